@@ -1,0 +1,58 @@
+#include "platform/FileTimes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+namespace gs {
+namespace {
+
+const QDate kEpoch(1899, 12, 30);
+constexpr qint64 kMsPerDay = 86400000;
+
+} // namespace
+
+TDateTime DateTimeFromQt(const QDateTime& value) {
+  const QDateTime local = value.toLocalTime();
+  const qint64 days = kEpoch.daysTo(local.date());
+  const qint64 ms = local.time().msecsSinceStartOfDay();
+  // Before the epoch the fraction counts away from zero, as date-time values do.
+  const double fraction = double(ms) / kMsPerDay;
+  return days >= 0 ? days + fraction : days - fraction;
+}
+
+QDateTime DateTimeToQt(TDateTime value) {
+  const double whole = std::trunc(value);
+  const qint64 ms = std::llround(std::fabs(value - whole) * kMsPerDay);
+  return QDateTime(kEpoch.addDays(qint64(whole)), QTime(0, 0).addMSecs(int(ms % kMsPerDay)));
+}
+
+TDateTime Now() {
+  return DateTimeFromQt(QDateTime::currentDateTime());
+}
+
+TDateTime ToDosResolution(TDateTime value) {
+  QDateTime dt = DateTimeToQt(value);
+  const QTime t = dt.time();
+  dt.setTime(QTime(t.hour(), t.minute(), t.second() & ~1));
+  return DateTimeFromQt(dt);
+}
+
+TDateTime FileModified(const QString& fileName) {
+  const QFileInfo info(fileName);
+  if (!info.exists() || info.isDir()) return 0;
+  return ToDosResolution(DateTimeFromQt(info.lastModified()));
+}
+
+bool SetFileModified(const QString& fileName, TDateTime value) {
+  QFile file(fileName);
+  if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadWrite)) return false;
+  return file.setFileTime(DateTimeToQt(ToDosResolution(value)), QFileDevice::FileModificationTime);
+}
+
+qint64 FileSizeOf(const QString& fileName) {
+  const QFileInfo info(fileName);
+  return info.exists() && !info.isDir() ? info.size() : -1;
+}
+
+} // namespace gs
