@@ -47,7 +47,9 @@ void Seed(TRecent& recent, const QString& name, std::initializer_list<int> value
 
 TShell::TShell(const TStartOptions& options) {
   // The engine's stores come up before the shell's objects and go after them.
-  if (options.seedRandom) RandomSeedFromClock();
+  if (options.seed) RandomSeed(*options.seed);
+  else if (options.seedRandom) RandomSeedFromClock();
+  m_generator = std::make_unique<TGenerator>();
   DicFileList();
   TextFileList();
   LinkCache();
@@ -70,7 +72,7 @@ TShell::TShell(const TStartOptions& options) {
   CreateRecentOptions();
   m_fields = std::make_unique<TFields>(m_recent.get());
   m_session = std::make_unique<TSession>();
-  m_session->SetTimeoutSource([this] { return m_generator.Timeout; });
+  m_session->SetTimeoutSource([this] { return m_generator->Timeout; });
   m_library = std::make_unique<TLibrary>();
   m_packages = std::make_unique<TPackages>(m_library.get(), m_folders.packagesDir);
   m_packages->OnFilesChanged = [this] { ForgetMissingMaster(); };
@@ -88,7 +90,7 @@ TShell::TShell(const TStartOptions& options) {
   m_settings.Read(*m_appIni, m_folders);
   m_fields->SetCount(m_settings.count);
   SetTryCount(m_settings.tryCount);
-  m_generator.Timeout = quint32(std::max(0, m_settings.timeOut));
+  m_generator->Timeout = quint32(std::max(0, m_settings.timeOut));
   m_appIni->ReloadList();
   if (!m_settings.dicFile.isEmpty()) AssignMasterDictionary(m_settings.dicFile);
   RebuildOptionFilters();
@@ -102,7 +104,7 @@ TShell::~TShell() {
 void TShell::Shutdown() {
   if (m_shutDown) return;
   m_shutDown = true;
-  m_generator.Stop();
+  m_generator->Stop();
   const QString recentDb = m_folders.ProgramFile(kRecentDb);
   if (m_settings.storeRecent && m_recent->ListCount() > 0) m_recent->SaveToFile(recentDb);
   else QFile::remove(recentDb);
@@ -176,19 +178,19 @@ bool TShell::AssignMasterDictionary(const QString& fileName) {
   const QString shown = ExtractFileName(fileName);
   const QString recent = QStringLiteral("DicFile");
   try {
-    if (fileName != m_generator.DicFile()) {
-      m_generator.Stop();
+    if (fileName != m_generator->DicFile()) {
+      m_generator->Stop();
       m_recent->Add(recent, fileName);
-      m_generator.SetFileName(fileName);
+      m_generator->SetFileName(fileName);
     } else {
-      m_generator.Reload();
+      m_generator->Reload();
     }
-    m_settings.dicFile = m_generator.DicFile();
-    m_dicIni->SetDictionary(m_generator.DicFile());
+    m_settings.dicFile = m_generator->DicFile();
+    m_dicIni->SetDictionary(m_generator->DicFile());
     return true;
   } catch (const EWrongFileName& e) {
     ShowMessageText(msgFileNotFound, FileErrorText(e, fileName, TFileErrorContext::Opening));
-    m_generator.SetFileName(QString());
+    m_generator->SetFileName(QString());
     m_recent->Remove(recent, fileName);
   } catch (const EWrongVersion& e) {
     m_recent->Remove(recent, fileName);
@@ -200,8 +202,8 @@ bool TShell::AssignMasterDictionary(const QString& fileName) {
   } catch (const std::exception&) {
     if (ShowLangMessage(msgWrongStructureOpen, {shown}) == TMsgAnswer::Yes && OnOpenDocument) OnOpenDocument(fileName);
   }
-  m_settings.dicFile = m_generator.DicFile();
-  m_dicIni->SetDictionary(m_generator.DicFile());
+  m_settings.dicFile = m_generator->DicFile();
+  m_dicIni->SetDictionary(m_generator->DicFile());
   return false;
 }
 
@@ -220,7 +222,7 @@ void TShell::SetTryCount(int tries) {
 }
 
 void TShell::ForgetMissingMaster() {
-  if (!m_generator.DicFile().isEmpty() && !QFileInfo::exists(m_generator.DicFile())) AssignMasterDictionary(QString());
+  if (!m_generator->DicFile().isEmpty() && !QFileInfo::exists(m_generator->DicFile())) AssignMasterDictionary(QString());
 }
 
 bool TShell::PackFile(const QString& mainDocument, const QString& installer) {
@@ -277,7 +279,7 @@ TJobInputs TShell::JobInputs(const TNameValues& overrides, bool unique) {
     for (const auto& entry : overrides.Entries()) list.SetValue(entry.name, entry.value);
   };
   in.storedRevision = [this] { return m_dicIni->Revision(); };
-  in.assignMaster = [this] { return AssignMasterDictionary(m_generator.DicFile()) && m_generator.Dictionary(); };
+  in.assignMaster = [this] { return AssignMasterDictionary(m_generator->DicFile()) && m_generator->Dictionary(); };
   in.unique = unique;
   return in;
 }

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace gs {
 
@@ -29,7 +30,8 @@ struct TStartOptions {
   QString home;     // --home DIR
   QString exeDir;   // the executable's folder
   QString exeName;  // the executable's file name
-  bool seedRandom = true;
+  bool seedRandom = true;        // from the clock, unless seed is given
+  std::optional<quint32> seed;  // --seed
 };
 
 // The per-language strings: web site, help page, forum page, two credit lines, legal notice.
@@ -46,7 +48,7 @@ public:
   TShell& operator=(const TShell&) = delete;
   void Shutdown();
 
-  TGenerator& Generator() { return m_generator; }
+  TGenerator& Generator() { return *m_generator; }
   const TFolders& Folders() const { return m_folders; }
   TSettings& Settings() { return m_settings; }
   TAppIniFile& AppIniFile() { return *m_appIni; }
@@ -93,7 +95,8 @@ private:
   void WriteSettings();
   void ForgetMissingMaster();
 
-  TGenerator m_generator;  // first in, last out
+  // First in, last out; created once the random source is seeded, since its creation draws.
+  std::unique_ptr<TGenerator> m_generator;
   TFolders m_folders;
   TSettings m_settings;
   std::unique_ptr<TRecent> m_recent;

@@ -195,16 +195,22 @@ TJobOutcome RunJob(TShell& shell, TJobInputs inputs, bool append, TResultPrinter
 } // namespace
 
 int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
-  TShell shell({args.home, QCoreApplication::applicationDirPath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName(), true});
+  // The options are checked, and the seed taken, before the shell starts: the random source is
+  // seeded before the program's generator exists, and a usage fault touches no file.
   TOptions o;
-  o.count = shell.Fields().Count();
-  o.timeout = quint32(std::max(0, shell.Settings().timeOut));
-  o.tries = std::max(1, shell.Settings().tryCount);
   if (const QString fault = ReadOptions(args, o); !fault.isEmpty()) {
     err << "glossmith: " << fault << "\n";
     return exitUsage;
   }
-  if (o.seed) RandomSeed(*o.seed);
+  TStartOptions start{args.home, QCoreApplication::applicationDirPath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName()};
+  start.seed = o.seed;
+  TShell shell(start);
+  // Read again over the settings' defaults.
+  o = TOptions();
+  o.count = shell.Fields().Count();
+  o.timeout = quint32(std::max(0, shell.Settings().timeOut));
+  o.tries = std::max(1, shell.Settings().tryCount);
+  ReadOptions(args, o);
   const QString file = QFileInfo(args.positional[1]).absoluteFilePath();
   TGenerator& generator = shell.Generator();
   generator.Timeout = o.timeout;

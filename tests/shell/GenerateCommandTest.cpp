@@ -1,6 +1,7 @@
 #include "engine/EngineTestSupport.h"
 #include "ProgramRun.h"
 #include "FileSupport.h"
+#include "engine/Random.h"
 #include "platform/Paths.h"
 #include "shell/Commands.h"
 
@@ -46,6 +47,22 @@ TEST_F(GenerateCommand, LinesSeedsAndFormats) {
   EXPECT_EQ(lines[0].toObject()["group"].toString(), "G");
   EXPECT_TRUE(lines[0].toObject()["checked"].toBool());
   EXPECT_EQ(lines[0].toObject()["text"].toString().size(), 1);
+}
+
+// The random source is seeded before the program's generator is created (its creation draws
+// one chance): the first line's chance is the second draw of the seed.
+TEST_F(GenerateCommand, SeedComesBeforeTheGeneratorsFirstDraw) {
+  const QString dic = Dictionary(R"({"nodes": [{"request": "Line", "children": [
+      {"kind": "answer", "value": {"call": "Chance"}}]}]})");
+  for (const quint32 seed : {0u, 17u, 4000000000u}) {
+    RandomSeed(seed);
+    Random(100000);  // the generator's creation
+    QString expected;
+    for (int i = 0; i < 3; ++i) expected += QString::number(Random(100000) + 1) + u'\n';
+    const TRun run = RunProgram({"generate", dic, "-n", "3", "--seed", QString::number(seed)});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, expected) << seed;
+  }
 }
 
 // The lines are printed while the job still runs: every result once, in the session's order,
