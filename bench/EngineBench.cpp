@@ -25,7 +25,7 @@ void RunLines(benchmark::State& state, const QString& json) {
   QTemporaryDir dir;
   const QString file = SaveDictionary(json, dir);
   TGenerator g;
-  g.Timeout = 1000;
+  g.SetTimeout(1000);
   g.SetFileName(file);
   RandomSeed(1);
   const TNameValues params;

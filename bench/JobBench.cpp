@@ -26,7 +26,7 @@ double HeapMB() {
 void Generate100k(benchmark::State& state, bool withListFile) {
   QTemporaryDir dir;
   TGenerator g;
-  g.Timeout = 1000;
+  g.SetTimeout(1000);
   g.SetFileName(SaveDictionary(SyllableDictionary(""), dir));
   RandomSeed(1);
   TNameValues params;
@@ -47,7 +47,7 @@ void BM_Generate100kWithListFile(benchmark::State& state) { Generate100k(state, 
 void BM_Job100k(benchmark::State& state) {
   QTemporaryDir dir;
   TGenerator g;
-  g.Timeout = 1000;
+  g.SetTimeout(1000);
   g.SetFileName(SaveDictionary(SyllableDictionary(""), dir));
   TDicIniFile parameters(dir.filePath(QStringLiteral("Dictionaries.ini")), nullptr);
   parameters.SetDictionary(g.DicFile());

@@ -51,7 +51,7 @@ BENCHMARK(BM_LoadTextList)->Unit(benchmark::kMillisecond);
 
 void GenerateLines(benchmark::State& state, const QString& file) {
   TGenerator g;
-  g.Timeout = 1000;
+  g.SetTimeout(1000);
   g.SetFileName(file);
   RandomSeed(1);
   TLineResult r;
@@ -106,7 +106,7 @@ void BM_ParseElements(benchmark::State& state) {
   const QString file = Fixture().Dictionary(QStringLiteral("parse.qdx"),
       QStringLiteral(R"({"nodes": [{"request": "Word", "children": [%1 {"kind": "answer", "value": "x"}]}]})").arg(commands));
   TGenerator g;
-  g.Timeout = 1000;
+  g.SetTimeout(1000);
   g.SetFileName(file);
   TParse run;
   TLineResult r;

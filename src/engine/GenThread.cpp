@@ -45,15 +45,55 @@ TGenThread::TGenThread(TGenerator& generator, TSession& session, TJobInputs inpu
 }
 
 TGenThread::~TGenThread() {
-  Terminate();
+  Terminate();  // gives up a call onto this thread that has not begun: the job ends soon
   wait();
+  LetGoOfGenerator();
 }
 
 void TGenThread::Start() {
   QObject::connect(this, &QThread::finished, this, [this] {
+    LetGoOfGenerator();
     if (OnTerminate) OnTerminate(*this);
   });
+  m_generator.SetHeldByJob(true);
   start();
+}
+
+// On the starting thread once the job's thread has ended: the generator is its own again, and
+// a reload asked for during the job runs now.
+void TGenThread::LetGoOfGenerator() {
+  m_generator.SetHeldByJob(false);
+  try {
+    m_generator.ApplyPendingReload();
+  } catch (const std::exception&) {
+    // The next assignment reports the file; until then the generator keeps what it had.
+  }
+}
+
+bool TGenThread::CallOnStartingThread(std::function<void()> call) {
+  {
+    std::lock_guard lock(m_pauseMutex);
+    if (TerminateRequested()) return false;
+    m_call = TCall::Queued;
+  }
+  // Queued with this object as context: a job destroyed meanwhile drops the call with it.
+  QMetaObject::invokeMethod(this, [this, call = std::move(call)] {
+    {
+      std::lock_guard lock(m_pauseMutex);
+      if (m_call != TCall::Queued) return;  // given up
+      m_call = TCall::Running;
+    }
+    call();
+    std::lock_guard lock(m_pauseMutex);
+    m_call = TCall::Done;
+    m_pauseChanged.notify_all();
+  }, Qt::QueuedConnection);
+  std::unique_lock lock(m_pauseMutex);
+  // A call that runs is waited for: it reads the job's state.
+  m_pauseChanged.wait(lock, [this] { return m_call == TCall::Done || (m_call == TCall::Queued && TerminateRequested()); });
+  const bool done = m_call == TCall::Done;
+  m_call = done ? TCall::None : TCall::Abandoned;
+  return done;
 }
 
 void TGenThread::Terminate() {
@@ -124,11 +164,15 @@ quint32 TGenThread::DecideMode(QString& listString) {
 
 void TGenThread::RunJob() {
   if (!m_append) m_session.Clear();
-  // Assigning may show messages and touches the recent lists: it runs on the starting thread.
-  bool assigned = true;
-  if (m_inputs.assignMaster)
-    QMetaObject::invokeMethod(this, [this, &assigned] { assigned = m_inputs.assignMaster(); }, Qt::BlockingQueuedConnection);
-  if (!assigned) return;
+  // Assigning may show messages and touches the recent lists: it runs on the starting thread,
+  // which has the generator meanwhile.
+  if (m_inputs.assignMaster) {
+    bool assigned = false;
+    m_generator.SetHeldByJob(false);
+    const bool called = CallOnStartingThread([this, &assigned] { assigned = m_inputs.assignMaster(); });
+    m_generator.SetHeldByJob(true);
+    if (!called || !assigned) return;
+  }
   if (!m_generator.Dictionary()) return;
   QString listString;
   const quint32 count = DecideMode(listString);
@@ -151,7 +195,7 @@ void TGenThread::RunJob() {
   }
   TDuplicates duplicates(m_inputs.unique, m_session);
   for (quint32 i = 1; i <= count && !TerminateRequested(); ++i) {
-    if (WaitWhilePaused()) m_lineEnd = 0;
+    WaitWhilePaused();
     if (TerminateRequested()) break;
     GenerateLine(i, base, fromList, duplicates);
     if (m_stoppedForDuplicates) break;
@@ -181,9 +225,9 @@ void TGenThread::GenerateLine(quint32 index, const TNameValues& base, bool fromL
   if (fromList) m_parameters.SetValue(QStringLiteral("String"), m_inputs.list[index - 1]);
   const TNameValues& parameters = m_parameters;
 
-  // Lines that follow one another without a pause share one clock reading: the end of one is
-  // the start of the next.
-  const TDateTime start = m_lineEnd > 0 ? m_lineEnd : Now();
+  // Each line starts at its own clock reading: the time spent recording the previous result
+  // is not charged to generation.
+  const TDateTime start = Now();
   m_session.BeginLine(start, index == 1);
   TLineResult result;
   TTry outcome = TTry::Failed;
@@ -194,22 +238,21 @@ void TGenThread::GenerateLine(quint32 index, const TNameValues& base, bool fromL
     if (TerminateRequested() || outcome == TTry::Produced || m_stoppedForDuplicates) break;
   }
   const TDateTime end = Now();
-  m_lineEnd = end;
   if (TerminateRequested()) return;
   if (outcome == TTry::Duplicate) ++m_duplicateLines;
   std::unique_ptr<TColLine> line;
   if (outcome == TTry::Produced)
     line = std::make_unique<TColLine>(std::move(result.text), result.rating, std::move(result.group), result.checked, end);
-  m_session.AddResult(std::move(line), m_generator.LineParse, start, end, m_generator.Timeout);
+  m_session.AddResult(std::move(line), m_generator.LineParse, start, end, m_generator.Timeout());
 }
 
 TGenThread::TTry TGenThread::RunTry(const TNameValues& parameters, TLineResult& result, TDuplicates& duplicates) {
   m_failed.store(false, std::memory_order_release);
   try {
     m_generator.Generate(parameters, result);
-  } catch (const std::exception& error) {
+  } catch (const std::exception&) {
     m_failed.store(true, std::memory_order_release);
-    if (!m_generator.Idle()) ReportError(error);
+    if (!m_generator.Idle()) ReportError(std::current_exception());
     return TTry::Failed;
   }
   if (Failed()) return TTry::Failed;
@@ -221,10 +264,17 @@ TGenThread::TTry TGenThread::RunTry(const TNameValues& parameters, TLineResult& 
   return TTry::Duplicate;
 }
 
-void TGenThread::ReportError(const std::exception& error) {
-  m_lastErrorObject = &error;
-  if (OnError) QMetaObject::invokeMethod(this, [this, &error] { OnError(*this, error); }, Qt::BlockingQueuedConnection);
-  m_lastErrorObject = nullptr;
+void TGenThread::ReportError(std::exception_ptr error) {
+  if (OnError)
+    CallOnStartingThread([this, error] {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        m_lastErrorObject = &e;
+        OnError(*this, e);
+        m_lastErrorObject = nullptr;
+      }
+    });
   // The report leaves the generator inside the failed line; idle it for the next try.
   m_generator.Stop();
   m_failed.store(true, std::memory_order_release);

@@ -2,6 +2,12 @@
 // dictionary on its own thread, tries each line up to the try count, and writes the results,
 // their elements and the statistics into the session. Failures are reported on the thread
 // that started the job (which must run an event loop) while the job waits.
+//
+// Threads: the starting thread calls everything public and receives OnError, OnTerminate and
+// the master assignment; the job's thread runs run() and owns the generator meanwhile. A call
+// onto the starting thread that has not begun when the job is told to terminate is given up,
+// so Terminate and the destructor never wait for an event loop that waits for them. Never
+// destroy the job from inside its own OnError (use deleteLater).
 #pragma once
 
 #include "model/NameValues.h"
@@ -60,7 +66,7 @@ public:
 
   bool Append() const { return m_append; }
   bool Failed() const { return m_failed.load(std::memory_order_acquire); }
-  // The failure of the current try, valid inside OnError.
+  // The failure of the current try, valid inside OnError (starting thread).
   const std::exception* LastError() const { return m_lastErrorObject; }
   // The lines that failed because every try gave an earlier result again.
   quint32 DuplicateLines() const { return m_duplicateLines.load(); }
@@ -82,7 +88,11 @@ private:
   quint32 DecideMode(QString& listString);
   void GenerateLine(quint32 index, const TNameValues& base, bool fromList, TDuplicates& duplicates);
   TTry RunTry(const TNameValues& parameters, TLineResult& result, TDuplicates& duplicates);
-  void ReportError(const std::exception& error);
+  void ReportError(std::exception_ptr error);
+  // Runs call on the starting thread while the job waits; false when it was given up because
+  // the job was told to terminate before it began.
+  bool CallOnStartingThread(std::function<void()> call);
+  void LetGoOfGenerator();
   // True when the job was held.
   bool WaitWhilePaused();
 
@@ -100,10 +110,12 @@ private:
   TNameValues m_parameters;  // the parameter list of the lines
   bool m_parametersBuilt = false;
   quint64 m_storedRevision = 0;  // of the stored values last read
-  TDateTime m_lineEnd = 0;  // when the last line ended; 0 after a pause
 
+  // Guards the pause and the call onto the starting thread; m_pauseChanged wakes both waits.
+  enum class TCall { None, Queued, Running, Done, Abandoned };
   mutable std::mutex m_pauseMutex;
   std::condition_variable m_pauseChanged;
+  TCall m_call = TCall::None;
   std::atomic<bool> m_paused{false};
   TDateTime m_pausedAt = 0;
 };

@@ -7,6 +7,8 @@
 #include "platform/Clock.h"
 #include "platform/Text.h"
 
+#include <QThread>
+
 namespace gs {
 
 namespace {
@@ -78,6 +80,7 @@ TGenerator& TGenerator::ObtainChild() {
   if (!m_child) {
     m_child = std::make_unique<TGenerator>(m_level + 1);
     m_child->OnStop = [this](TGenerator&) { Stop(); };
+    m_childView.store(m_child.get(), std::memory_order_release);
   }
   return *m_child;
 }
@@ -98,22 +101,41 @@ void TGenerator::SetFileName(const QString& path) {
 }
 
 void TGenerator::Reload() {
-  if (!Idle()) {
-    m_reloadPending = true;
+  if (!Idle() || m_heldByJob.load(std::memory_order_acquire)) {
+    m_reloadPending.store(true, std::memory_order_release);
     return;
   }
-  m_reloadPending = false;
-  m_dictionary = m_dicFile.isEmpty() ? nullptr : &DicFileList().Get(m_dicFile);
+  LoadDictionary();
+}
+
+void TGenerator::ApplyPendingReload() {
+  if (m_reloadPending.load(std::memory_order_acquire)) LoadDictionary();
+}
+
+void TGenerator::LoadDictionary() {
+  m_reloadPending.store(false, std::memory_order_release);
+  m_dictionary = m_dicFile.isEmpty() ? nullptr : DicFileList().Get(m_dicFile);
   if (OnLoad) OnLoad(*this);
 }
 
 // ---- Stopping
 
+bool TGenerator::OnRunnerThread() const {
+  return m_runner.load(std::memory_order_acquire) == QThread::currentThreadId();
+}
+
 void TGenerator::Stop() {
+  if (!Idle() && !OnRunnerThread()) {
+    // Another thread only raises flags: the generating thread stops at its next check and
+    // notifies there, so no handler runs beside the walk.
+    m_stopRequest.store(true, std::memory_order_release);
+    if (TGenerator* child = m_childView.load(std::memory_order_acquire)) child->Stop();
+    return;
+  }
+  m_stopRequest.store(false, std::memory_order_relaxed);
   if (m_idle.exchange(true, std::memory_order_acq_rel)) return;
   if (m_child) m_child->Stop();
   if (OnStop) OnStop(*this);
-  if (m_reloadPending) Reload();
 }
 
 qint64 TGenerator::ElapsedMs() const {
@@ -123,7 +145,11 @@ qint64 TGenerator::ElapsedMs() const {
 
 // The rest of IsStopped, once the generator is running.
 bool TGenerator::StopsNow(bool loopCheck) {
-  if (loopCheck && quint64(ElapsedMs()) > Timeout) {
+  if (m_stopRequest.load(std::memory_order_acquire)) {
+    Stop();
+    return true;
+  }
+  if (loopCheck && quint64(ElapsedMs()) > Timeout()) {
     Stop();
     return true;
   }
@@ -656,8 +682,9 @@ QString TGenerator::EvaluateCall(TValue& value) {
 // ---- Lines
 
 void TGenerator::ResetLine(const TNameValues& parameters) {
+  m_runner.store(QThread::currentThreadId(), std::memory_order_release);
+  m_stopRequest.store(false, std::memory_order_relaxed);  // a stop ends one line, never the next
   m_idle.store(false, std::memory_order_release);
-  m_reloadPending = false;
   CurrentNode = nullptr;
   CurrentFunction = nullptr;
   CurrentValue = nullptr;
@@ -681,9 +708,19 @@ void TGenerator::ResetLine(const TNameValues& parameters) {
 
 void TGenerator::Generate(const TNameValues& parameters, TLineResult& result) {
   result = TLineResult();
+  ApplyPendingReload();  // asked for between lines
   TGenerator* savedActive = ActiveGenerator();
   SetActiveGenerator(this);
   ResetLine(parameters);
+  WalkLine(result);
+  // Finished or stopped: the line is left, and a reload asked for meanwhile can run.
+  SetActiveGenerator(savedActive);
+  m_idle.store(true, std::memory_order_release);
+  ApplyPendingReload();
+}
+
+// The line of Generate; returns early when the generator is stopped.
+void TGenerator::WalkLine(TLineResult& result) {
 
   const QString templ = RaiseRequest(0, QString());
   static const QString kWord = QStringLiteral("Word");
@@ -724,9 +761,6 @@ void TGenerator::Generate(const TNameValues& parameters, TLineResult& result) {
     result.group = RaiseRequest(41, QString());
     result.checked = SameText(RaiseRequest(42, QStringLiteral("False")), u"True");
   }
-  SetActiveGenerator(savedActive);
-  m_idle.store(true, std::memory_order_release);
-  if (m_reloadPending) Reload();
 }
 
 // Word i: given whole or built from parts, then reworked by the inset passes. False when the

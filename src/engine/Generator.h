@@ -1,6 +1,15 @@
 // TGenerator: the interpreter of dictionaries. It raises requests, walks the request nodes
-// that answer them and assembles lines (Generate). One generator works on one thread at a
-// time; Stop() and Idle() may be called from any thread.
+// that answer them and assembles lines (Generate).
+//
+// Threads: the generator belongs to one thread at a time, its owner: the thread that created
+// it, or a job's thread while a job holds it (SetHeldByJob). Only the owner generates, sets the
+// file name, reads the dictionary and the line's state. From any thread: Stop (from a thread
+// other than the one generating the line it only asks, and that thread stops at its next
+// check), Idle, Timeout and SetTimeout, and Reload, which is deferred while a line runs or a
+// job holds the generator. A deferred reload is applied only once the generator has left the
+// line (at the end or the start of Generate, or by ApplyPendingReload on the owner's thread
+// once the job has let go), never from Stop. The dictionary walked is a snapshot the store
+// handed out: a changed file never alters it.
 #pragma once
 
 #include "engine/ParFiles.h"
@@ -69,13 +78,21 @@ public:
 
   void SetFileName(const QString& path);
   void Reload();
+  // Runs a deferred reload now; only on the owner's thread, outside any line.
+  void ApplyPendingReload();
+  // Ends the line being generated. On the generating thread it stops at once and notifies
+  // OnStop; from another thread it asks that thread to, at its next check.
   void Stop();
   bool IsStopped(bool loopCheck) {
     if (Idle()) return true;
-    if (!loopCheck && m_dictionary) return false;
+    if (!loopCheck && m_dictionary && !m_stopRequest.load(std::memory_order_relaxed)) return false;
     return StopsNow(loopCheck);
   }
   bool Idle() const { return m_idle.load(std::memory_order_acquire); }
+  // A job's thread owns the generator while held; Reload from elsewhere is deferred.
+  void SetHeldByJob(bool held) { m_heldByJob.store(held, std::memory_order_release); }
+  quint32 Timeout() const { return m_timeout.load(std::memory_order_relaxed); }
+  void SetTimeout(quint32 ms) { m_timeout.store(ms, std::memory_order_relaxed); }
 
   QString RaiseRequest(int code, const QString& fallback);
   // The value whose text answers the request, or null when the fallback stands.
@@ -101,11 +118,10 @@ public:
   // State read and written by the standard functions.
   TGenerator* Child() const { return m_child.get(); }
   TGenerator& ObtainChild();
-  TDicFile* Dictionary() const { return m_dictionary; }
+  TDicFile* Dictionary() const { return m_dictionary.get(); }
   const QString& DicFile() const { return m_dicFile; }
   TDicNode* CurrentNode = nullptr;
   const TNameValues* Parameters = nullptr;
-  quint32 Timeout = 0;
   TNameValues Variables;
   TWords Words;
   TParse LineParse;  // the elements added during the current line
@@ -132,7 +148,7 @@ public:
   // The nesting so far; a link's child goes on counting from its caller's.
   int Depth() const { return m_depth; }
   void SetBaseDepth(int depth) { m_baseDepth = depth; }
-  bool ReloadPending() const { return m_reloadPending; }
+  bool ReloadPending() const { return m_reloadPending.load(std::memory_order_acquire); }
 
   TNotify OnFileChanging;
   TNotify OnLoad;
@@ -142,6 +158,9 @@ private:
   class TDepthGuard;
 
   void ResetLine(const TNameValues& parameters);
+  void WalkLine(TLineResult& result);
+  void LoadDictionary();
+  bool OnRunnerThread() const;
   bool StopsNow(bool loopCheck);
   qint32 RandomizeChance(qint32 drawn);
   TValue* TryAnswer(TDicNode& node);
@@ -168,11 +187,17 @@ private:
   TValue* RunRandom(TDicNode& node, const TExecute& execute, qint32& iteration);
 
   std::unique_ptr<TGenerator> m_child;
-  TDicFile* m_dictionary = nullptr;  // from the dictionary list, not owned
+  // The child as Stop reads it from other threads: set once, lives as long as this generator.
+  std::atomic<TGenerator*> m_childView{nullptr};
+  std::shared_ptr<TDicFile> m_dictionary;  // a snapshot from the dictionary list
   QString m_dicFile;
   qint64 m_blockStart = 0;  // monotonic milliseconds
+  std::atomic<quint32> m_timeout{0};
   std::atomic<bool> m_idle{true};
-  bool m_reloadPending = false;
+  std::atomic<bool> m_stopRequest{false};  // Stop from another thread, for the owner to carry out
+  std::atomic<bool> m_reloadPending{false};
+  std::atomic<bool> m_heldByJob{false};
+  std::atomic<Qt::HANDLE> m_runner{nullptr};  // the thread of the line being generated
   int m_level;
   int m_depth = 0;
   int m_baseDepth = 0;

@@ -22,7 +22,7 @@ QString CallLink(TGenerator& g, TLink& link, const TArgList& args) {
   TGenerator& child = g.ObtainChild();
   child.SetBaseDepth(g.Depth() + 1);
   child.SetFileName(link.FileName());
-  child.Timeout = g.Timeout;
+  child.SetTimeout(g.Timeout());
   bool stopped = false;
   TGenerator::TNotify passOn = child.OnStop;
   child.OnStop = [&](TGenerator& c) {

@@ -221,13 +221,15 @@ QString Arithmetic(quint16 id, const TArgList& args) {
 
 // ---- Text files
 
-const TFileLines& FileOf(TGenerator& g, const TArgList& args) {
+// Held for the call: a reload of the file meanwhile gives others a new object, not this one.
+std::shared_ptr<TFileLines> FileOf(TGenerator& g, const TArgList& args) {
   return TextFileList().Get(ExpandRelative(g.DicFile(), args.Value(u"FileName")));
 }
 
 QString FileFunction(TGenerator& g, quint16 id, const TArgList& args) {
   if (id == 144) return FileTitle(args.Value(u"FileName"));
-  const TFileLines& lines = FileOf(g, args);
+  const std::shared_ptr<TFileLines> file = FileOf(g, args);
+  const TFileLines& lines = *file;
   switch (id) {
   case 48: return Number(lines.Count());
   case 49: {

@@ -27,7 +27,7 @@ void TAppIniFile::ReloadList() {
   bool loaded = false;
   if (!fileName.isEmpty()) {
     try {
-      lines = TextFileList().Get(fileName).Lines();
+      lines = TextFileList().Get(fileName)->Lines();
       loaded = true;
     } catch (const std::exception&) {
       // The setting keeps the name; the list stays empty.

@@ -72,7 +72,7 @@ TShell::TShell(const TStartOptions& options) {
   CreateRecentOptions();
   m_fields = std::make_unique<TFields>(m_recent.get());
   m_session = std::make_unique<TSession>();
-  m_session->SetTimeoutSource([this] { return m_generator->Timeout; });
+  m_session->SetTimeoutSource([this] { return m_generator->Timeout(); });
   m_library = std::make_unique<TLibrary>();
   m_packages = std::make_unique<TPackages>(m_library.get(), m_folders.packagesDir);
   m_packages->OnFilesChanged = [this] { ForgetMissingMaster(); };
@@ -90,7 +90,7 @@ TShell::TShell(const TStartOptions& options) {
   m_settings.Read(*m_appIni, m_folders);
   m_fields->SetCount(m_settings.count);
   SetTryCount(m_settings.tryCount);
-  m_generator->Timeout = quint32(std::max(0, m_settings.timeOut));
+  m_generator->SetTimeout(quint32(std::max(0, m_settings.timeOut)));
   m_appIni->ReloadList();
   if (!m_settings.dicFile.isEmpty()) AssignMasterDictionary(m_settings.dicFile);
   RebuildOptionFilters();

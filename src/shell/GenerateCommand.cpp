@@ -213,12 +213,12 @@ int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
   ReadOptions(args, o);
   const QString file = QFileInfo(args.positional[1]).absoluteFilePath();
   TGenerator& generator = shell.Generator();
-  generator.Timeout = o.timeout;
+  generator.SetTimeout(o.timeout);
   TJobInputs inputs = shell.JobInputs(o.params, o.unique);
   try {
     generator.SetFileName(file);
     if (!o.list.isEmpty()) {
-      inputs.list = TextFileList().Get(o.list).Lines();
+      inputs.list = TextFileList().Get(o.list)->Lines();
       inputs.listLoaded = true;
       inputs.listFile = o.list;
     }

@@ -24,7 +24,7 @@ protected:
   // The lines of a generator set to the dictionary; a stopped line gives "<stopped>".
   std::vector<QString> Lines(const char* json, int count, quint32 seed = 1, const TNameValues& params = {}) {
     TGenerator g;
-    g.Timeout = 200;
+    g.SetTimeout(200);
     g.SetFileName(Dictionary(json));
     bool stopped = false;
     g.OnStop = [&](TGenerator&) { stopped = true; };

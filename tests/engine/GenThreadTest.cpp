@@ -2,7 +2,9 @@
 #include "engine/GenThread.h"
 #include "shell/Session.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 using namespace gs;
@@ -28,8 +30,8 @@ const char* kThree = R"({"nodes": [{"request": "Line", "children": [{"kind": "or
 class GenThread : public TEngineTest {
 protected:
   void SetUp() override {
-    m_generator.Timeout = 100;
-    m_session.SetTimeoutSource([this] { return m_generator.Timeout; });
+    m_generator.SetTimeout(100);
+    m_session.SetTimeoutSource([this] { return m_generator.Timeout(); });
   }
 
   TJobInputs Inputs(const char* json, quint32 count, quint32 tries = 5) {
@@ -137,7 +139,7 @@ TEST_F(GenThread, PauseDuringAReportIsDowntime) {
 }
 
 TEST_F(GenThread, TerminateDuringTheFirstLineCountsNothing) {
-  m_generator.Timeout = 60000;
+  m_generator.SetTimeout(60000);
   TGenThread job(m_generator, m_session, Inputs(kNever, 3, 1000), false);
   QEventLoop loop;
   job.OnTerminate = [&](TGenThread&) { loop.quit(); };
@@ -244,4 +246,69 @@ TEST_F(GenThread, StoredValuesChangedMeanwhileApplyFromTheNextLine) {
   };
   Run(in);
   EXPECT_EQ(Texts(), (QStringList{"elf", "elf", "orc", "orc"}));
+}
+
+// The master dictionary saved and assigned again while a line runs, then the job ended: the
+// reload waits until the generator has left the line and runs on this thread after the job,
+// never under the walk (a reload from Stop freed the tree the job thread was walking).
+TEST_F(GenThread, AReloadAskedForDuringALineWaitsForTheJobToEnd) {
+  m_generator.SetTimeout(60000);
+  TJobInputs in = Inputs(kNever, 1, 1);
+  const QString file = m_generator.DicFile();
+  TGenThread job(m_generator, m_session, std::move(in), false);
+  QEventLoop loop;
+  job.OnTerminate = [&](TGenThread&) { loop.quit(); };
+  job.Start();
+  while (m_generator.Idle()) QThread::msleep(1);  // the Loop block runs until told to stop
+  TDicFile changed;
+  BuildDictionary(ParseJson(QString::fromUtf8(kAlways)), m_dir.path(), changed);
+  changed.SaveToFile(file);
+  m_generator.Reload();
+  EXPECT_TRUE(m_generator.ReloadPending());
+  m_generator.Stop();  // from this thread: only asks
+  job.Terminate();
+  loop.exec();
+  job.wait();
+  EXPECT_FALSE(m_generator.ReloadPending());
+  ASSERT_NE(m_generator.Dictionary(), nullptr);
+  EXPECT_TRUE(m_generator.Dictionary()->HasRequest(0));  // the saved file, loaded after the job
+  TLineResult r;
+  m_generator.Generate({}, r);
+  EXPECT_EQ(r.text, "x");
+}
+
+// Ending a job whose thread waits for a call onto this thread (the master assignment, an error
+// report) while this thread serves no event loop: the call is given up, nothing hangs, and the
+// call never runs afterwards.
+TEST_F(GenThread, EndingAJobThatWaitsForThisThreadNeverHangs) {
+  struct Case {
+    const char* name;
+    bool assign;
+  };
+  for (const Case c : {Case{"assignment", true}, Case{"error report", false}}) {
+    SCOPED_TRACE(c.name);
+    int calls = 0;
+    TJobInputs in = Inputs(c.assign ? kAlways : kFailing, 5, 3);
+    if (c.assign) in.assignMaster = [&] { return ++calls > 0; };
+    {
+      TGenThread job(m_generator, m_session, std::move(in), false);
+      job.OnError = [&](TGenThread&, const std::exception&) { ++calls; };
+      job.Start();
+      QThread::msleep(50);  // the job is waiting for this thread by now
+      job.Terminate();
+      EXPECT_TRUE(job.wait(20000));
+    }
+    {
+      // Destroyed at once after Start, with the call perhaps not even queued yet.
+      TJobInputs again = Inputs(c.assign ? kAlways : kFailing, 5, 3);
+      if (c.assign) again.assignMaster = [&] { return ++calls > 0; };
+      TGenThread job(m_generator, m_session, std::move(again), false);
+      job.OnError = [&](TGenThread&, const std::exception&) { ++calls; };
+      job.Start();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(m_generator.Idle());
+    EXPECT_FALSE(m_generator.ReloadPending());
+  }
 }

@@ -3,6 +3,8 @@
 #include "engine/ErrorReport.h"
 #include "engine/EngineTestSupport.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <random>
 
 using namespace gs;
@@ -169,7 +171,7 @@ TEST_F(Generator, InsetPassOrders) {
   };
   for (const Case& c : cases) {
     TGenerator g;
-    g.Timeout = 1000;
+    g.SetTimeout(1000);
     g.SetFileName(Dictionary(InsetDictionary(c.word, c.minLen, c.maxLen, c.order).toUtf8().constData()));
     TLineResult r;
     g.Generate({}, r);
@@ -180,7 +182,7 @@ TEST_F(Generator, InsetPassOrders) {
 
 TEST_F(Generator, FailuresAreReportedWithTheirContext) {
   TGenerator g;
-  g.Timeout = 1000;
+  g.SetTimeout(1000);
   g.SetFileName(Dictionary(R"({"nodes": [{"request": "Word Count", "children": [
       {"kind": "order", "order": "Direct", "children": [{"kind": "answer", "value": {"call": "Line"}}]}]}]})"));
   TLineResult r;
@@ -412,4 +414,58 @@ TEST_F(Generator, MeasureConditionsCompareAsTheirTexts) {
       }
     }
   }
+}
+
+namespace {
+
+// A calls B and itself on the first level; deeper, A answers its leaf.
+QString ChainA(const char* leaf) {
+  return QStringLiteral(R"({"links": [{"file": "b.qdx"}, {"file": "a.qdx"}], "nodes": [{"request": "Line", "children": [
+      {"order": "Direct", "children": [
+        {"kind": "answer", "value": {"call": "Concat", "args": {"String1": {"link": "b.qdx"}, "String2": {"link": "a.qdx"}}},
+         "children": [{"kind": "condition", "value": {"call": "Generator Level"}, "value2": "1"}]},
+        {"kind": "answer", "value": "%1"}]}]}]})").arg(QString::fromUtf8(leaf));
+}
+
+void SaveChainFile(const QString& dir, const QString& name, const QString& json, int stamp) {
+  TDicFile dic;
+  BuildDictionary(ParseJson(json), dir, dic);
+  const QString file = dir + u'/' + name;
+  dic.SaveToFile(file);
+  // Distinct times, however fast the writes follow one another.
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(stamp), QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+// A dictionary that links to itself, changed on disk while a line walks it: the link's child
+// takes the new file, and the tree the parent is walking stays as it was (it was reloaded in
+// place under the walk before).
+TEST_F(Generator, AChangedFileNeverAltersATreeBeingWalked) {
+  const QString dir = m_dir.path();
+  SaveChainFile(dir, QStringLiteral("b.qdx"), QStringLiteral(R"({"nodes": [{"request": "Line", "children": [{"kind": "answer", "value": "y"}]}]})"), 0);
+  SaveChainFile(dir, QStringLiteral("a.qdx"), QStringLiteral(R"({"nodes": []})"), 0);  // for the self-link's parameters
+  SaveChainFile(dir, QStringLiteral("a.qdx"), ChainA("x"), 1);
+  TGenerator g;
+  g.SetTimeout(10000);
+  g.SetFileName(dir + QStringLiteral("/a.qdx"));
+  TLineResult r;
+  g.Generate({}, r);
+  EXPECT_EQ(r.text, "yx");
+  ASSERT_NE(g.Child(), nullptr);
+  const TDicFile* walked = g.Dictionary();
+
+  int stamp = 1;
+  g.Child()->OnFileChanging = [&](TGenerator&) { SaveChainFile(dir, QStringLiteral("a.qdx"), ChainA("z"), ++stamp); };
+  g.Generate({}, r);
+  EXPECT_EQ(r.text, "yz");  // the child read the new file while the parent walked the old one
+  EXPECT_EQ(g.Dictionary(), walked);
+  EXPECT_EQ(walked->Root().Child(0).Child(0).Child(1).Value1()->Text(), "x");  // the old leaf
+  g.Child()->OnFileChanging = nullptr;
+  g.Generate({}, r);
+  EXPECT_EQ(r.text, "yz");
+  g.Reload();  // assigned again: the parent takes the new file too
+  EXPECT_NE(g.Dictionary(), walked);
 }

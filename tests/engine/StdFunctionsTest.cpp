@@ -15,7 +15,7 @@ protected:
   QString Eval(const QString& expression) {
     const QString json = QStringLiteral(R"({"nodes": [{"request": "Word", "children": [{"kind": "answer", "value": %1}]}]})").arg(expression);
     TGenerator g;
-    g.Timeout = 1000;
+    g.SetTimeout(1000);
     g.SetFileName(Dictionary(json.toUtf8().constData()));
     TLineResult r;
     try {
@@ -205,7 +205,7 @@ TEST_F(StdFunctions, LinksWithParametersAndCaching) {
     const QString file = m_dir.filePath(caching ? "cached.qdx" : "uncached.qdx");
     caller.SaveToFile(file);
     TGenerator g;
-    g.Timeout = 1000;
+    g.SetTimeout(1000);
     g.SetFileName(file);
     TLineResult a, b;
     g.Generate({}, a);

@@ -8,24 +8,33 @@
 
 using namespace gs;
 
-TEST(Stores, DictionariesLoadOnceAndReloadInPlace) {
+// A changed file is a new object; the one handed out before stays as it was for its holder.
+TEST(Stores, DictionariesAreSnapshotsAChangedFileReplaces) {
   QTemporaryDir dir;
   const QString file = dir.filePath("d.qdx");
   TDicFile dic;
   dic.Info().Title().SetEnglishText("first");
   dic.SaveToFile(file);
   TDicFileList list;
-  TDicFile* a = &list.Get(file);
+  std::shared_ptr<TStoredDictionary> a = list.Get(file);
   EXPECT_EQ(a->Info().Title().EnglishText(), "first");
-  EXPECT_EQ(&list.Get(file), a);  // same object
+  EXPECT_EQ(list.Get(file), a);  // same object while the file stays
   dic.Info().Title().SetEnglishText("second");
   dic.SaveToFile(file);
-  EXPECT_EQ(&list.Get(file), a);  // reloaded in place
-  EXPECT_EQ(a->Info().Title().EnglishText(), "second");
-  QFile::remove(file);
-  EXPECT_THROW(list.Get(file), EWrongFileName);  // checked on every call
+  const std::shared_ptr<TStoredDictionary> b = list.Get(file);
+  EXPECT_NE(b, a);
+  EXPECT_EQ(b->Info().Title().EnglishText(), "second");
+  EXPECT_EQ(a->Info().Title().EnglishText(), "first");  // untouched for its holder
+  const std::weak_ptr<TStoredDictionary> old = a;
+  a.reset();
+  EXPECT_TRUE(old.expired());  // freed with its last holder
+  EXPECT_EQ(list.Get(file), b);
+
   WriteFile(file, "QDX broken");
   EXPECT_THROW(list.Get(file), EWrongFormat);
+  QFile::remove(file);
+  EXPECT_THROW(list.Get(file), EWrongFileName);  // checked on every call
+  EXPECT_EQ(b->Info().Title().EnglishText(), "second");
 }
 
 TEST(Stores, TextFilesEncodingsAndLineBreaks) {
@@ -50,11 +59,11 @@ TEST(Stores, TextFilesEncodingsAndLineBreaks) {
   for (const Case& c : cases) {
     const QString file = dir.filePath(QStringLiteral("t%1.txt").arg(++n));
     WriteFile(file, c.bytes);
-    EXPECT_EQ(list.Get(file).Lines(), c.lines) << c.bytes.toHex().constData();
+    EXPECT_EQ(list.Get(file)->Lines(), c.lines) << c.bytes.toHex().constData();
   }
   const QString file = dir.filePath("search.txt");
   WriteFile(file, "Orc\nelf\nORC\n");
-  const TFileLines& lines = list.Get(file);
+  const TFileLines& lines = *list.Get(file);
   EXPECT_EQ(lines.IndexOf(u"orc"), 2);  // the last equal line
   EXPECT_EQ(lines.IndexOf(u"dwarf"), -1);
   EXPECT_THROW(list.Get(dir.filePath("none.txt")), EWrongFileName);

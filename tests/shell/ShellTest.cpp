@@ -46,7 +46,7 @@ TEST_F(Shell, FirstStartUsesDefaultsAndShutdownWritesTheFiles) {
   EXPECT_EQ(shell->Folders().programDir, QDir(m_home.path()).absolutePath() + u'/');
   EXPECT_EQ(shell->Language().LocaleID(), 1033);
   EXPECT_EQ(shell->Fields().Count(), 25);
-  EXPECT_EQ(shell->Generator().Timeout, 1000u);
+  EXPECT_EQ(shell->Generator().Timeout(), 1000u);
   EXPECT_EQ(shell->Generator().Dictionary(), nullptr);
   EXPECT_EQ(shell->Recent().Values(QStringLiteral("TimeOut")), (QStringList{"1000", "2000", "5000", "10000"}));
   EXPECT_EQ(shell->RecentOptions(QStringLiteral("TryCount"))->PickList().Count(), 6);
