@@ -258,7 +258,7 @@ void TColFile::LoadFromStream(TStreamReader& stream, const QString& baseFolder) 
     if (group >= m_groups.Count()) stream.FailAt(groupPosition);
     line->m_group = m_groups[group];
     line->m_checked = stream.ReadU8() != 0;
-    line->m_changed = stream.ReadDouble();
+    line->m_changed = stream.ReadDateTime();
     if (formatVersion >= 2) line->m_hint.ReadFrom(stream);
     else line->m_hint.SetCurrentText(stream.ReadWideText());
     Add(std::move(line));

@@ -84,7 +84,7 @@ void TInsInfo::AssignExtra(const TInfo& source) {
 
 void TInsInfo::ReadFromStream(TStreamReader& stream, const QString& baseFolder) {
   TInfo::ReadFromStream(stream, baseFolder);
-  m_created = stream.ReadDouble();
+  m_created = stream.ReadDateTime();
 }
 
 void TInsInfo::WriteToStream(TStreamWriter& stream, const QString& baseFolder) const {
@@ -144,7 +144,7 @@ std::vector<TInsFile::TEntry> TInsFile::Entries() {
     for (qint32 i = 0; i < m_fileCount; ++i) {
       TEntry e;
       e.name = in.ReadWideText(kMaxNameUnits);
-      e.modified = in.ReadDouble();
+      e.modified = in.ReadDateTime();
       e.size = in.ReadU32();
       if (!in.Skip(e.size)) break;
       entries.push_back(std::move(e));
@@ -204,7 +204,7 @@ void TInsFile::Extract(const QString& targetFolder) {
   bool yesToAll = false;
   for (qint32 i = 0; i < m_fileCount; ++i) {
     const QString name = in.ReadWideText(kMaxNameUnits);
-    const TDateTime modified = in.ReadDouble();
+    const TDateTime modified = in.ReadDateTime();
     const quint32 size = in.ReadU32();
     const QString path = InstallerEntryPath(target, name);
     TOverwrite answer;

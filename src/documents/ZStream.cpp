@@ -1,5 +1,7 @@
 #include "documents/ZStream.h"
 
+#include "platform/FileTimes.h"
+
 #include "formats/Exceptions.h"
 
 #include <QtEndian>
@@ -136,6 +138,12 @@ double TInflateReader::ReadDouble() {
   const quint64 bits = qFromLittleEndian<quint64>(bytes);
   double value;
   std::memcpy(&value, &bits, 8);
+  return value;
+}
+
+double TInflateReader::ReadDateTime() {
+  const double value = ReadDouble();
+  if (!IsDateTime(value)) Fail();
   return value;
 }
 

@@ -44,6 +44,7 @@ public:
   void ReadExact(char* out, qint64 count);
   quint32 ReadU32();
   double ReadDouble();
+  double ReadDateTime();  // as TStreamReader's
   // A 4-byte count of UTF-16 code units, at most maxUnits, then the units.
   QString ReadWideText(qint32 maxUnits);
   // Skips up to count bytes; false when the stream ended first.

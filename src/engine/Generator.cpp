@@ -664,7 +664,13 @@ QString TGenerator::EvaluateCall(TValue& value) {
   for (int i = 0; i < count; ++i) {
     const int savedParam = CurrentParam;
     CurrentParam = i;
-    QString text = Evaluate(&value.Arg(i), true);
+    QString text;
+    try {
+      text = Evaluate(&value.Arg(i), true);
+    } catch (const ERecursionError&) {
+      CurrentParam = -1;  // the report names the recursion, not this parameter
+      throw ERecursionError();
+    }
     m_argStack.push_back({&value.ArgName(i), std::move(text)});
     CurrentParam = savedParam;
   }

@@ -117,24 +117,38 @@ int EntryCount(const QString& string, const QString& substring) {
   return count;
 }
 
+// Finds a text in another without regard to case, at positions of the searched text itself.
+// The upper-cased forms are compared (the locale's casing) where upper-casing kept both
+// lengths; where it changed one (such as "ß" or "ﬁ"), the search folds case instead, so a
+// position never points into the upper-cased copy.
+class TCaselessFinder {
+public:
+  TCaselessFinder(const QString& text, const QString& what)
+      : m_text(text), m_what(what), m_upperText(UpperCase(text)), m_upperWhat(UpperCase(what)),
+        m_aligned(m_upperText.size() == text.size() && m_upperWhat.size() == what.size()) {}
+  qsizetype Find(qsizetype from) const {
+    return m_aligned ? m_upperText.indexOf(m_upperWhat, from) : m_text.indexOf(m_what, from, Qt::CaseInsensitive);
+  }
+  qsizetype Length() const { return m_what.size(); }
+
+private:
+  const QString& m_text;
+  const QString& m_what;
+  const QString m_upperText, m_upperWhat;
+  const bool m_aligned;
+};
+
 qint32 Search(const QString& string, const QString& substring) {
   if (substring.isEmpty()) return 0;
-  return qint32(UpperCase(string).indexOf(UpperCase(substring)) + 1);
+  return qint32(TCaselessFinder(string, substring).Find(0) + 1);
 }
 
 QString Replace(const QString& string, const QString& from, const QString& to) {
   if (from.isEmpty()) return string;
-  const QString s = UpperCase(string), f = UpperCase(from);
-  // Positions found in the upper-cased text are used in the original: where upper-casing
-  // changed a length (such as "ß"), the search folds case instead.
-  const bool aligned = s.size() == string.size() && f.size() == from.size();
-  const auto find = [&](qsizetype from_) {
-    return aligned ? s.indexOf(f, from_) : string.indexOf(from, from_, Qt::CaseInsensitive);
-  };
-  const qsizetype step = aligned ? f.size() : from.size();
+  const TCaselessFinder finder(string, from);
   QString out;
   qsizetype p = 0;
-  for (qsizetype hit; (hit = find(p)) >= 0; p = hit + step) {
+  for (qsizetype hit; (hit = finder.Find(p)) >= 0; p = hit + finder.Length()) {
     out += QStringView(string).sliced(p, hit - p);
     out += to;
   }
@@ -227,7 +241,7 @@ std::shared_ptr<TFileLines> FileOf(TGenerator& g, const TArgList& args) {
 }
 
 QString FileFunction(TGenerator& g, quint16 id, const TArgList& args) {
-  if (id == 144) return FileTitle(args.Value(u"FileName"));
+  if (id == 144) return FileTitle(ExpandRelative(g.DicFile(), args.Value(u"FileName")));
   const std::shared_ptr<TFileLines> file = FileOf(g, args);
   const TFileLines& lines = *file;
   switch (id) {

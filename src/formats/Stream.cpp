@@ -1,6 +1,7 @@
 #include "formats/Stream.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileTimes.h"
 #include "platform/Text.h"
 
 #include <QtEndian>
@@ -39,6 +40,13 @@ double TStreamReader::ReadDouble() {
   const quint64 bits = ReadU64();
   double value;
   std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+double TStreamReader::ReadDateTime() {
+  const qint64 at = Position();
+  const double value = ReadDouble();
+  if (!IsDateTime(value)) FailAt(at);
   return value;
 }
 

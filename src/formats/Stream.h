@@ -39,6 +39,8 @@ public:
   quint64 ReadU64();
   qint64 ReadI64() { return qint64(ReadU64()); }
   double ReadDouble();
+  // A date-time value; one that is not finite or outside the years 1 to 9999 is damage.
+  double ReadDateTime();
   bool ReadBool() { return ReadU8() != 0; }
   QByteArrayView ReadBytes(qint64 count);
   void ReadInto(void* out, qint64 count) { std::memcpy(out, Take(count), size_t(count)); }

@@ -79,7 +79,7 @@ void TLink::ReadFrom(TStreamReader& stream, const QString& baseFolder, TVersion 
   SetId(stream.ReadU16());
   ReadLangStr(stream, formatVersion, Title());
   m_fileName = ExpandRelative(baseFolder, stream.ReadWideText());
-  m_date = stream.ReadDouble();
+  m_date = stream.ReadDateTime();
   m_caching = CompareVersion(version, {1, 1}) >= 0 ? stream.ReadU8() != 0 : false;
   const int count = stream.ReadU8();
   for (int i = 0; i < count; ++i) {

@@ -10,8 +10,15 @@ namespace {
 
 const QDate kEpoch(1899, 12, 30);
 constexpr qint64 kMsPerDay = 86400000;
+constexpr double kFirstDay = -693593.0;  // 0001-01-01
+constexpr double kAfterLastDay = 2958466.0;  // 10000-01-01
 
 } // namespace
+
+bool IsDateTime(TDateTime value) {
+  // Before the epoch the fraction counts away from zero: the first day's times lie below it.
+  return std::isfinite(value) && value > kFirstDay - 1 && value < kAfterLastDay;
+}
 
 TDateTime DateTimeFromQt(const QDateTime& value) {
   const QDateTime local = value.toLocalTime();
@@ -23,6 +30,7 @@ TDateTime DateTimeFromQt(const QDateTime& value) {
 }
 
 QDateTime DateTimeToQt(TDateTime value) {
+  if (!IsDateTime(value)) return {};
   const double whole = std::trunc(value);
   const qint64 ms = std::llround(std::fabs(value - whole) * kMsPerDay);
   return QDateTime(kEpoch.addDays(qint64(whole)), QTime(0, 0).addMSecs(int(ms % kMsPerDay)));
@@ -46,6 +54,7 @@ TDateTime Now() {
 
 TDateTime ToDosResolution(TDateTime value) {
   QDateTime dt = DateTimeToQt(value);
+  if (!dt.isValid()) return 0;
   const QTime t = dt.time();
   dt.setTime(QTime(t.hour(), t.minute(), t.second() & ~1));
   return DateTimeFromQt(dt);
@@ -59,7 +68,7 @@ TDateTime FileModified(const QString& fileName) {
 
 bool SetFileModified(const QString& fileName, TDateTime value) {
   QFile file(fileName);
-  if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadWrite)) return false;
+  if (!IsDateTime(value) || !QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadWrite)) return false;
   return file.setFileTime(DateTimeToQt(ToDosResolution(value)), QFileDevice::FileModificationTime);
 }
 

@@ -9,11 +9,14 @@ namespace gs {
 
 using TDateTime = double;
 
+// True for a finite value within the years 1 to 9999, the range the formats hold.
+bool IsDateTime(TDateTime value);
 TDateTime DateTimeFromQt(const QDateTime& value);  // local time
-QDateTime DateTimeToQt(TDateTime value);           // local time, millisecond precision
+// Local time, millisecond precision; an invalid QDateTime for a value that is no date-time.
+QDateTime DateTimeToQt(TDateTime value);
 TDateTime Now();
 
-// The value cut down to the 2-second resolution of DOS file times.
+// The value cut down to the 2-second resolution of DOS file times (0 for no date-time).
 TDateTime ToDosResolution(TDateTime value);
 
 // Last-write time in local time at DOS resolution; 0 when missing or a folder.

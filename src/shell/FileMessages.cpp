@@ -23,9 +23,9 @@ QString Format(std::uint16_t id, const QString& name, const QString& kind = {}) 
 QString FileErrorText(const std::exception& error, const QString& fileName, TFileErrorContext context) {
   const bool opening = context == TFileErrorContext::Opening;
   if (const auto* e = dynamic_cast<const EWrongFileName*>(&error)) {
-    const QString name = e->FileName().isEmpty() ? fileName : e->FileName();
-    if (opening) return Format(msgFileNotFound, name);
-    return name.isEmpty() ? LangMessage(617) : Format(618, name);
+    if (opening) return Format(msgFileNotFound, e->FileName().isEmpty() ? fileName : e->FileName());
+    // In a generation report the name is the one the line asked for: empty, it is missing.
+    return e->FileName().isEmpty() ? LangMessage(617) : Format(618, e->FileName());
   }
   if (const auto* e = dynamic_cast<const EWrongVersion*>(&error))
     return Format(opening ? msgWrongVersion : 619, fileName, KindText(e->Signature()));

@@ -170,6 +170,7 @@ void PrintSummary(const TSession& session, quint32 tries, QTextStream& err) {
 struct TJobOutcome {
   quint32 duplicateLines = 0;
   bool stoppedForDuplicates = false;
+  bool fatal = false;  // ended by a failure that no further try can escape
 };
 
 // Runs the job to its end on a thread of its own while this thread answers its calls and
@@ -180,16 +181,22 @@ TJobOutcome RunJob(TShell& shell, TJobInputs inputs, bool append, TResultPrinter
   QTimer printing;
   QObject::connect(&printing, &QTimer::timeout, [&] { printer.PrintNew(shell.Session()); });
   printing.start(kPrintInterval);
-  thread.OnError = [&err](TGenThread&, const std::exception& e) {
-    // As "Continue": the job goes on with the next try.
+  bool fatal = false;
+  thread.OnError = [&err, &fatal](TGenThread& job, const std::exception& e) {
     const TGenerator* active = ActiveGenerator();
     if (active) PrintReport(BuildErrorReport(*active, e), err);
+    // A recursion comes back at every try: the report offers only Terminate. Anything else is
+    // answered as "Continue": the job goes on with the next try.
+    if (dynamic_cast<const ERecursionError*>(&e)) {
+      fatal = true;
+      job.Terminate();
+    }
   };
   thread.OnTerminate = [&loop](TGenThread&) { loop.quit(); };
   thread.Start();
   loop.exec();
   thread.wait();
-  return {thread.DuplicateLines(), thread.StoppedForDuplicates()};
+  return {thread.DuplicateLines(), thread.StoppedForDuplicates(), fatal};
 }
 
 } // namespace
@@ -262,7 +269,7 @@ int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
   const quint32 lostToDuplicates = std::min(failed, outcome.duplicateLines);
   if (o.unique && produced < o.count && (lostToDuplicates > 0 || outcome.stoppedForDuplicates))
     err << "only " << produced << " distinct lines could be generated\n";
-  return failed > lostToDuplicates ? exitPartial : exitOk;
+  return outcome.fatal || failed > lostToDuplicates ? exitPartial : exitOk;
 }
 
 } // namespace gs

@@ -175,8 +175,8 @@ void TLibrary::LoadFromFile(const QString& fileName) {
     for (qint32 i = 0; i < count; ++i) {
       auto item = std::make_unique<TLibItem>();
       item->FileName = ExpandRelative(base, stream.ReadWideText());
-      item->Added = stream.ReadDouble();
-      item->ContentStamp = stream.ReadDouble();
+      item->Added = stream.ReadDateTime();
+      item->ContentStamp = stream.ReadDateTime();
       if (current) {
         const QString icon = stream.ReadWideText();
         item->Icon = icon.isEmpty() ? QString() : ExpandRelative(base, icon);

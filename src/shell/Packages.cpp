@@ -40,7 +40,7 @@ void TPkgItems::ReadEntries(TStreamReader& stream, const QString& baseFolder) {
     const quint8 kind = stream.ReadU8();
     if (kind > pkFolder) stream.FailAt(at);
     const QString path = stream.ReadWideText();
-    const TDateTime modified = stream.ReadDouble();
+    const TDateTime modified = stream.ReadDateTime();
     AddEntry(TPathKind(kind), ExpandRelative(baseFolder, path), modified);
   }
 }
@@ -166,12 +166,12 @@ void TPackages::LoadFromFile(const QString& fileName) {
     for (qint32 i = 0; i < count; ++i) {
       auto p = std::make_unique<TPackage>();
       stream.ReadInto(p->Guid.data(), 16);
-      p->Created = stream.ReadDouble();
+      p->Created = stream.ReadDateTime();
       p->Folder = stream.ReadWideText();
       if (m_readVersion.major >= 2) p->Title.ReadFrom(stream);
       else p->Title.SetEnglishText(stream.ReadWideText());
       p->Author = stream.ReadWideText();
-      p->Installed = stream.ReadDouble();
+      p->Installed = stream.ReadDateTime();
       p->ReadEntries(stream, base);
       AddPackage(std::move(p));
     }

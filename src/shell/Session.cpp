@@ -121,11 +121,11 @@ void TSession::LoadFromStream(TStreamReader& stream) {
   s.MaxLineMs = stream.ReadU32();
   s.LastLineMs = stream.ReadU32();
   s.TimeoutMs = stream.ReadU32();
-  s.GenerationTime = stream.ReadDouble();
-  s.RunStart = stream.ReadDouble();
-  s.LastEnd = stream.ReadDouble();
-  s.Downtime = stream.ReadDouble();
-  if (CompareVersion(m_readVersion, {1, 2}) >= 0) s.PriorElapsed = stream.ReadDouble();
+  s.GenerationTime = stream.ReadDateTime();
+  s.RunStart = stream.ReadDateTime();
+  s.LastEnd = stream.ReadDateTime();
+  s.Downtime = stream.ReadDateTime();
+  if (CompareVersion(m_readVersion, {1, 2}) >= 0) s.PriorElapsed = stream.ReadDateTime();
   if (CompareVersion(m_readVersion, {1, 1}) >= 0) {
     s.Attempt = stream.ReadU32();
     s.MaxAttempt = stream.ReadU32();

@@ -6,6 +6,7 @@
 #include "model/DicFiles.h"
 
 #include <QDir>
+#include <limits>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -19,14 +20,16 @@ struct TRawEntry {
   QString name;
   QByteArray content;
   qint64 declared = -1;  // the size written, when it is not the content's
+  double modified = 46000.5;
 };
 
 // An installer written by hand: any names, any declared sizes, optionally cut short.
-void WriteInstaller(const QString& path, const std::vector<TRawEntry>& entries, qsizetype cut = 0) {
+void WriteInstaller(const QString& path, const std::vector<TRawEntry>& entries, qsizetype cut = 0, double created = 0) {
   QSaveFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   TStreamWriter header(&file);
   TInsInfo info;
+  info.SetCreated(created);
   info.WriteToStream(header, QString());
   header.WriteWideText(entries.empty() ? QString() : entries.front().name);
   header.WriteI32(qint32(entries.size()));
@@ -35,7 +38,7 @@ void WriteInstaller(const QString& path, const std::vector<TRawEntry>& entries, 
     TDeflateWriter payload(file, 9);
     for (const TRawEntry& e : entries) {
       payload.WriteWideText(e.name);
-      payload.WriteDouble(46000.5);
+      payload.WriteDouble(e.modified);
       payload.WriteU32(quint32(e.declared >= 0 ? e.declared : e.content.size()));
       payload.Write(e.content);
     }
@@ -208,4 +211,22 @@ TEST_F(Installer, DamagedHeadersRaise) {
   WriteFile(In("garbage.qpi"), bytes);
   TInsFile garbage(In("garbage.qpi"));
   EXPECT_THROW(garbage.Extract(m_target.path()), EWrongStructure);
+}
+
+// Date-times no date can be (a fuzzed header held -3.5e184): damage, never a conversion of a
+// double into an integer it cannot fit.
+TEST_F(Installer, ImpossibleDatesAreDamage) {
+  for (const double bad : {-3.5e184, 1e300, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(bad);
+    WriteInstaller(In("created.qpi"), {{"a.txt", "x"}}, 0, bad);
+    EXPECT_THROW(TInsFile(In("created.qpi")), EWrongStructure);
+    WriteInstaller(In("modified.qpi"), {{"a.txt", "x", -1, bad}});
+    TInsFile installer(In("modified.qpi"));
+    EXPECT_THROW(installer.Extract(m_target.path()), EWrongStructure);
+    EXPECT_FALSE(QFileInfo::exists(Target("a.txt")));
+  }
+  WriteInstaller(In("fine.qpi"), {{"a.txt", "x", -1, 0.0}}, 0, -693593.5);  // no date; the first day
+  TInsFile fine(In("fine.qpi"));
+  fine.Extract(m_target.path());
+  EXPECT_TRUE(QFileInfo::exists(Target("a.txt")));
 }

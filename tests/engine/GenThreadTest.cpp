@@ -312,3 +312,12 @@ TEST_F(GenThread, EndingAJobThatWaitsForThisThreadNeverHangs) {
     EXPECT_FALSE(m_generator.ReloadPending());
   }
 }
+
+// Each line starts at its own clock reading: the time spent between lines (recording results)
+// is visualization, not generation. Taking each start from the previous end made it zero.
+TEST_F(GenThread, TimeBetweenLinesIsNotGeneration) {
+  Run(Inputs(kAlways, 100000));
+  const TSessionStats s = m_session.Stats();
+  EXPECT_GT(s.Visualization(), 0.0);
+  EXPECT_LT(s.GenerationTime, s.Elapsed());
+}

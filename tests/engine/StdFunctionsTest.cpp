@@ -1,8 +1,10 @@
+#include "documents/ColFiles.h"
 #include "engine/EngineErrors.h"
 #include "engine/ErrorReport.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/LinkCache.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace gs;
@@ -13,7 +15,11 @@ class StdFunctions : public TEngineTest {
 protected:
   // The text of one expression, evaluated as the answer of "Word"; a failure gives its report.
   QString Eval(const QString& expression) {
-    const QString json = QStringLiteral(R"({"nodes": [{"request": "Word", "children": [{"kind": "answer", "value": %1}]}]})").arg(expression);
+    return Run(QStringLiteral(R"({"nodes": [{"request": "Word", "children": [{"kind": "answer", "value": %1}]}]})").arg(expression));
+  }
+
+  // The line of a dictionary, or "!" and the report of its failure.
+  QString Run(const QString& json) {
     TGenerator g;
     g.SetTimeout(1000);
     g.SetFileName(Dictionary(json.toUtf8().constData()));
@@ -64,6 +70,12 @@ TEST_F(StdFunctions, Strings) {
       {Call("Entry Count", {{"String", Text("abc")}, {"Substring", Text("")}}), "0"},
       {Call("Search", {{"String", Text("abc")}, {"Substring", Text("B")}}), "2"},
       {Call("Search", {{"String", Text("abc")}, {"Substring", Text("")}}), "0"},
+      // Positions in String itself, where upper-casing changes a length before the hit.
+      {Call("Search", {{"String", Text("Straße x")}, {"Substring", Text("x")}}), "8"},
+      {Call("Search", {{"String", Text("ﬁnd me")}, {"Substring", Text("ME")}}), "5"},
+      {Call("Search", {{"String", Text("ÉLAN élan")}, {"Substring", Text("élan")}}), "1"},
+      {Call("Substring", {{"String", Text("Straße x")}, {"Start", Call("Search", {{"String", Text("Straße x")}, {"Substring", Text("x")}})},
+                          {"Count", Text("1")}}), "x"},
       {Call("Replace", {{"String", Text("Aba")}, {"From", Text("a")}, {"To", Text("aa")}}), "aabaa"},
       {Call("Replace", {{"String", Text("straße")}, {"From", Text("E")}, {"To", Text("x")}}), "straßx"},
       {Call("Replace", {{"String", Text("abc")}, {"From", Text("")}, {"To", Text("x")}}), "abc"},
@@ -173,6 +185,20 @@ TEST_F(StdFunctions, TextFiles) {
     else EXPECT_EQ(result, QString::fromUtf8(c.result)) << c.expression.toStdString();
   }
   EXPECT_TRUE(Eval(file("Line Count", "none.txt")).endsWith(u"file \"none.txt\" does not exist.")) << Eval(file("Line Count", "none.txt")).toStdString();
+  // An empty name (an unset variable) is missing, not the dictionary's own file.
+  const QString unnamed = Eval(QStringLiteral(R"({"call": "Random Line", "args": {"FileName": {"call": "Variable", "args": {"Ident": "Unset"}}}})"));
+  EXPECT_TRUE(unnamed.endsWith(u"missing filename.")) << unnamed.toStdString();
+}
+
+// "Title" reaches the file through a stored relative name with a folder, as the other file
+// functions do.
+TEST_F(StdFunctions, TitleOfAFileInAFolder) {
+  ASSERT_TRUE(QDir(m_dir.path()).mkpath("ii"));
+  TColFile named;
+  named.Info().Title().SetEnglishText("Named");
+  named.SaveToFile(m_dir.filePath("ii/coll.qcu"));
+  EXPECT_EQ(Eval(QStringLiteral(R"({"call": "Title", "args": {"FileName": "ii\\coll.qcu"}})")), "Named");
+  EXPECT_EQ(Eval(QStringLiteral(R"({"call": "Title", "args": {"FileName": "ii\\none.qcu"}})")), "none");
 }
 
 TEST_F(StdFunctions, LinksWithParametersAndCaching) {
@@ -233,6 +259,17 @@ TEST_F(StdFunctions, SelfLinkEndsInTheRecursionFailure) {
   g.SetFileName(file);
   TLineResult r;
   EXPECT_THROW(g.Generate({}, r), ERecursionError);
+}
+
+// A recursion that passes through an argument's evaluation is reported as the recursion, not
+// as a bad value of the parameter being evaluated.
+TEST_F(StdFunctions, RecursionThroughAnArgumentNamesTheRecursion) {
+  const QString report = Run(QStringLiteral(R"({"nodes": [
+      {"request": "Word", "children": [{"kind": "answer", "value": {"call": "Compute", "args": {"Ident": "X"}}}]},
+      {"request": "Compute", "children": [{"kind": "answer", "value":
+        {"call": "Upper Case", "args": {"String": {"call": "Compute", "args": {"Ident": "X"}}}}}]}]})"));
+  EXPECT_TRUE(report.endsWith(u"recursion stack overflow. Generation process cannot continue.")) << report.toStdString();
+  EXPECT_FALSE(report.contains(u"parameter")) << report.toStdString();
 }
 
 TEST_F(StdFunctions, ParseOfLines) {

@@ -65,6 +65,18 @@ TEST_F(GenerateCommand, SeedComesBeforeTheGeneratorsFirstDraw) {
   }
 }
 
+// A recursion failure ends the run at once with its report and status 1: no further line or
+// try is made.
+TEST_F(GenerateCommand, ARecursionEndsTheRun) {
+  const QString dic = Dictionary(R"({"nodes": [
+      {"request": "Line", "children": [{"kind": "answer", "value": {"call": "Compute", "args": {"Ident": "X"}}}]},
+      {"request": "Compute", "children": [{"kind": "answer", "value": {"call": "Compute", "args": {"Ident": "X"}}}]}]})");
+  const TRun run = RunProgram({"generate", dic, "-n", "5", "--tries", "3"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.count(u"recursion stack overflow. Generation process cannot continue."), 1) << run.err.toStdString();
+}
+
 // The lines are printed while the job still runs: every result once, in the session's order,
 // with the same fields as the results kept.
 TEST_F(GenerateCommand, PrintsEveryResultOnceInOrder) {
