@@ -57,8 +57,9 @@ TEST(FileMessages, OpeningAndReportTexts) {
   const Case cases[] = {
       {[&] { throw EWrongFileName(file); },
        "File \"names.qdx\" was not found. Make sure the filename is correct.", "file \"names.qdx\" does not exist."},
+      // Opening names the document; a line that asked for no file name is told so.
       {[] { throw EWrongFileName(QString()); },
-       "File \"names.qdx\" was not found. Make sure the filename is correct.", "file \"names.qdx\" does not exist."},
+       "File \"names.qdx\" was not found. Make sure the filename is correct.", "missing filename."},
       {[] { throw EWrongFormat({'Q', 'D', 'X'}); },
        "File \"names.qdx\" is not a valid QDX file.", "file \"names.qdx\" is not a valid QDX file."},
       {[] { throw EWrongVersion({'Q', 'D', 'X'}); },
