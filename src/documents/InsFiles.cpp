@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include "platform/SaveFiles.h"
+
 #include <QSaveFile>
 #include <algorithm>
 
@@ -98,7 +100,7 @@ void Pack(const QString& mainDocument, const QString& installer) {
   const QString base = ExtractFileDir(mainDocument);
   info.SetCreated(Now());
   QSaveFile file(installer);
-  if (!file.open(QIODevice::WriteOnly)) throw EFileAccess(installer, true);
+  if (!OpenForSaving(file)) throw EFileAccess(installer, true);
   try {
     TStreamWriter header(&file);
     info.WriteToStream(header, base);
@@ -116,7 +118,7 @@ void Pack(const QString& mainDocument, const QString& installer) {
     file.cancelWriting();
     throw EFileAccess(installer, true);
   }
-  if (!file.commit()) throw EFileAccess(installer, true);
+  if (!CommitSaving(file)) throw EFileAccess(installer, true);
 }
 
 QString InstallerEntryPath(const QString& targetFolder, const QString& name) {
@@ -171,7 +173,7 @@ void CreateFolders(TInsFile& ins, const QString& target, const QString& path, co
 // file that was there.
 bool WriteEntry(TInflateReader& in, const QString& path, quint32 size, TDateTime modified) {
   QSaveFile file(path);
-  const bool open = file.open(QIODevice::WriteOnly);
+  const bool open = OpenForSaving(file);
   std::vector<char> buffer(size_t(std::min<qint64>(size, kCopyChunk)));
   qint64 left = size;
   bool written = open;
@@ -189,7 +191,7 @@ bool WriteEntry(TInflateReader& in, const QString& path, quint32 size, TDateTime
     file.cancelWriting();
     return false;
   }
-  if (!file.commit()) return false;
+  if (!CommitSaving(file)) return false;
   SetFileModified(path, modified);
   return true;
 }

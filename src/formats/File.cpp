@@ -3,6 +3,8 @@
 #include "formats/FileFunctions.h"
 #include "platform/Paths.h"
 
+#include "platform/SaveFiles.h"
+
 #include <QSaveFile>
 
 namespace gs {
@@ -39,7 +41,7 @@ void TFile::LoadFromFile(const QString& fileName) {
 
 void TFile::SaveToFile(const QString& fileName) const {
   QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) throw EFileAccess(fileName, true);
+  if (!OpenForSaving(file)) throw EFileAccess(fileName, true);
   try {
     TStreamWriter stream(&file);
     SaveToStream(stream, ExtractFileDir(fileName));
@@ -51,7 +53,7 @@ void TFile::SaveToFile(const QString& fileName) const {
     file.cancelWriting();
     throw;
   }
-  if (!file.commit()) throw EFileAccess(fileName, true);
+  if (!CommitSaving(file)) throw EFileAccess(fileName, true);
 }
 
 TVersion ReadDatabaseVersion(TStreamReader& stream, TVersion current, bool* newer) {
@@ -67,7 +69,7 @@ TVersion ReadDatabaseVersion(TStreamReader& stream, TVersion current, bool* newe
 
 bool WriteWholeFile(const QString& fileName, const std::function<void(TStreamWriter&)>& write) {
   QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!OpenForSaving(file)) return false;
   try {
     TStreamWriter stream(&file);
     write(stream);
@@ -76,7 +78,7 @@ bool WriteWholeFile(const QString& fileName, const std::function<void(TStreamWri
     file.cancelWriting();
     return false;
   }
-  return file.commit();
+  return CommitSaving(file);
 }
 
 } // namespace gs

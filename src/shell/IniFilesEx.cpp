@@ -3,6 +3,8 @@
 #include "platform/Text.h"
 
 #include <QFile>
+#include "platform/SaveFiles.h"
+
 #include <QSaveFile>
 
 namespace gs {
@@ -92,13 +94,13 @@ QString TIniFileEx::ToText() const {
 bool TIniFileEx::Save() const {
   if (m_fileName.isEmpty()) return false;
   QSaveFile file(m_fileName);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!OpenForSaving(file)) return false;
   const QByteArray bytes = EncodeText(ToText(), m_encoding);
   if (file.write(bytes) != bytes.size()) {
     file.cancelWriting();
     return false;
   }
-  return file.commit();
+  return CommitSaving(file);
 }
 
 const TIniFileEx::TSection* TIniFileEx::FindSection(QStringView name) const {

@@ -1,0 +1,15 @@
+// Writing a whole file safely: the new content goes to a temporary file that replaces the old
+// one only when every byte reached the disk. Unbuffered, so a full disk fails the write that
+// meets it instead of a flush inside the commit, whose failure Qt does not always heed.
+#pragma once
+
+#include <QSaveFile>
+
+namespace gs {
+
+bool OpenForSaving(QSaveFile& file);
+// Replaces the old file when no write failed; otherwise removes the temporary file and keeps
+// the old one. False when the old file was kept.
+bool CommitSaving(QSaveFile& file);
+
+} // namespace gs
