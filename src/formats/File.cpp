@@ -5,6 +5,7 @@
 
 #include "platform/SaveFiles.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 namespace gs {
@@ -65,6 +66,34 @@ TVersion ReadDatabaseVersion(TStreamReader& stream, TVersion current, bool* newe
     stream.Fail();
   }
   return version;
+}
+
+bool WriteStoreIfChanged(const QString& fileName, QByteArray& loaded, const std::function<void(TStreamWriter&)>& write) {
+  TStreamWriter stream;
+  write(stream);
+  const QByteArray& bytes = stream.Bytes();
+  if (bytes == loaded) return true;
+  if (bytes.isEmpty()) {
+    if (QFile::exists(fileName) && !QFile::remove(fileName)) return false;
+  } else {
+    QSaveFile file(fileName);
+    if (!OpenForSaving(file) || file.write(bytes) != bytes.size() || !CommitSaving(file)) return false;
+  }
+  loaded = bytes;
+  return true;
+}
+
+void KeepDamagedAside(const QString& fileName) {
+  const QString aside = fileName + QStringLiteral(".damaged");
+  QFile::remove(aside);
+  QFile::copy(fileName, aside);
+}
+
+qint32 ReadEntryCount(TStreamReader& stream) {
+  const qint64 at = stream.Position();
+  const qint32 count = stream.ReadI32();
+  if (count < 0) stream.FailAt(at);
+  return count;
 }
 
 bool WriteWholeFile(const QString& fileName, const std::function<void(TStreamWriter&)>& write) {

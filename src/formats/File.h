@@ -41,5 +41,16 @@ TVersion ReadDatabaseVersion(TStreamReader& stream, TVersion current, bool* newe
 // Writes a whole file through a save file: on any failure the old file stays as it was and the
 // result is false. Never raises.
 bool WriteWholeFile(const QString& fileName, const std::function<void(TStreamWriter&)>& write);
+// Writes a program-wide store only when its content differs from what this process last read
+// or wrote (kept in loaded): a process that changed nothing never overwrites what another one
+// recorded since. An empty content removes the file. False when writing failed (the old file
+// stays).
+bool WriteStoreIfChanged(const QString& fileName, QByteArray& loaded, const std::function<void(TStreamWriter&)>& write);
+// A program-wide store read with damage is copied to "<name>.damaged" (replacing an older
+// copy) before the program writes what it could read of it.
+void KeepDamagedAside(const QString& fileName);
+// Reads a store's count of entries: the entries themselves are read one by one up to a fault,
+// so a count too large for the file keeps the intact entries before it.
+qint32 ReadEntryCount(TStreamReader& stream);
 
 } // namespace gs

@@ -14,7 +14,7 @@ void TDicIniFile::Load() {
   m_ini.Load();
 }
 
-bool TDicIniFile::Save() const {
+bool TDicIniFile::Save() {
   std::lock_guard lock(m_mutex);
   return m_ini.Save();
 }

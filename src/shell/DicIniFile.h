@@ -21,7 +21,7 @@ public:
   TDicIniFile(const QString& fileName, TRecent* recent);
 
   void Load();
-  bool Save() const;
+  bool Save();
   // The section of the master dictionary at path (stored relative to the program folder).
   void SetDictionary(const QString& path);
   QString Section() const;

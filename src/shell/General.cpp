@@ -11,6 +11,7 @@
 #include "documents/InsFiles.h"
 #include "shell/FileMessages.h"
 #include "shell/LangFrm.h"
+#include "shell/ProgramLock.h"
 #include "platform/Text.h"
 #include "formats/FileFunctions.h"
 
@@ -88,6 +89,7 @@ TShell::TShell(const TStartOptions& options) {
   m_session->LoadFromFile(m_folders.ProgramFile(kSessionFile));
 
   m_settings.Read(*m_appIni, m_folders);
+  m_startSettings = m_settings;
   m_fields->SetCount(m_settings.count);
   SetTryCount(m_settings.tryCount);
   m_generator->SetTimeout(quint32(std::max(0, m_settings.timeOut)));
@@ -105,6 +107,8 @@ void TShell::Shutdown() {
   if (m_shutDown) return;
   m_shutDown = true;
   m_generator->Stop();
+  // Each store is written only when this process changed it.
+  const TProgramLock lock(m_folders.programDir);
   const QString recentDb = m_folders.ProgramFile(kRecentDb);
   if (m_settings.storeRecent && m_recent->ListCount() > 0) m_recent->SaveToFile(recentDb);
   else QFile::remove(recentDb);
@@ -121,7 +125,8 @@ void TShell::WriteSettings() {
   m_appIni->SetWriteThrough(false);
   m_settings.count = m_fields->Count();
   m_settings.language = ExtractFileName(m_language->File().FileName());
-  m_settings.Write(*m_appIni);
+  // A new settings file gets every key; an existing one only what this process changed.
+  m_settings.Write(*m_appIni, QFileInfo::exists(m_folders.settingsFile) ? &m_startSettings : nullptr);
   m_appIni->Save();
 }
 
@@ -225,6 +230,17 @@ void TShell::ForgetMissingMaster() {
   if (!m_generator->DicFile().isEmpty() && !QFileInfo::exists(m_generator->DicFile())) AssignMasterDictionary(QString());
 }
 
+QString TShell::UpdateStores(const std::function<void()>& change) {
+  const TProgramLock lock(m_folders.programDir);
+  const QString libraryDb = m_folders.ProgramFile(kLibraryDb), packagesDb = m_folders.ProgramFile(kPackagesDb);
+  m_library->LoadFromFile(libraryDb);
+  m_packages->LoadFromFile(packagesDb);
+  change();
+  if (!m_packages->SaveToFile(packagesDb)) return kPackagesDb;
+  if (!m_library->SaveToFile(libraryDb)) return kLibraryDb;
+  return {};
+}
+
 bool TShell::PackFile(const QString& mainDocument, const QString& installer) {
   try {
     Pack(mainDocument, installer);
@@ -248,12 +264,21 @@ bool TShell::ProcessCommandLine(const QStringList& args) {
     }
     if (!isSwitch) files.append(QFileInfo(arg).absoluteFilePath());
   }
+  // The stores' jobs read and write them under the program folder's lock.
+  const auto update = [this](const std::function<void()>& change) {
+    const QString failed = UpdateStores(change);
+    if (!failed.isEmpty()) ShowLangMessage(msgFileWriteLocked, {failed});
+  };
   if (on[swInstall]) {
-    for (const QString& file : files) m_packages->InstallFile(file, on[swSilent]);
+    update([&] {
+      for (const QString& file : files) m_packages->InstallFile(file, on[swSilent]);
+    });
   } else if (on[swUninstall]) {
-    m_packages->UninstallAll(on[swSilent]);
+    update([&] { m_packages->UninstallAll(on[swSilent]); });
   } else if (on[swRegister]) {
-    for (const QString& file : files) m_library->ShowFile(file);
+    update([&] {
+      for (const QString& file : files) m_library->ShowFile(file);
+    });
   } else if (on[swSelect]) {
     for (const QString& file : files) {
       if (FileTypeOf(file) == ftDictionary) AssignMasterDictionary(file);

@@ -78,6 +78,10 @@ public:
   // "/Select" and "/Pack" (with two files), in that order of precedence, "/Silent" beside them.
   // Returns true when one ran.
   bool ProcessCommandLine(const QStringList& args);
+  // Reads the library and the packages again under the program folder's lock, applies change
+  // and writes what changed: another process's records made meanwhile are kept. Returns the
+  // name of a store that could not be written (or was written by a newer program), or empty.
+  QString UpdateStores(const std::function<void()>& change);
   // Builds an installer; false (with the message) when it cannot be written.
   bool PackFile(const QString& mainDocument, const QString& installer);
 
@@ -99,6 +103,7 @@ private:
   std::unique_ptr<TGenerator> m_generator;
   TFolders m_folders;
   TSettings m_settings;
+  TSettings m_startSettings;  // as read at start-up: shutdown writes what differs
   std::unique_ptr<TRecent> m_recent;
   std::unique_ptr<TAppIniFile> m_appIni;
   std::unique_ptr<TLanguage> m_language;

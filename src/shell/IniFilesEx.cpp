@@ -5,10 +5,13 @@
 #include <QFile>
 #include "platform/SaveFiles.h"
 
+#include <QLockFile>
 #include <QSaveFile>
 
 namespace gs {
 namespace {
+
+constexpr int kSaveLockWaitMs = 5000;
 
 QString Fold(QStringView name) {
   return name.toString().toCaseFolded();
@@ -23,6 +26,7 @@ TIniFileEx::TIniFileEx(QString fileName, TTextEncoding encoding, bool trimValues
 void TIniFileEx::Clear() {
   m_sections.clear();
   m_sectionIndex.clear();
+  m_changes.clear();
 }
 
 void TIniFileEx::Load() {
@@ -91,16 +95,34 @@ QString TIniFileEx::ToText() const {
   return out;
 }
 
-bool TIniFileEx::Save() const {
+bool TIniFileEx::Save() {
   if (m_fileName.isEmpty()) return false;
+  if (m_changes.empty()) return true;
+  QLockFile lock(m_fileName + QStringLiteral(".lock"));
+  lock.tryLock(kSaveLockWaitMs);  // without it, better write than lose the change
+  TIniFileEx current(m_fileName, m_encoding, m_trimValues, false);
+  current.Load();
+  for (const TChange& change : m_changes) current.Apply(change);
+  const QByteArray bytes = EncodeText(current.ToText(), m_encoding);
   QSaveFile file(m_fileName);
   if (!OpenForSaving(file)) return false;
-  const QByteArray bytes = EncodeText(ToText(), m_encoding);
   if (file.write(bytes) != bytes.size()) {
     file.cancelWriting();
     return false;
   }
-  return CommitSaving(file);
+  if (!CommitSaving(file)) return false;
+  m_sections = std::move(current.m_sections);
+  Rebuild();
+  m_changes.clear();
+  return true;
+}
+
+void TIniFileEx::Apply(const TChange& change) {
+  switch (change.kind) {
+  case TChange::Set: WriteString(change.section, change.key, change.value); break;
+  case TChange::Delete: DeleteKey(change.section, change.key); break;
+  case TChange::Erase: EraseSection(change.section); break;
+  }
 }
 
 const TIniFileEx::TSection* TIniFileEx::FindSection(QStringView name) const {
@@ -154,11 +176,13 @@ void TIniFileEx::WriteString(QStringView section, QStringView key, const QString
   const QString folded = Fold(key);
   const auto it = s.keys.constFind(folded);
   if (it != s.keys.cend()) {
+    if (s.lines[*it].value == value) return;
     s.lines[*it].value = value;
   } else {
     s.keys.insert(folded, s.lines.size());
     s.lines.push_back({key.toString(), value, true});
   }
+  m_changes.push_back({TChange::Set, section.toString(), key.toString(), value});
   if (m_writeThrough) Save();
 }
 
@@ -175,8 +199,9 @@ void TIniFileEx::DeleteKey(QStringView section, QStringView key) {
   if (sit == m_sectionIndex.cend()) return;
   TSection& s = m_sections[*sit];
   const QString folded = Fold(key);
-  std::erase_if(s.lines, [&](const TLine& l) { return l.hasValue && Fold(l.key) == folded; });
+  if (std::erase_if(s.lines, [&](const TLine& l) { return l.hasValue && Fold(l.key) == folded; }) == 0) return;
   IndexKeys(s);
+  m_changes.push_back({TChange::Delete, section.toString(), key.toString(), QString()});
 }
 
 void TIniFileEx::EraseSection(QStringView section) {
@@ -184,6 +209,7 @@ void TIniFileEx::EraseSection(QStringView section) {
   if (it == m_sectionIndex.cend()) return;
   m_sections.erase(m_sections.begin() + *it);
   Rebuild();
+  m_changes.push_back({TChange::Erase, section.toString(), QString(), QString()});
 }
 
 QStringList TIniFileEx::Sections() const {

@@ -28,8 +28,11 @@ public:
   void Load();
   void LoadFromText(QStringView text);
   void Clear();
-  // Writes the whole file (through a save file); false when it could not be written.
-  bool Save() const;
+  // Writes the changes made since the last load or save into the file as it is now, so that
+  // what other processes saved meanwhile stays (through a save file, under a lock of the
+  // file); nothing when nothing changed. False when it could not be written: the changes are
+  // kept for the next Save.
+  bool Save();
   QString ToText() const;
 
   QString ReadString(QStringView section, QStringView key, const QString& fallback) const;
@@ -73,6 +76,13 @@ private:
   bool m_writeThrough;
   std::vector<TSection> m_sections;
   QHash<QString, qsizetype> m_sectionIndex;  // folded name -> index
+  // The changes since the last load or save, in order.
+  struct TChange {
+    enum TKind { Set, Delete, Erase } kind;
+    QString section, key, value;
+  };
+  void Apply(const TChange& change);
+  std::vector<TChange> m_changes;
 };
 
 } // namespace gs

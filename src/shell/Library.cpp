@@ -87,7 +87,14 @@ void TLibrary::Add(std::unique_ptr<TLibItem> item) {
 TLibItem* TLibrary::RegisterFile(const QString& fileName, bool visible) {
   if (!AcceptedKind(fileName) || !QFileInfo(fileName).isFile()) return nullptr;
   if (TLibItem* found = FindEntry(fileName)) {
-    RefreshEntry(*found);
+    // A registered file damaged since (or of a newer version) is reported like a new one; its
+    // entry stays until the library is refreshed.
+    try {
+      RefreshEntry(*found);
+    } catch (const std::exception& e) {
+      ShowRegisterFailure(e, fileName);
+      return nullptr;
+    }
     return found;
   }
   auto item = std::make_unique<TLibItem>();
@@ -162,15 +169,17 @@ void TLibrary::EndUpdate() {
 }
 
 void TLibrary::LoadFromFile(const QString& fileName) {
-  if (!QFileInfo::exists(fileName)) return;
   while (!m_items.empty()) DeleteEntry(m_items.back().get());
+  m_keepNewerFile = false;
+  m_loaded.clear();
+  if (!QFileInfo::exists(fileName)) return;
   const QString base = Folders().programDir;
   try {
     const TFileBytes bytes(fileName);
+    m_loaded = bytes.View().toByteArray();
     TStreamReader stream(bytes.View());
     m_readVersion = ReadDatabaseVersion(stream, kVersion, &m_keepNewerFile);
-    const qint32 count = stream.ReadI32();
-    stream.CheckCount(count, 20);
+    const qint32 count = ReadEntryCount(stream);
     const bool current = m_readVersion.major >= 2;
     for (qint32 i = 0; i < count; ++i) {
       auto item = std::make_unique<TLibItem>();
@@ -191,19 +200,17 @@ void TLibrary::LoadFromFile(const QString& fileName) {
       Add(std::move(item));
     }
   } catch (const std::exception&) {
-    // The entries read before the fault stay.
+    // The entries read before the fault stay; the file is kept aside before it is written again.
+    if (!m_keepNewerFile) KeepDamagedAside(fileName);
   }
 }
 
-void TLibrary::SaveToFile(const QString& fileName) const {
+bool TLibrary::SaveToFile(const QString& fileName) {
   // A library written by a newer program is not replaced by what this one could read of it.
-  if (m_keepNewerFile) return;
-  if (m_items.empty()) {
-    QFile::remove(fileName);
-    return;
-  }
+  if (m_keepNewerFile) return false;
   const QString base = Folders().programDir;
-  WriteWholeFile(fileName, [&](TStreamWriter& stream) {
+  return WriteStoreIfChanged(fileName, m_loaded, [&](TStreamWriter& stream) {
+    if (m_items.empty()) return;  // an empty library has no file
     stream.WriteU8(kVersion.major);
     stream.WriteU8(kVersion.minor);
     stream.WriteI32(qint32(m_items.size()));

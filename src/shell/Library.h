@@ -71,8 +71,11 @@ public:
 
   // Missing: nothing. Newer or damaged: the entries read before the fault stay; a newer file
   // is then kept at saving.
+  // Reads the store: what the file holds replaces what this library had.
   void LoadFromFile(const QString& fileName);
-  void SaveToFile(const QString& fileName) const;
+  // Writes the store when this library differs from what was last read or written; false
+  // when it could not be written or was written by a newer program.
+  bool SaveToFile(const QString& fileName);
   TVersion ReadVersion() const { return m_readVersion; }
 
   TItemNotify OnItemChange;
@@ -89,6 +92,7 @@ private:
   std::vector<std::unique_ptr<TLibItem>> m_items;
   TVersion m_readVersion = kVersion;
   bool m_keepNewerFile = false;
+  QByteArray m_loaded;  // the store's bytes as last read or written
 };
 
 } // namespace gs

@@ -55,8 +55,16 @@ int RunInstall(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
       status = exitFileError;
       continue;
     }
-    if (!shell.Packages().InstallFile(file, true)) {
+    bool installed = false;
+    const QString unrecorded = shell.UpdateStores([&] { installed = shell.Packages().InstallFile(file, true); });
+    if (!installed) {
       err << Plain(FileErrorText(EWrongStructure(0), file, TFileErrorContext::Opening)) << "\n";
+      status = exitFileError;
+      continue;
+    }
+    if (!unrecorded.isEmpty()) {
+      // The files are there, but without its record the package could never be uninstalled.
+      err << "glossmith: " << ExtractFileName(file) << " was installed but could not be recorded in \"" << unrecorded << "\"\n";
       status = exitFileError;
       continue;
     }

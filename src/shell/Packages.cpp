@@ -144,7 +144,8 @@ void TPackages::Uninstall(TPackage& package, bool silent) {
   package.RemoveFiles();
   if (m_library) m_library->RefreshAll();
   if (OnFilesChanged) OnFilesChanged();
-  if (package.OnUninstalled) package.OnUninstalled(package);
+  // The handler may free the package, and with it its own copy: the one that runs is taken out.
+  if (const auto handler = std::move(package.OnUninstalled)) handler(package);
 }
 
 void TPackages::UninstallAll(bool silent) {
@@ -153,16 +154,18 @@ void TPackages::UninstallAll(bool silent) {
 }
 
 void TPackages::LoadFromFile(const QString& fileName) {
-  if (!QFileInfo::exists(fileName)) return;
   while (!m_packages.empty()) RemovePackage(*m_packages.back());
   m_leftovers.ClearEntries();
+  m_keepNewerFile = false;
+  m_loaded.clear();
+  if (!QFileInfo::exists(fileName)) return;
   const QString base = ExtractFileDir(fileName);
   try {
     const TFileBytes bytes(fileName);
+    m_loaded = bytes.View().toByteArray();
     TStreamReader stream(bytes.View());
     m_readVersion = ReadDatabaseVersion(stream, kVersion, &m_keepNewerFile);
-    const qint32 count = stream.ReadI32();
-    stream.CheckCount(count, 16 + 8 + 4 + 4 + 8 + 4);
+    const qint32 count = ReadEntryCount(stream);
     for (qint32 i = 0; i < count; ++i) {
       auto p = std::make_unique<TPackage>();
       stream.ReadInto(p->Guid.data(), 16);
@@ -177,19 +180,17 @@ void TPackages::LoadFromFile(const QString& fileName) {
     }
     if (CompareVersion(m_readVersion, {2, 1}) >= 0) m_leftovers.ReadEntries(stream, base);
   } catch (const std::exception&) {
-    // What was read before the fault stays.
+    // What was read before the fault stays; the file is kept aside before it is written again.
+    if (!m_keepNewerFile) KeepDamagedAside(fileName);
   }
 }
 
-void TPackages::SaveToFile(const QString& fileName) const {
+bool TPackages::SaveToFile(const QString& fileName) {
   // A store written by a newer program is kept, not replaced by an empty one.
-  if (m_keepNewerFile) return;
-  if (m_packages.empty()) {
-    QFile::remove(fileName);
-    return;
-  }
+  if (m_keepNewerFile) return false;
   const QString base = ExtractFileDir(fileName);
-  WriteWholeFile(fileName, [&](TStreamWriter& stream) {
+  return WriteStoreIfChanged(fileName, m_loaded, [&](TStreamWriter& stream) {
+    if (m_packages.empty()) return;  // no package, no file
     stream.WriteU8(kVersion.major);
     stream.WriteU8(kVersion.minor);
     stream.WriteI32(Count());

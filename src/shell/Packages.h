@@ -89,8 +89,11 @@ public:
   void Uninstall(TPackage& package, bool silent);
   void UninstallAll(bool silent);
 
+  // Reads the store: what the file holds replaces what this list had.
   void LoadFromFile(const QString& fileName);
-  void SaveToFile(const QString& fileName) const;
+  // Writes the store when the list differs from what was last read or written; false when it
+  // could not be written or was written by a newer program (the package is then unrecorded).
+  bool SaveToFile(const QString& fileName);
   TVersion ReadVersion() const { return m_readVersion; }
 
   TNotify OnPackageDelete;
@@ -108,6 +111,7 @@ private:
   QString m_targetFolder;
   TVersion m_readVersion = kVersion;
   bool m_keepNewerFile = false;
+  QByteArray m_loaded;  // the store's bytes as last read or written
 };
 
 } // namespace gs

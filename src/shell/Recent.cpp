@@ -108,6 +108,7 @@ void TRecent::LoadFromFile(const QString& fileName) {
   if (!QFileInfo::exists(fileName)) return;
   try {
     const TFileBytes bytes(fileName);
+    m_loaded = bytes.View().toByteArray();
     TStreamReader stream(bytes.View());
     ReadDatabaseVersion(stream, kRecentVersion);
     const int count = stream.ReadU8();
@@ -124,8 +125,8 @@ void TRecent::LoadFromFile(const QString& fileName) {
   }
 }
 
-void TRecent::SaveToFile(const QString& fileName) const {
-  WriteWholeFile(fileName, [&](TStreamWriter& stream) {
+void TRecent::SaveToFile(const QString& fileName) {
+  WriteStoreIfChanged(fileName, m_loaded, [&](TStreamWriter& stream) {
     stream.WriteU8(kRecentVersion.major);
     stream.WriteU8(kRecentVersion.minor);
     stream.WriteU8(quint8(m_items.size()));

@@ -38,8 +38,9 @@ public:
   // Missing file: nothing happens. A newer format, or damage, ends loading silently with
   // what was read.
   void LoadFromFile(const QString& fileName);
-  // Write errors are ignored.
-  void SaveToFile(const QString& fileName) const;
+  // Written only when the lists differ from what was last read or written; write errors are
+  // ignored.
+  void SaveToFile(const QString& fileName);
 
 private:
   TRecentItem* Find(const QString& name);
@@ -49,6 +50,7 @@ private:
   void Refresh(TRecentItem& item);
 
   std::vector<std::unique_ptr<TRecentItem>> m_items;
+  QByteArray m_loaded;  // the file's bytes as last read or written
 };
 
 } // namespace gs

@@ -106,14 +106,20 @@ void TSettings::Read(const TIniFileEx& ini, const TFolders& folders) {
   dicFile = ReadPath(ini, u"Generator", u"DicFile", QString());
 }
 
-void TSettings::Write(TIniFileEx& ini) const {
-  ini.WriteString(u"General", u"Language", language);
-  if (chars.isEmpty()) ini.DeleteKey(u"General", u"Chars");
-  else ini.WriteString(u"General", u"Chars", chars);
-  for (const auto& k : kBoolKeys) ini.WriteBool(Name(k.section), Name(k.key), this->*k.member);
-  for (const auto& k : kIntKeys) ini.WriteInteger(Name(k.section), Name(k.key), this->*k.member);
-  for (const auto& k : kDialogPaths) ini.WriteString(u"DialogPaths", Name(k.key), StoredPath(this->*k.member));
-  ini.WriteString(u"Generator", u"DicFile", StoredPath(dicFile));
+void TSettings::Write(TIniFileEx& ini, const TSettings* baseline) const {
+  const auto changed = [&](auto TSettings::*member) { return !baseline || this->*member != baseline->*member; };
+  if (changed(&TSettings::language)) ini.WriteString(u"General", u"Language", language);
+  if (changed(&TSettings::chars)) {
+    if (chars.isEmpty()) ini.DeleteKey(u"General", u"Chars");
+    else ini.WriteString(u"General", u"Chars", chars);
+  }
+  for (const auto& k : kBoolKeys)
+    if (changed(k.member)) ini.WriteBool(Name(k.section), Name(k.key), this->*k.member);
+  for (const auto& k : kIntKeys)
+    if (changed(k.member)) ini.WriteInteger(Name(k.section), Name(k.key), this->*k.member);
+  for (const auto& k : kDialogPaths)
+    if (changed(k.member)) ini.WriteString(u"DialogPaths", Name(k.key), StoredPath(this->*k.member));
+  if (changed(&TSettings::dicFile)) ini.WriteString(u"Generator", u"DicFile", StoredPath(dicFile));
 }
 
 } // namespace gs

@@ -45,8 +45,10 @@ struct TSettings {
 
   // Missing or unreadable values keep their defaults; the folder defaults come from folders.
   void Read(const TIniFileEx& ini, const TFolders& folders);
-  // Every key above; "Chars" is deleted when empty.
-  void Write(TIniFileEx& ini) const;
+  // Every key above; "Chars" is deleted when empty. With a baseline (the settings as read at
+  // start-up), only the values that differ from it: what this process did not change stays as
+  // another process may have saved it.
+  void Write(TIniFileEx& ini, const TSettings* baseline = nullptr) const;
 };
 
 } // namespace gs

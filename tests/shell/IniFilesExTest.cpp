@@ -105,3 +105,32 @@ TEST(IniFilesEx, EncodingsAndMissingFiles) {
   EXPECT_EQ(unwritable.ReadString(u"S", u"k", ""), "v");
   EXPECT_FALSE(unwritable.Save());
 }
+
+// Two stores on one file (two processes): each saves only its own changes into the file as it
+// is then, so neither loses what the other saved; a store that changed nothing writes nothing.
+TEST(IniFilesEx, SavesMergeIntoTheFileAsItIsNow) {
+  QTemporaryDir dir;
+  const QString name = dir.filePath("s.ini");
+  WriteFile(name, "[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n");
+  TIniFileEx first(name, TTextEncoding::Utf8, true, false), second(name, TTextEncoding::Utf8, true, false);
+  first.Load();
+  second.Load();
+  first.WriteString(u"A", u"x", "first");
+  first.DeleteKey(u"A", u"y");
+  second.WriteString(u"A", u"x", "1");  // unchanged: no change to save
+  second.WriteString(u"C", u"w", "second");
+  second.EraseSection(u"B");
+  ASSERT_TRUE(first.Save());
+  ASSERT_TRUE(second.Save());
+  TIniFileEx back(name, TTextEncoding::Utf8, true, false);
+  back.Load();
+  EXPECT_EQ(back.ReadString(u"A", u"x", ""), "first");
+  EXPECT_FALSE(back.ValueExists(u"A", u"y"));
+  EXPECT_EQ(back.ReadString(u"C", u"w", ""), "second");
+  EXPECT_FALSE(back.SectionExists(u"B"));
+  EXPECT_EQ(second.ReadString(u"A", u"x", ""), "first");  // a save takes in the file as it is
+
+  WriteFile(name, "[A]\r\nx=other\r\n");
+  EXPECT_TRUE(back.Save());  // nothing changed since its load
+  EXPECT_EQ(ReadFile(name), QByteArray("[A]\r\nx=other\r\n"));
+}

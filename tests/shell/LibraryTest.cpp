@@ -162,8 +162,14 @@ TEST_F(Library, DatabaseVersions) {
   EXPECT_EQ(n.Count(), 0);
   n.SaveToFile(db);
   EXPECT_EQ(ReadFile(db), newer);
-  TLibrary empty;
-  empty.SaveToFile(db);
+  WriteFile(db, bytes);
+  TLibrary untouched;  // never read the file: changed nothing, writes nothing
+  EXPECT_TRUE(untouched.SaveToFile(db));
+  EXPECT_EQ(ReadFile(db), bytes);
+  TLibrary emptied;
+  emptied.LoadFromFile(db);
+  while (emptied.Count() > 0) emptied.DeleteEntry(&emptied.Item(0));
+  EXPECT_TRUE(emptied.SaveToFile(db));
   EXPECT_FALSE(QFileInfo::exists(db));
   // Damaged anywhere: what came before stays.
   for (qsizetype size = 0; size < bytes.size(); size += 5) {
@@ -172,4 +178,27 @@ TEST_F(Library, DatabaseVersions) {
     cut.LoadFromFile(db);
     EXPECT_LE(cut.Count(), 2);
   }
+}
+
+// A count too large for the file keeps the entries read before the fault; the damaged file is
+// kept aside.
+TEST_F(Library, ADamagedCountKeepsTheEntriesBeforeIt) {
+  const QString db = Path("Library.db");
+  {
+    TLibrary library;
+    library.RegisterFile(Collection("a.qcu", "A"), true);
+    library.RegisterFile(Collection("b.qcu", "B"), true);
+    library.SaveToFile(db);
+  }
+  QByteArray damaged = ReadFile(db);
+  damaged[2] = char(0xFF);
+  damaged[3] = char(0xFF);
+  damaged[4] = char(0xFF);
+  damaged[5] = char(0x0F);
+  WriteFile(db, damaged);
+  TLibrary back;
+  back.LoadFromFile(db);
+  ASSERT_EQ(back.Count(), 2);
+  EXPECT_EQ(back.Item(1).DisplayTitle(), "B");
+  EXPECT_EQ(ReadFile(db + ".damaged"), damaged);
 }

@@ -1,6 +1,8 @@
 #include "FileSupport.h"
 #include "ProgramRun.h"
 #include "model/DicFiles.h"
+#include "model/DicTextForm.h"
+#include "shell/Packages.h"
 #include "shell/Commands.h"
 
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
 
 using namespace gs;
 
@@ -76,4 +79,57 @@ TEST_F(PackageCommands, DumpOfASession) {
   EXPECT_EQ(dump["processed"].toInt(), 2);
   EXPECT_EQ(dump["results"].toObject()["title"].toObject()["1033"].toString(), "Elves");
   EXPECT_EQ(RunProgram({"dump", In("none.qgs")}).status, exitFileError);
+}
+
+// Processes sharing one program folder keep each other's records: a generation job that read
+// the stores before an install, a --select and a second install ran beside it writes nothing
+// over them when it ends.
+TEST_F(PackageCommands, ProcessesSharingAProgramFolderKeepEachOthersRecords) {
+  TDicFile other;
+  other.Info().Title().SetEnglishText("Dwarves");
+  other.SaveToFile(In("dwarves.qdx"));
+  ASSERT_EQ(RunProgram({"pack", In("elves.qdx"), In("elves.qpi")}).status, exitOk);
+  ASSERT_EQ(RunProgram({"pack", In("dwarves.qdx"), In("dwarves.qpi")}).status, exitOk);
+  TDicFile slow;  // one line that runs until its time-out
+  BuildDictionary(ParseJson(QStringLiteral(R"({"nodes": [{"request": "Word", "children": [{"order": "Loop", "children": [
+      {"kind": "answer", "value": "no", "children": [{"kind": "condition", "value": "1", "value2": "2"}]}]}]}]})")), m_dir.path(), slow);
+  slow.SaveToFile(In("slow.qdx"));
+
+  QProcess generate;
+  generate.start(GLOSSMITH_EXE, {"generate", In("slow.qdx"), "-n", "1", "--tries", "1", "--timeout", "3000", "--home", m_home.path()});
+  ASSERT_TRUE(generate.waitForStarted());
+  QThread::msleep(500);  // it has read the stores
+  QProcess first, second;
+  first.start(GLOSSMITH_EXE, {"install", In("elves.qpi"), "--home", m_home.path()});
+  second.start(GLOSSMITH_EXE, {"install", In("dwarves.qpi"), "--home", m_home.path()});
+  ASSERT_TRUE(first.waitForFinished(30000) && second.waitForFinished(30000));
+  EXPECT_EQ(first.exitCode(), exitOk) << first.readAllStandardError().toStdString();
+  EXPECT_EQ(second.exitCode(), exitOk) << second.readAllStandardError().toStdString();
+  ASSERT_EQ(RunProgramIn(m_home.path(), {"--select", In("dwarves.qdx")}).status, exitOk);
+  ASSERT_EQ(generate.state(), QProcess::Running);  // the job outlived all of them
+  ASSERT_TRUE(generate.waitForFinished(30000));
+
+  TPackages packages(nullptr, m_home.path() + "/Packages/");
+  packages.LoadFromFile(Home("Packages.db"));
+  ASSERT_EQ(packages.Count(), 2);
+  EXPECT_TRUE(ReadFile(Home("Library.db")).contains(QByteArray("d\0w\0a\0r\0v\0e\0s\0", 14)));
+  EXPECT_TRUE(ReadFile(Home("Library.db")).contains(QByteArray("e\0l\0v\0e\0s\0", 10)));
+  EXPECT_TRUE(ReadFile(Home("glossmith.ini")).contains("dwarves.qdx")) << ReadFile(Home("glossmith.ini")).toStdString();
+
+  // Uninstalled later, the packages are gone with their files: their records were intact.
+  ASSERT_EQ(RunProgramIn(m_home.path(), {"--uninstall", "--silent"}).status, exitOk);
+  EXPECT_FALSE(QFileInfo::exists(Home("Packages/elves.qdx")));
+  EXPECT_FALSE(QFileInfo::exists(Home("Packages/dwarves.qdx")));
+}
+
+// An install whose package cannot be recorded (a store of a newer program) is a failure.
+TEST_F(PackageCommands, AnInstallThatCannotBeRecordedFails) {
+  ASSERT_EQ(RunProgram({"pack", In("elves.qdx"), In("elves.qpi")}).status, exitOk);
+  const QByteArray newer("\x03\x00\x00\x00\x00\x00", 6);
+  WriteFile(Home("Packages.db"), newer);
+  const TRun run = RunProgramIn(m_home.path(), {"install", In("elves.qpi")});
+  EXPECT_EQ(run.status, exitFileError);
+  EXPECT_TRUE(run.err.contains(u"Packages.db")) << run.err.toStdString();
+  EXPECT_FALSE(run.out.contains(u"installed")) << run.out.toStdString();
+  EXPECT_EQ(ReadFile(Home("Packages.db")), newer);
 }

@@ -148,15 +148,44 @@ TEST_F(Packages, StoreFileVersions) {
   newer.SaveToFile(db);
   EXPECT_EQ(ReadFile(db), v30);
 
-  // Cut anywhere: what came before stays; an empty store deletes the file.
-  for (qsizetype size = 0; size < v20.size(); size += 7) {
+  // Cut anywhere: what came before stays, and the damaged file is kept aside; an empty store
+  // deletes the file (an empty file is left as it is: nothing changed).
+  for (qsizetype size = 1; size < v20.size(); size += 7) {
     WriteFile(db, v20.left(size));
+    QFile::remove(db + ".damaged");
     TPackages cut(nullptr, Folders().packagesDir);
     cut.LoadFromFile(db);
     EXPECT_LE(cut.Count(), 1);
-    cut.SaveToFile(db);
+    EXPECT_TRUE(cut.SaveToFile(db));
     if (cut.Count() == 0) {
+      EXPECT_EQ(ReadFile(db + ".damaged"), v20.left(size));
       EXPECT_FALSE(QFileInfo::exists(db));
     }
   }
+  // A list that never read the file changed nothing: it leaves the file alone.
+  WriteFile(db, v20);
+  EXPECT_TRUE(TPackages(nullptr, Folders().packagesDir).SaveToFile(db));
+  EXPECT_EQ(ReadFile(db), v20);
+}
+
+// A count too large for the file keeps the packages read before the fault, and the damaged
+// file is kept aside before the store is written again.
+TEST_F(Packages, ADamagedCountKeepsThePackagesBeforeIt) {
+  const QString db = m_home.filePath("Packages.db");
+  ASSERT_TRUE(m_packages->InstallFile(Src("all.qpi"), true));
+  m_packages->SaveToFile(db);
+  QByteArray damaged = ReadFile(db);
+  damaged[2] = char(0xE8);  // 1,000 packages
+  damaged[3] = char(0x03);
+  WriteFile(db, damaged);
+  TPackages back(nullptr, Folders().packagesDir);
+  back.LoadFromFile(db);
+  ASSERT_EQ(back.Count(), 1);
+  EXPECT_EQ(back.Package(0).Guid, m_packages->Package(0).Guid);
+  EXPECT_EQ(back.Package(0).EntryCount(), 4);
+  EXPECT_EQ(ReadFile(db + ".damaged"), damaged);
+  back.SaveToFile(db);
+  TPackages again(nullptr, Folders().packagesDir);
+  again.LoadFromFile(db);
+  EXPECT_EQ(again.Count(), 1);
 }

@@ -1,0 +1,14 @@
+#include "shell/ProgramLock.h"
+
+namespace gs {
+namespace {
+
+constexpr int kWaitMs = 15000;
+
+} // namespace
+
+TProgramLock::TProgramLock(const QString& programDir) : m_lock(programDir + QStringLiteral(".glossmith.lock")) {
+  m_locked = m_lock.tryLock(kWaitMs);
+}
+
+} // namespace gs
