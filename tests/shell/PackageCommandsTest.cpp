@@ -5,6 +5,8 @@
 #include "shell/Packages.h"
 #include "shell/Commands.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -132,4 +134,22 @@ TEST_F(PackageCommands, AnInstallThatCannotBeRecordedFails) {
   EXPECT_TRUE(run.err.contains(u"Packages.db")) << run.err.toStdString();
   EXPECT_FALSE(run.out.contains(u"installed")) << run.out.toStdString();
   EXPECT_EQ(ReadFile(Home("Packages.db")), newer);
+}
+
+// A known file damaged since it was registered is reported like any bad file; the other files
+// are registered and the program ends through its shutdown (it aborted before).
+TEST_F(PackageCommands, RegisteringADamagedKnownFileReportsIt) {
+  ASSERT_EQ(RunProgramIn(m_home.path(), {"--register", In("elves.qdx")}).status, exitOk);
+  WriteFile(In("elves.qdx"), QByteArray("QDX\x02\x00 and then nothing a dictionary holds", 45));
+  QFile damaged(In("elves.qdx"));  // changed later than the library's 2-second stamp can miss
+  ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(damaged.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+  damaged.close();
+  TDicFile other;
+  other.SaveToFile(In("dwarves.qdx"));
+  const TRun run = RunProgramIn(m_home.path(), {"--register", In("elves.qdx"), In("dwarves.qdx")});
+  EXPECT_EQ(run.status, exitOk);
+  EXPECT_TRUE(run.err.contains(u"elves.qdx")) << run.err.toStdString();
+  EXPECT_TRUE(ReadFile(Home("Library.db")).contains(QByteArray("d\0w\0a\0r\0v\0e\0s\0", 14)));
+  EXPECT_TRUE(QFileInfo::exists(Home("glossmith.ini")));  // shutdown ran
 }
