@@ -2,7 +2,6 @@
 #include "app/SingleInstance.h"
 #include "model/EO.h"
 #include "model/Functions.h"
-#include "platform/Memory.h"
 #include "shell/Commands.h"
 #include "shell/General.h"
 
@@ -22,7 +21,14 @@ int RunShell(const QStringList& args, QTextStream& err) {
   gs::TSingleInstance instance(shell.Folders().programDir);
   if (instance.ForwardToRunning(rest)) return gs::exitOk;
   instance.Listen();
-  if (shell.ProcessCommandLine(rest)) return gs::exitOk;
+  try {
+    if (shell.ProcessCommandLine(rest)) return gs::exitOk;
+  } catch (const std::exception& e) {
+    // Whatever a job could not report itself ends the job, not the program: shutdown still
+    // writes the settings and the stores.
+    err << "glossmith: " << e.what() << "\n";
+    return gs::exitFileError;
+  }
   // The main window does not exist yet: say what the program can do instead.
   err << "glossmith: the main window is not available in this build; see glossmith --help\n";
   return gs::exitUsage;
@@ -31,7 +37,6 @@ int RunShell(const QStringList& args, QTextStream& err) {
 } // namespace
 
 int main(int argc, char** argv) {
-  gs::TuneAllocator();
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Glossmith"));
   QStringList args = QCoreApplication::arguments();

@@ -5,11 +5,45 @@
 
 namespace gs {
 
+namespace {
+
+// Whether the locale upper-cases the ASCII letters as ASCII does (a Turkish one makes "i" into
+// "İ"); found once for each locale a thread meets.
+bool PlainAsciiUpper(const QLocale& locale) {
+  thread_local QLocale known(QLocale::C);
+  thread_local bool plain = true;
+  if (locale != known) {
+    known = locale;
+    plain = locale.toUpper(QStringLiteral("abcdefghijklmnopqrstuvwxyz")) == QLatin1String("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  }
+  return plain;
+}
+
+// Equal after folding the case of each character, pairs of UTF-16 units taken whole (Qt's
+// comparison without case folds one unit at a time and misses the letters beyond the first
+// plane).
+char32_t NextCodePoint(QStringView text, qsizetype& i) {
+  const char16_t unit = text[i++].unicode();
+  if (QChar::isHighSurrogate(unit) && i < text.size() && QChar::isLowSurrogate(text[i].unicode()))
+    return QChar::surrogateToUcs4(unit, text[i++].unicode());
+  return unit;
+}
+
+bool SameFolded(QStringView a, QStringView b) {
+  qsizetype i = 0, j = 0;
+  while (i < a.size() && j < b.size())
+    if (QChar::toCaseFolded(NextCodePoint(a, i)) != QChar::toCaseFolded(NextCodePoint(b, j))) return false;
+  return i == a.size() && j == b.size();
+}
+
+} // namespace
+
 QString UpperCase(QStringView text) {
-  // ASCII, the bulk of list lines, needs no locale.
+  // ASCII, the bulk of list lines, needs no locale when the locale agrees with ASCII.
   bool ascii = true;
   for (QChar c : text) ascii = ascii && c.unicode() < 128;
-  if (!ascii) return QLocale().toUpper(text.toString());
+  const QLocale locale;
+  if (!ascii || !PlainAsciiUpper(locale)) return locale.toUpper(text.toString());
   QString upper = text.toString();
   for (QChar& c : upper)
     if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
@@ -27,7 +61,11 @@ bool SameText(QStringView a, QStringView b) {
   for (qsizetype i = 0; i < a.size(); ++i) {
     const char16_t x = a[i].unicode(), y = b[i].unicode();
     if (x == y) continue;
-    if ((x | y) >= 0x80) return a.sliced(i).compare(b.sliced(i), Qt::CaseInsensitive) == 0;
+    if ((x | y) >= 0x80) {
+      // From the start of this character, not inside a pair.
+      const qsizetype from = i > 0 && QChar::isHighSurrogate(a[i - 1].unicode()) ? i - 1 : i;
+      return SameFolded(a.sliced(from), b.sliced(from));
+    }
     const char16_t lx = x | 0x20;
     if (lx != (y | 0x20) || lx < u'a' || lx > u'z') return false;
   }

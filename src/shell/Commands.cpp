@@ -1,5 +1,7 @@
 #include "shell/Commands.h"
 
+#include "platform/Memory.h"
+
 #include "documents/DocTextBuild.h"
 #include "documents/DocTextDump.h"
 #include "formats/Info.h"
@@ -169,7 +171,12 @@ std::optional<int> RunHeadless(const QStringList& args, QTextStream& out, QTextS
       err << kUsage;
       return exitUsage;
     }
-    if (command == u"generate") return RunGenerate(parsed, out, err);
+    if (command == u"generate") {
+      // Only a generation job needs it, and before its thread starts; a window's threads keep
+      // their own heaps.
+      TuneAllocator();
+      return RunGenerate(parsed, out, err);
+    }
     if (command == u"pack" && parsed.options.empty()) return RunPack(parsed, out, err);
     if (command == u"install" && parsed.options.empty()) return RunInstall(parsed, out, err);
     for (const auto& [name, value] : parsed.options) {

@@ -1,6 +1,7 @@
 #include "platform/Masks.h"
 #include "platform/Text.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace gs;
@@ -52,6 +53,31 @@ TEST(Text, CaseInsensitiveComparison) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(SameText(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.same) << c.a << " / " << c.b;
+}
+
+// The fast paths agree with whole-text folding and the locale's casing for every input:
+// letters beyond the first plane (a pair of UTF-16 units each) and a Turkish locale, whose "i"
+// is upper-cased to "İ".
+TEST(Text, FastPathsAgreeWithTheLocaleAwareOnes) {
+  const QString deseretCapital = QString::fromUcs4(U"\U00010400"), deseretSmall = QString::fromUcs4(U"\U00010428");
+  const QString texts[] = {
+      deseretCapital, deseretSmall, "x" + deseretCapital + "y", "X" + deseretSmall + "Y",
+      deseretCapital + QString::fromUcs4(U"\U00010401"), deseretSmall + QString::fromUcs4(U"\U00010429"),
+      "i", "I", QString::fromUtf8("\xc4\xb0"), QString::fromUtf8("\xc4\xb1"), "title", "TITLE",
+      QString::fromUtf8("i\xc3\xa7"), QString::fromUtf8("I\xc3\x87"), QString::fromUtf8("stra\xc3\x9f" "e"), "", "@", "`",
+  };
+  const QLocale saved;
+  for (const QLocale& locale : {QLocale(QLocale::C), QLocale(QLocale::English), QLocale(QLocale::Turkish), QLocale(QLocale::German)}) {
+    QLocale::setDefault(locale);
+    for (const QString& a : texts) {
+      EXPECT_EQ(UpperCase(a), locale.toUpper(a)) << locale.name().toStdString() << " " << a.toStdString();
+      for (const QString& b : texts)
+        EXPECT_EQ(SameText(a, b), a.toCaseFolded() == b.toCaseFolded()) << a.toStdString() << " / " << b.toStdString();
+    }
+  }
+  QLocale::setDefault(saved);
+  EXPECT_TRUE(SameText(deseretCapital, deseretSmall));
+  EXPECT_TRUE(SameText("x" + deseretCapital, "X" + deseretSmall));
 }
 
 // Stored texts end at their first NUL, short or long.
