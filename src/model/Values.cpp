@@ -29,6 +29,7 @@ void TValue::Wire(TValue& arg) {
 }
 
 void TValue::AddArg(const QString& name, std::unique_ptr<TValue> value) {
+  TreeChanged();
   Wire(*value);
   m_args.push_back({name, std::move(value)});
 }
@@ -38,7 +39,6 @@ void TValue::Assign(const TValue& source) {
   Changing();
   m_function = source.m_function;
   m_kind = source.m_kind;
-  TreeChanged();
   m_options = source.m_options;
   m_text = source.m_text;
   TextChanged();
@@ -74,7 +74,6 @@ void TValue::SetKind(quint8 kind) {
   Changing();
   m_kind = kind;
   m_validAt = 0;
-  TreeChanged();
   if (kind == vkFunc) RebuildArgs();
   Changed();
 }
@@ -98,6 +97,7 @@ void TValue::SetText(const QString& text) {
 
 void TValue::SetOptions(TEditorOptions* options) {
   if (options == m_options) return;
+  TreeChanged();  // no notification: the text's correction below reports a change of it
   const TEditorOptions* previous = m_options;
   m_options = options;
   m_validAt = 0;

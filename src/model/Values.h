@@ -20,8 +20,10 @@ class TValue;
 
 enum TValueKind : quint8 { vkText = 0, vkFunc = 1 };
 
-// Counts the changes of node trees and values that can change how a request is walked: node
-// kinds, options, disabled flags and children, and value kinds. Caches of trees compare it.
+// Counts the changes of node trees and values: every change of a node's kind, option,
+// disabled flag or children and of a value's kind, function, text, options or arguments moves
+// it (a value's changes pass through Changing, a node's through its setters). Caches of trees
+// (the request lists, the plain-block memo) compare it.
 quint64 TreeRevision();
 void TreeChanged();
 
@@ -94,7 +96,11 @@ public:
   TNotify OnChange;
 
 private:
-  void Changing() { if (OnChanging) OnChanging(*this); }
+  // The one funnel of every change of a value.
+  void Changing() {
+    TreeChanged();
+    if (OnChanging) OnChanging(*this);
+  }
   void Changed() { if (OnChange) OnChange(*this); }
   void Wire(TValue& arg);
   void ReadCall(TStreamReader& stream, const TLinks* links, int depth);

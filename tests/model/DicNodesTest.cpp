@@ -312,3 +312,45 @@ TEST(DicNode, EnabledCountFollowsEveryChange) {
   order.ClearChildren();
   EXPECT_EQ(order.EnabledCount(), 0);
 }
+
+// Every change of a node or a value moves the tree's revision, so the generator's memos of
+// a request (its plain walk, its request lists) never outlive a change (changing a condition's
+// function once left the stale plain walk in force).
+TEST(DicNode, EveryChangeForgetsTheMemos) {
+  TDicFile dic;
+  TDicNode* request = AddRequest(dic, 2);
+  TDicNode* order = request->Add(Node(nkOrder, 1));
+  TDicNode* answer = order->Add(Node(nkAnswer));
+  answer->Value1()->SetText(QStringLiteral("w"));
+  TDicNode* condition = answer->Add(Node(nkCondition));
+  TValue& measure = *condition->Value1();
+  measure.SetKind(vkFunc);
+  measure.SetFunction(StdFuncs().Get(72));
+  TEditorOptions text(esString);
+  const struct {
+    const char* setter;
+    std::function<void()> change;
+  } changes[] = {
+      {"value kind", [&] { condition->Value2()->SetKind(vkFunc); }},
+      {"value function", [&] { measure.SetFunction(StdFuncs().Get(80)); }},
+      {"argument's function", [&] { condition->Value2()->SetFunction(StdFuncs().Get(21)); }},
+      {"argument's text", [&] { condition->Value2()->Arg(0).SetText(QStringLiteral("abc")); }},
+      {"value text", [&] { answer->Value1()->SetText(QStringLiteral("v")); }},
+      {"value options", [&] { answer->Value1()->SetOptions(&text); }},
+      {"value assign", [&] { answer->Value1()->Assign(*condition->Value2()); }},
+      {"argument added", [&] { measure.AddArg(QStringLiteral("X"), std::make_unique<TValue>()); }},
+      {"node option", [&] { order->SetOption(0); }},
+      {"node disabled", [&] { condition->SetDisabled(true); }},
+      {"child inserted", [&] { order->Add(Node(nkAnswer)); }},
+      {"child removed", [&] { order->Remove(&order->Child(1)); }},
+      {"node assign", [&] { answer->Assign(*answer); order->Child(0).Assign(*order); }},
+      {"children cleared", [&] { answer->ClearChildren(); }},
+  };
+  for (const auto& c : changes) {
+    request->SetMemo(7);
+    qint32 memo = 0;
+    ASSERT_TRUE(request->Memo(memo));
+    c.change();
+    EXPECT_FALSE(request->Memo(memo)) << c.setter;
+  }
+}
