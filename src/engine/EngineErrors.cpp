@@ -3,8 +3,6 @@
 #include "platform/Text.h"
 #include "shell/LangFrm.h"
 
-#include <array>
-
 namespace gs {
 
 EConvertError::EConvertError(const QString& text)
@@ -20,24 +18,32 @@ qint32 ToInteger(const QString& text) {
 
 namespace {
 
-// The texts of 0..255, pointing at static characters: copies of them count no references.
+// The digits of 0..255, each NUL-terminated, made by the compiler: texts of them point at
+// static characters and count no references.
 struct TSmallIntegers {
-  TSmallIntegers() {
-    for (int i = 0; i < 256; ++i) {
-      const QString digits = QString::number(i);
-      std::copy_n(digits.utf16(), digits.size(), chars[i]);
-      texts[i] = QString::fromRawData(reinterpret_cast<const QChar*>(chars[i]), digits.size());
-    }
-  }
   char16_t chars[256][4] = {};
-  std::array<QString, 256> texts;
+  quint8 sizes[256] = {};
 };
-const TSmallIntegers g_smallIntegers;
+
+constexpr TSmallIntegers MakeSmallIntegers() {
+  TSmallIntegers t;
+  for (int i = 0; i < 256; ++i) {
+    char16_t digits[3] = {};
+    int n = 0;
+    for (int v = i; v > 0 || n == 0; v /= 10) digits[n++] = char16_t(u'0' + v % 10);
+    for (int k = 0; k < n; ++k) t.chars[i][k] = digits[n - 1 - k];
+    t.sizes[i] = quint8(n);
+  }
+  return t;
+}
+
+constexpr TSmallIntegers kSmallIntegers = MakeSmallIntegers();
 
 } // namespace
 
 QString IntegerText(qint32 value) {
-  return value >= 0 && value < 256 ? g_smallIntegers.texts[value] : QString::number(value);
+  if (value < 0 || value >= 256) return QString::number(value);
+  return QString::fromRawData(reinterpret_cast<const QChar*>(kSmallIntegers.chars[value]), kSmallIntegers.sizes[value]);
 }
 
 } // namespace gs

@@ -2,6 +2,8 @@
 // only the leading spacer; element i (i >= 1) holds word i and the spacer after it.
 #pragma once
 
+#include "platform/TextBuffers.h"
+
 #include <QString>
 #include <functional>
 #include <vector>
@@ -45,12 +47,6 @@ private:
   std::vector<TWord2> m_items;
   int m_count = 0;  // the elements in use
 };
-
-// Copies text into target's own buffer when that has room, else shares text: buffers that are
-// filled again for every line are allocated once.
-void CopyInto(QString& target, const QString& text);
-void CopyInto(QString& target, QStringView text);  // a copy of the characters, never shared
-void AppendTo(QString& target, const QString& text);
 
 // count characters from the 1-based start: a start below 1 counts as 1 without shortening the
 // count; a count past the end stops there; a start past the end or a negative count gives "".

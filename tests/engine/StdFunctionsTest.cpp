@@ -361,3 +361,13 @@ TEST_F(StdFunctions, AStoppedChildStopsItsCallerAndIsNotCached) {
   EXPECT_TRUE(stopped);
   EXPECT_FALSE(LinkCache().Find(linked, QString()).has_value());
 }
+
+TEST(IntegerText, SmallIntegersFromTheTableAreTheNumbersTexts) {
+  std::vector<qint32> values{INT32_MIN, -1000, 1000, INT32_MAX};
+  for (qint32 v = -5; v < 300; ++v) values.push_back(v);
+  for (const qint32 v : values) {
+    const QString text = IntegerText(v);
+    EXPECT_EQ(text, QString::number(v));
+    EXPECT_EQ(text.utf16()[text.size()], 0) << v;  // terminated, as texts handed to C calls must be
+  }
+}
