@@ -140,7 +140,7 @@ TEST_F(PackageCommands, AnInstallThatCannotBeRecordedFails) {
 // are registered and the program ends through its shutdown (it aborted before).
 TEST_F(PackageCommands, RegisteringADamagedKnownFileReportsIt) {
   ASSERT_EQ(RunProgramIn(m_home.path(), {"--register", In("elves.qdx")}).status, exitOk);
-  WriteFile(In("elves.qdx"), QByteArray("QDX\x02\x00 and then nothing a dictionary holds", 45));
+  WriteFile(In("elves.qdx"), QByteArray("QDX\x02\x00", 5) + "and then nothing a dictionary holds");
   QFile damaged(In("elves.qdx"));  // changed later than the library's 2-second stamp can miss
   ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
   ASSERT_TRUE(damaged.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
