@@ -79,7 +79,7 @@ TEST(ColFile, RoundTripAndGroups) {
   col.Line(2).SetHint(hint);
   col.Line(1).SetRating(4);
   const QByteArray bytes = Saved(col);
-  EXPECT_EQ(col.Groups().Count(), 2);
+  ASSERT_EQ(col.Groups().Count(), 2);
   EXPECT_EQ(col.Groups()[1], "Orcs");  // the first spelling met, sorted without case
 
   TColFile back;
@@ -91,7 +91,7 @@ TEST(ColFile, RoundTripAndGroups) {
   EXPECT_EQ(back.Line(1).Rating(), 4);
   EXPECT_EQ(back.Line(0).Changed(), col.Line(0).Changed());
   EXPECT_TRUE(back.Line(2).Hint().SameAs(hint));
-  EXPECT_EQ(back.CheckedCount(), 1);
+  ASSERT_EQ(back.CheckedCount(), 1);
   // A table of two languages is read as stored and written last entry first, so the bytes come
   // back after two trips.
   TColFile again;
@@ -123,26 +123,26 @@ TEST(ColFile, ChangedAndCheckedCount) {
   line->SetText("y");
   EXPECT_GT(line->Changed(), 40000.0);
   line->SetChecked(true);
-  EXPECT_EQ(col.CheckedCount(), 1);
+  ASSERT_EQ(col.CheckedCount(), 1);
   line->SetText("z");  // any change of a checked line keeps the count
-  EXPECT_EQ(col.CheckedCount(), 1);
+  ASSERT_EQ(col.CheckedCount(), 1);
   TColLine copy;
   copy.Assign(*line);
   copy.SetChecked(false);
   line->Assign(copy);
-  EXPECT_EQ(col.CheckedCount(), 0);
+  ASSERT_EQ(col.CheckedCount(), 0);
   TColLine* second = col.Add(MakeLine("w", "", true));
-  EXPECT_EQ(col.CheckedCount(), 1);
+  ASSERT_EQ(col.CheckedCount(), 1);
   std::unique_ptr<TColLine> kept;
   col.OnLineDelete = [&](TColFile&, TColLine&) { return &kept; };
   col.Delete(second);
-  EXPECT_EQ(col.CheckedCount(), 0);
+  ASSERT_EQ(col.CheckedCount(), 0);
   EXPECT_EQ(kept.get(), second);
   EXPECT_FALSE(kept->OnChange);
   col.Add(MakeLine("v", "", true));
   col.Clear();
-  EXPECT_EQ(col.CheckedCount(), 0);
-  EXPECT_EQ(col.Count(), 0);
+  ASSERT_EQ(col.CheckedCount(), 0);
+  ASSERT_EQ(col.Count(), 0);
 }
 
 TEST(ColFile, RemoveDuplicatesKeepsTheEarliest) {
@@ -174,7 +174,7 @@ TEST(ColFile, RemoveDuplicatesKeepsTheEarliest) {
   plain.RemoveDuplicates();
   ASSERT_EQ(plain.Count(), 3);
   EXPECT_EQ(plain.Line(1).Text(), "bob");
-  EXPECT_EQ(plain.CheckedCount(), 3);
+  ASSERT_EQ(plain.CheckedCount(), 3);
 }
 
 TEST(ColFile, OldFormatHintsTakeTheCurrentLanguage) {
@@ -205,7 +205,7 @@ TEST(ColFile, OldFormatHintsTakeTheCurrentLanguage) {
   ASSERT_EQ(col.Count(), 1);
   EXPECT_EQ(col.Line(0).Hint().GetText(1049), "old hint");
   EXPECT_EQ(col.Line(0).Hint().EnglishText(), "");
-  EXPECT_EQ(col.CheckedCount(), 1);
+  ASSERT_EQ(col.CheckedCount(), 1);
   const QByteArray saved = Saved(col);
   EXPECT_EQ(saved[3], '\x02');
 }

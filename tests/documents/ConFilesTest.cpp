@@ -68,7 +68,7 @@ TEST(ConFile, LayoutsAndRoundTrip) {
   EXPECT_EQ(f.Child(0).FileName(), "/moved/names.qdx");  // moved together, still valid
   EXPECT_EQ(f.Child(1).FileName(), "D:\\other\\x.qdx");
   EXPECT_EQ(back.Root().Child(1).ChildCount(), 0);
-  EXPECT_EQ(back.Root().VisibleChildCount(), 1);
+  ASSERT_EQ(back.Root().VisibleChildCount(), 1);
   EXPECT_EQ(&f.Child(0).OwnerFile()->Root(), &back.Root());
   EXPECT_EQ(Saved(back, "/moved/"), Saved(con, "/c/").replace("/c/", "/moved/"));
 }

@@ -72,7 +72,7 @@ TEST_F(Installer, PackAndExtractADictionary) {
   SaveDictionary(In("elves.qdx"));
   Pack(In("elves.qdx"), In("elves.qpi"));
   TInsFile ins(In("elves.qpi"));
-  EXPECT_EQ(ins.FileCount(), 1);
+  ASSERT_EQ(ins.FileCount(), 1);
   EXPECT_EQ(ins.MainFile(), "elves.qdx");
   EXPECT_EQ(ins.Info().Title().EnglishText(), "Elves");  // the main document's header
   TDicFile original;
@@ -168,7 +168,7 @@ TEST_F(Installer, HostileEntriesAreNotWritten) {
   QStringList refused;
   ins.OnEntryRefused = [&](TInsFile&, const QString& name) { refused << name; };
   ins.Extract(target);
-  EXPECT_EQ(refused.size(), 5);
+  ASSERT_EQ(refused.size(), 5);
   EXPECT_FALSE(QFileInfo::exists(In("escape.txt")));
   EXPECT_FALSE(QFileInfo::exists(In("escape2.txt")));
   EXPECT_FALSE(QFileInfo::exists(In("abs.txt")));
@@ -229,4 +229,37 @@ TEST_F(Installer, ImpossibleDatesAreDamage) {
   TInsFile fine(In("fine.qpi"));
   fine.Extract(m_target.path());
   EXPECT_TRUE(QFileInfo::exists(Target("a.txt")));
+}
+
+// Entry names: only those that stay below the target folder are written, under the path they
+// name (separators of either kind).
+TEST(InstallerEntryPath, OnlyNamesBelowTheTarget) {
+  const QString target = QStringLiteral("/home/u/Packages/t");
+  const struct {
+    const char* name;
+    const char* path;  // empty: refused
+  } cases[] = {
+      {"a.qdx", "/home/u/Packages/t/a.qdx"},
+      {"a\\b.txt", "/home/u/Packages/t/a/b.txt"},
+      {"a/b.txt", "/home/u/Packages/t/a/b.txt"},
+      {"a\\..\\b.txt", "/home/u/Packages/t/b.txt"},
+      {"..\\x", ""},
+      {"../t2/x", ""},  // beside the target, sharing its name's start
+      {"..\\t2\\x", ""},
+      {"a/../../x", ""},
+      {"a/../..", ""},
+      {".", ""},
+      {"..", ""},
+      {"", ""},
+      {"/abs", ""},
+      {"/home/u/Packages/t/a.qdx", ""},  // absolute, even inside
+      {"\\abs", ""},
+      {"C:\\x", ""},
+      {"c:x", ""},
+      {"\\\\srv\\share\\x", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(InstallerEntryPath(target, QString::fromUtf8(c.name)), QString::fromUtf8(c.path)) << c.name;
+    EXPECT_EQ(InstallerEntryPath(target + u'/', QString::fromUtf8(c.name)), QString::fromUtf8(c.path)) << c.name;
+  }
 }

@@ -92,13 +92,13 @@ TEST_F(GenThread, CountsAndAppend) {
   s = m_session.Stats();
   EXPECT_EQ(s.Amount, 8u);
   EXPECT_EQ(s.Processed, 8u);
-  EXPECT_EQ(m_session.ResultCount(), 8);
+  ASSERT_EQ(m_session.ResultCount(), 8);
   EXPECT_DOUBLE_EQ(s.PriorElapsed, firstSpan);  // the first job's time counts on
   EXPECT_GE(s.Elapsed(), firstSpan);
 
   Run(Inputs(kAlways, 2));  // a new run empties the session
   EXPECT_EQ(m_session.Stats().Amount, 2u);
-  EXPECT_EQ(m_session.ResultCount(), 2);
+  ASSERT_EQ(m_session.ResultCount(), 2);
   EXPECT_EQ(m_session.Stats().PriorElapsed, 0.0);
   // The results carry the dictionary's header.
   EXPECT_EQ(m_session.Results().Info().Guid(), m_generator.Dictionary()->Info().Guid());
@@ -108,7 +108,7 @@ TEST_F(GenThread, TimedOutTriesFailTheLine) {
   Run(Inputs(kNever, 2, /*tries=*/2));
   const TSessionStats s = m_session.Stats();
   EXPECT_EQ(s.Processed, 2u);
-  EXPECT_EQ(m_session.ResultCount(), 0);
+  ASSERT_EQ(m_session.ResultCount(), 0);
   EXPECT_EQ(s.Failed(0), 2u);
   EXPECT_EQ(s.MaxAttempt, 2u);
   EXPECT_GE(s.MaxLineMs, 190u);  // two tries of 100 ms
@@ -120,10 +120,10 @@ TEST_F(GenThread, ErrorsAreReportedPerTryAndTheJobGoesOn) {
   Run(Inputs(kFailing, 2, /*tries=*/3));
   EXPECT_EQ(m_reports, 6);
   EXPECT_EQ(m_session.Stats().Processed, 2u);
-  EXPECT_EQ(m_session.ResultCount(), 0);
+  ASSERT_EQ(m_session.ResultCount(), 0);
   EXPECT_TRUE(m_generator.Idle());  // Continue after the last try ends the job; a new one can start
   Run(Inputs(kAlways, 1));
-  EXPECT_EQ(m_session.ResultCount(), 1);
+  ASSERT_EQ(m_session.ResultCount(), 1);
 }
 
 TEST_F(GenThread, PauseDuringAReportIsDowntime) {
@@ -148,7 +148,7 @@ TEST_F(GenThread, TerminateDuringTheFirstLineCountsNothing) {
   loop.exec();
   job.wait();
   EXPECT_EQ(m_session.Stats().Processed, 0u);
-  EXPECT_EQ(m_session.ResultCount(), 0);
+  ASSERT_EQ(m_session.ResultCount(), 0);
   EXPECT_TRUE(m_generator.Idle());
 }
 
@@ -187,7 +187,7 @@ TEST_F(GenThread, UniqueKeepsOnlyNewTexts) {
   TJobInputs again = Inputs(kThree, 2, 3);
   again.unique = true;
   Run(again, true);
-  EXPECT_EQ(m_session.ResultCount(), 3);
+  ASSERT_EQ(m_session.ResultCount(), 3);
 }
 
 TEST_F(GenThread, TheUsersThreadReadsWhileTheJobWrites) {

@@ -469,3 +469,24 @@ TEST_F(Generator, AChangedFileNeverAltersATreeBeingWalked) {
   g.Reload();  // assigned again: the parent takes the new file too
   EXPECT_NE(g.Dictionary(), walked);
 }
+
+// A Random block over [disabled, failing, answering] children: only the enabled ones are
+// listed, the failed pick is the one taken out, and the draws are those of the walk: one for
+// the chance, one of the two children and, after a failed pick, one of the one left.
+TEST_F(Generator, RandomBlocksSkipDisabledAndFailedChildren) {
+  const char* dictionary = R"({"nodes": [{"request": "Line", "children": [{"order": "Random", "children": [
+      {"kind": "answer", "value": "disabled", "disabled": true},
+      {"kind": "answer", "value": "failing", "children": [{"kind": "condition", "value": "1", "value2": "2"}]},
+      {"kind": "answer", "value": "ok"}]}]}]})";
+  for (const quint32 seed : {1u, 2u, 3u, 77u, 1000u}) {
+    const std::vector<QString> lines = Lines(dictionary, 20, seed);
+    EXPECT_EQ(lines, std::vector<QString>(20, QStringLiteral("ok"))) << seed;
+    const quint32 after = RandomState();
+    RandomSeed(seed);
+    for (int i = 0; i < 20; ++i) {
+      Random(100000);                 // the request's chance
+      if (Random(2) == 0) Random(1);  // "failing" drawn first: "ok" is the one left
+    }
+    EXPECT_EQ(after, RandomState()) << seed;
+  }
+}

@@ -289,7 +289,7 @@ TEST_F(StdFunctions, ParseOfLines) {
   EXPECT_NEAR(race.Item(0).Percent, 66.6667, 1e-3);
   EXPECT_DOUBLE_EQ(race.Item(1).Ratio, 50);
   EXPECT_EQ(added, 3);
-  EXPECT_EQ(parse.UnnamedCount(), 1);
+  ASSERT_EQ(parse.UnnamedCount(), 1);
   EXPECT_THROW(race.Item(2), EListIndexError);
 
   TStreamWriter w;

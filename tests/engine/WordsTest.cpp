@@ -32,7 +32,7 @@ TEST(Words, SplitAndJoin) {
   for (const Case& c : cases) {
     TWords w;
     w.Split(QString::fromUtf8(c.templ), c.classify);
-    EXPECT_EQ(w.Count(), c.count) << c.templ;
+    ASSERT_EQ(w.Count(), c.count) << c.templ;
     EXPECT_EQ(w.GetWord(1), c.word1) << c.templ;
     EXPECT_EQ(w.GetSpacer(0), c.spacer0) << c.templ;
     EXPECT_EQ(w.GetWord(0), "");
@@ -43,9 +43,9 @@ TEST(Words, SplitAndJoin) {
   EXPECT_EQ(w.GetSpacer(1), "  ");
   EXPECT_EQ(w.GetWord(2), "chief");
   EXPECT_EQ(w.GetWord(7), "");  // reading beyond does not grow the list
-  EXPECT_EQ(w.Count(), 2);
+  ASSERT_EQ(w.Count(), 2);
   w.SetWord(4, "x");
-  EXPECT_EQ(w.Count(), 4);
+  ASSERT_EQ(w.Count(), 4);
   EXPECT_EQ(w.Line(), "  Orc  chiefx");
 }
 

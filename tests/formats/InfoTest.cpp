@@ -77,7 +77,7 @@ TEST(Info, WritesTheDocumentedLayout) {
   title.ReadFrom(r);
   hint.ReadFrom(r);
   EXPECT_EQ(title.EnglishText(), "T");
-  EXPECT_EQ(hint.Count(), 0);
+  ASSERT_EQ(hint.Count(), 0);
   EXPECT_EQ(r.ReadWideText(), "Me");
   EXPECT_EQ(r.ReadShortAnsi(), "u");
   EXPECT_TRUE(r.AtEnd());
@@ -250,7 +250,7 @@ TEST(InfoIni, MasksLanguagesAndKeys) {
   roots.ReadInfoIni(ini, "/lists/roots.txt");
   EXPECT_EQ(roots.Title().EnglishText(), "Roots");
   EXPECT_EQ(roots.Title().GetText(1049), "Korni");
-  EXPECT_EQ(roots.Title().Count(), 2);
+  ASSERT_EQ(roots.Title().Count(), 2);
   EXPECT_EQ(roots.Hint().EnglishText(), "About roots");
   EXPECT_EQ(roots.Author(), "Someone");
   EXPECT_EQ(roots.Icon(), "/lists/roots.ico");

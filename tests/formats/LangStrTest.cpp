@@ -43,17 +43,17 @@ TEST(LangStr, DisplayTextFallsBackToEnglishThenFirst) {
 TEST(LangStr, SetTextStoresOnlyWhatDiffersFromEnglish) {
   TLangStr s;
   s.SetEnglishText("");  // empty English on an empty table stores nothing
-  EXPECT_EQ(s.Count(), 0);
+  ASSERT_EQ(s.Count(), 0);
   s.SetEnglishText("Name");
   s.SetText(1049, "Name");  // equal to English: falls back, nothing stored
-  EXPECT_EQ(s.Count(), 1);
+  ASSERT_EQ(s.Count(), 1);
   s.SetText(1049, "Imya");
   ASSERT_EQ(s.Count(), 2);
   s.SetText(1049, "Name");  // an existing entry is overwritten and kept
-  EXPECT_EQ(s.Count(), 2);
+  ASSERT_EQ(s.Count(), 2);
   EXPECT_EQ(s.GetText(1049), "Name");
   s.SetText(1049, "");
-  EXPECT_EQ(s.Count(), 2);
+  ASSERT_EQ(s.Count(), 2);
   EXPECT_TRUE(s.GetText(1049).isEmpty());
 }
 
@@ -73,7 +73,7 @@ TEST(LangStr, WritesLastEntryFirstAndDropsCopiesOfEnglish) {
   TLangStr same;
   same.SetText(1031, "x");  // no English entry yet, so it is stored
   same.SetText(1033, "x");
-  EXPECT_EQ(same.Count(), 2);
+  ASSERT_EQ(same.Count(), 2);
   const TLangStr back = ReadBack(Written(same));
   ASSERT_EQ(back.Count(), 1);
   EXPECT_EQ(back.LangID(0), 1033);

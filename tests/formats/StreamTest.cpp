@@ -139,7 +139,7 @@ TEST(Stream, BytesHandedOutAreNotChangedByLaterWrites) {
   const QByteArray first = w.Bytes();
   for (int i = 0; i < 1000; ++i) w.WriteU32(0xFFFFFFFF);
   EXPECT_EQ(first, QByteArray("\x01\0\0\0", 4));
-  EXPECT_EQ(w.Bytes().size(), 4004);
+  ASSERT_EQ(w.Bytes().size(), 4004);
   EXPECT_EQ(w.Position(), 4004);
   EXPECT_EQ(w.Bytes().left(4), first);
 }

@@ -26,7 +26,7 @@ TEST(DicFile, EmptyDictionaryLayout) {
   dic.Info().WriteToStream(h, "/dics/");
   EXPECT_EQ(bytes.left(6), QByteArray("QDX\x02\x02\x03", 6));
   EXPECT_EQ(bytes.mid(h.Bytes().size() - 2), QByteArray("\0\0\0\0\0\0\0", 7));  // Blocked, vars, links, root
-  EXPECT_EQ(bytes.size(), h.Bytes().size() + 5);
+  ASSERT_EQ(bytes.size(), h.Bytes().size() + 5);
 }
 
 TEST(DicFile, EveryOldVersionLoadsAndSavesCurrent) {
@@ -165,7 +165,7 @@ TEST(DicFile, MergedLinksLeaveTheSecondIdUnknown) {
     TDicFile dic;
     if (id == 256) {
       EXPECT_NO_THROW(Load(dic, tree.Bytes(), "/d/"));
-      EXPECT_EQ(dic.Links().Count(), 1);
+      ASSERT_EQ(dic.Links().Count(), 1);
     } else {
       EXPECT_THROW(Load(dic, tree.Bytes(), "/d/"), EWrongStructure);
     }
@@ -205,8 +205,17 @@ TEST(DicFile, DeepTreesAreRefusedAndClaimsChecked) {
   claims.WriteU16(0);
   claims.WriteU8(nkRoot);
   claims.WriteU16(65535);
+  // Three bytes of children at the least, so the count fails where it stands, before any
+  // child is read or room for 65,535 of them is made.
+  claims.WriteBytes(QByteArray(300, '\0'));
+  const qint64 afterCount = claims.Bytes().size() - 300;
   TDicFile many;
-  EXPECT_THROW(Load(many, claims.Bytes(), "/d/"), EWrongStructure);
+  try {
+    Load(many, claims.Bytes(), "/d/");
+    ADD_FAILURE() << "loaded";
+  } catch (const EWrongStructure& e) {
+    EXPECT_EQ(e.Position(), afterCount);
+  }
 }
 
 TEST(DicFile, LoadingReplacesContentAndKeepsRequestSet) {
@@ -216,7 +225,7 @@ TEST(DicFile, LoadingReplacesContentAndKeepsRequestSet) {
   dic.Root().Add(std::move(request));
   dic.Info().Variables().Add("x", TLangStr(), true, TLangStr(), *StdOptions().eoString);
   Load(dic, TOldDictionary(2, {2, 3}).Bytes());
-  EXPECT_EQ(dic.Root().Count(), 1);
+  ASSERT_EQ(dic.Root().Count(), 1);
   EXPECT_EQ(dic.Root().Child(0).Option(), 0);
   EXPECT_EQ(dic.Info().Variables().Item(0).name, "race");
   EXPECT_TRUE(dic.HasRequest(40));

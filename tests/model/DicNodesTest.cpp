@@ -47,7 +47,7 @@ TEST(DicNode, ContainmentRules) {
 
   TDicNode answer(nkAnswer);
   EXPECT_EQ(answer.Add(Node(nkAnswer)), nullptr);
-  EXPECT_EQ(answer.Count(), 0);
+  ASSERT_EQ(answer.Count(), 0);
 }
 
 TEST(DicNode, NewNodesAndTheirValues) {
@@ -166,7 +166,7 @@ TEST(DicNode, InsertRemoveAndNotifications) {
   TDicNode* answer = request->Add(Node(nkAnswer));
   answer->Value1()->SetText("x");
   request->Remove(answer);
-  EXPECT_EQ(request->Count(), 0);
+  ASSERT_EQ(request->Count(), 0);
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept.get(), answer);
   EXPECT_EQ(kept->Parent(), nullptr);
@@ -183,7 +183,7 @@ TEST(DicNode, InsertRemoveAndNotifications) {
   TDicNode* r = AddRequest(dic, 60);  // above 55: not recorded
   EXPECT_FALSE(dic.HasRequest(60));
   dic.Root().Remove(r);
-  EXPECT_EQ(dic.Root().Count(), 0);
+  ASSERT_EQ(dic.Root().Count(), 0);
 }
 
 TEST(DicNode, QueriesAndTexts) {
@@ -193,7 +193,7 @@ TEST(DicNode, QueriesAndTexts) {
   AddRequest(dic, 2);
   TDicNode* third = AddRequest(dic, 0);
   EXPECT_EQ(dic.Root().EnabledRequests(0), (std::vector<TDicNode*>{second, third}));
-  EXPECT_EQ(dic.Root().EnabledChildren().size(), 3u);
+  ASSERT_EQ(dic.Root().EnabledChildren().size(), 3u);
 
   TDicNode* selector = second->Add(Node(nkSelector));
   TDicNode* c = selector->Add(Node(nkCase));
@@ -262,7 +262,7 @@ TEST(DicNode, RecordLayouts) {
   TStreamReader b(bad.Bytes());
   answer.ReadFrom(b, nullptr, 2, {2, 3});
   EXPECT_TRUE(b.AtEnd());
-  EXPECT_EQ(answer.Count(), 0);
+  ASSERT_EQ(answer.Count(), 0);
 
   for (quint8 kind : {quint8(10), quint8(200)}) {
     const QByteArray unknown(1, char(kind));
@@ -291,26 +291,26 @@ TEST(DicNode, EnabledCountFollowsEveryChange) {
   TDicNode order(nkOrder);
   TDicNode* a = order.Add(std::make_unique<TDicNode>(nkAnswer));
   TDicNode* b = order.Add(std::make_unique<TDicNode>(nkAnswer));
-  EXPECT_EQ(order.EnabledCount(), 2);
+  ASSERT_EQ(order.EnabledCount(), 2);
   a->SetDisabled(true);
-  EXPECT_EQ(order.EnabledCount(), 1);
+  ASSERT_EQ(order.EnabledCount(), 1);
   a->SetDisabled(true);
-  EXPECT_EQ(order.EnabledCount(), 1);
+  ASSERT_EQ(order.EnabledCount(), 1);
   auto disabled = std::make_unique<TDicNode>(nkAnswer);
   disabled->SetDisabled(true);
   order.Add(std::move(disabled));
-  EXPECT_EQ(order.EnabledCount(), 1);
+  ASSERT_EQ(order.EnabledCount(), 1);
   order.Remove(b);
-  EXPECT_EQ(order.EnabledCount(), 0);
+  ASSERT_EQ(order.EnabledCount(), 0);
   TDicNode enabledSource(nkAnswer);
   a->Assign(enabledSource);  // Assign brings the source's flag
-  EXPECT_EQ(order.EnabledCount(), 1);
+  ASSERT_EQ(order.EnabledCount(), 1);
   TDicNode copy(nkRoot);
   copy.Assign(order);
-  EXPECT_EQ(copy.EnabledCount(), 1);
+  ASSERT_EQ(copy.EnabledCount(), 1);
   EXPECT_EQ(int(copy.EnabledChildren().size()), copy.EnabledCount());
   order.ClearChildren();
-  EXPECT_EQ(order.EnabledCount(), 0);
+  ASSERT_EQ(order.EnabledCount(), 0);
 }
 
 // Every change of a node or a value moves the tree's revision, so the generator's memos of

@@ -195,7 +195,7 @@ TEST(DicTextForm, FixturesAreBuiltByTheBuild) {
   TDicFile dic;
   dic.LoadFromFile(QStringLiteral(GLOSSMITH_BUILT_DATA "/elves.qdx"));
   EXPECT_EQ(dic.Info().Title().EnglishText(), "Elven names");
-  EXPECT_EQ(dic.Info().Variables().Count(), 4);
+  ASSERT_EQ(dic.Info().Variables().Count(), 4);
   EXPECT_EQ(dic.Links().Link(0)->FileName(), QStringLiteral(GLOSSMITH_BUILT_DATA "/places.qdx"));
   EXPECT_TRUE(dic.HasRequest(42));
 }

@@ -265,7 +265,7 @@ TEST(EditorOptions, DirectoryRecordAndOldVersions) {
   EXPECT_TRUE(fixed.Fixed());
   EXPECT_EQ(fixed.Default().EnglishText(), "Yes");
   EXPECT_EQ(fixed.PickList().Items(), QStringList({"Yes", "No"}));
-  EXPECT_EQ(fixed.AliasList().Count(), 0);
+  ASSERT_EQ(fixed.AliasList().Count(), 0);
 
   // Format version 1: plain texts, the file filter in one text.
   TStreamWriter fv1;
@@ -308,7 +308,7 @@ TEST(EditorOptions, AssignCopiesEverything) {
   EXPECT_EQ(Record(b), Record(a));
   EXPECT_EQ(b.Style(), esString);
   b.PickList().Add("r");  // the copy re-corrects itself, not the source
-  EXPECT_EQ(a.PickList().Count(), 2);
+  ASSERT_EQ(a.PickList().Count(), 2);
 }
 
 TEST(StandardOptions, Settings) {
@@ -345,5 +345,5 @@ TEST(StandardOptions, Settings) {
   EXPECT_EQ(s.eoLinkIdent->Correct(u"a(b)"_qs), "");
   EXPECT_EQ(s.eoFileName->Style(), esFileName);
   EXPECT_EQ(s.eoVarIdent->Style(), esString);
-  EXPECT_EQ(s.eoArrayIdent->PickList().Count(), 0);
+  ASSERT_EQ(s.eoArrayIdent->PickList().Count(), 0);
 }

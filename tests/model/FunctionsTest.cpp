@@ -40,7 +40,7 @@ TEST(Functions, AddParamIgnoresRepeatedNames) {
   TFunction f(300, fcLinks, StdOptions().eoString.get());
   f.AddParam("Race", StdOptions().eoString.get(), QStringLiteral("Race"));
   f.AddParam("RACE", StdOptions().eoInteger.get(), QStringLiteral("Other"));
-  EXPECT_EQ(f.ParamCount(), 1);
+  ASSERT_EQ(f.ParamCount(), 1);
   EXPECT_EQ(f.IndexOfParam(u"race"), 0);
   EXPECT_EQ(f.IndexOfParam(u"gender"), -1);
 }
@@ -89,7 +89,7 @@ TEST(Links, RefreshReadsTitleAndParameters) {
   auto missing = LinkTo(dir.filePath("none.qdx"));
   missing->AddParam("keep", StdOptions().eoString.get(), QStringLiteral("Keep"));
   EXPECT_THROW(missing->Refresh(), EWrongFileName);
-  EXPECT_EQ(missing->ParamCount(), 1);  // untouched when the header could not be read
+  ASSERT_EQ(missing->ParamCount(), 1);  // untouched when the header could not be read
 }
 
 TEST(Links, SetFileNameRenamesOnlyTheFileTitle) {
@@ -117,7 +117,7 @@ TEST(Links, AddMergesLinksToTheSameFile) {
   EXPECT_EQ(links.Add(std::move(older)), first);
   EXPECT_TRUE(first->Caching());
   EXPECT_NE(links.Add(LinkTo("/d/A.qdx")), first);  // another spelling is another file here
-  EXPECT_EQ(links.Count(), 2);
+  ASSERT_EQ(links.Count(), 2);
   EXPECT_EQ(added, 2);
 }
 
@@ -190,7 +190,7 @@ TEST(Links, MovedNodesBringTheirLinksAndDeletedLinksLeaveTheTree) {
   std::unique_ptr<TLink> deleted;
   b.Links().OnDelete = [&](TLinks&, std::unique_ptr<TLink> l) { deleted = std::move(l); };
   b.Links().Delete(own);
-  EXPECT_EQ(b.Links().Count(), 0);
+  ASSERT_EQ(b.Links().Count(), 0);
   EXPECT_EQ(deleted.get(), own);
   EXPECT_EQ(moved->Child(0).Value1()->Function(), DefaultFunction());
 }

@@ -77,7 +77,7 @@ TEST(Value, KindSwitchKeepsArgumentsInMemory) {
   auto call = Call(16);
   call->Arg(0).SetText("a");
   call->SetKind(vkText);
-  EXPECT_EQ(call->ArgCount(), 0);
+  ASSERT_EQ(call->ArgCount(), 0);
   EXPECT_EQ(Record(*call), QByteArray("\0\0\0\0\0", 5));  // kind 0, empty text
   call->SetKind(vkFunc);
   ASSERT_EQ(call->ArgCount(), 2);
@@ -139,7 +139,7 @@ TEST(Value, ReadingConvertsOldFunctionsAndArguments) {
   EXPECT_EQ(entry->ArgByName(u"Substring")->Text(), "a");
   auto other = Read(CallRecord(21, {{"char", "a"}, {"String", "banana"}}));
   EXPECT_EQ(other->ArgByName(u"Substring")->Text(), "");
-  EXPECT_EQ(other->ArgCount(), 2);
+  ASSERT_EQ(other->ArgCount(), 2);
   // The word-scheme functions become Scheme of Word, Word Start, Word End.
   const std::pair<quint16, quint16> schemes[] = {{99, 74}, {100, 97}, {101, 98}};
   for (auto [old, inner] : schemes) {
@@ -157,7 +157,7 @@ TEST(Value, ReadingConvertsOldFunctionsAndArguments) {
   EXPECT_EQ(sub->Arg(2).Text(), "0");
   // Arguments stored for a function without parameters do not survive.
   auto checked = Read(CallRecord(77, {{"Junk", "1"}}));
-  EXPECT_EQ(checked->ArgCount(), 0);
+  ASSERT_EQ(checked->ArgCount(), 0);
 }
 
 TEST(Value, BadRecordsRaiseStructureErrors) {
@@ -253,7 +253,7 @@ TEST(Value, ExpressionAndCellTexts) {
 TEST(Variables, NamesOptionsFollowTheList) {
   TVariables vars;
   EXPECT_TRUE(vars.NamesOptions().Fixed());
-  EXPECT_EQ(vars.NamesOptions().PickList().Count(), 0);
+  ASSERT_EQ(vars.NamesOptions().PickList().Count(), 0);
   TLangStr raceTitle, genderTitle;
   raceTitle.SetEnglishText("Race");
   raceTitle.SetText(1049, "Rasa");

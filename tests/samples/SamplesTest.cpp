@@ -49,7 +49,7 @@ TEST(Samples, PlaceNamesTakeARootAndASuffix) {
       EXPECT_TRUE(m.captured(2) == u"nor" || m.captured(2) == u"lin") << place.toStdString();
     }
   }
-  EXPECT_EQ(roots.size(), 14);  // every root of the list comes up
+  ASSERT_EQ(roots.size(), 14);  // every root of the list comes up
 }
 
 TEST(Samples, TitlesKeepTheirHeroesNames) {

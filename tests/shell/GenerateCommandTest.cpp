@@ -182,7 +182,7 @@ TEST_F(GenerateCommand, UniqueLines) {
     {"kind": "answer", "value": "a"}, {"kind": "answer", "value": "A"}, {"kind": "answer", "value": "b"}]}]}]})");
   const TRun run = RunProgram({"generate", dic, "-n", "5", "--unique", "--tries", "300"});
   QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
-  EXPECT_EQ(lines.size(), 2);
+  ASSERT_EQ(lines.size(), 2);
   EXPECT_EQ(lines.filter(QRegularExpression("^[aA]$")).size(), 1);
   EXPECT_TRUE(run.err.trimmed().endsWith(u"only 2 distinct lines could be generated")) << run.err.toStdString();
   EXPECT_EQ(run.status, exitOk);  // duplicates are no failure

@@ -77,7 +77,7 @@ TEST_F(Library, RegisterShowAndHide) {
   WriteFile(Path("bad.qdx"), QByteArray("QDX\x02\x00", 5));
   EXPECT_EQ(library.RegisterFile(Path("bad.qdx"), true), nullptr);
   EXPECT_EQ(m_messages, std::vector<int>{505});
-  EXPECT_EQ(library.Count(), 1);
+  ASSERT_EQ(library.Count(), 1);
 
   // The title seam of the values.
   TEditorOptions fileNames(esFileName);
@@ -159,7 +159,7 @@ TEST_F(Library, DatabaseVersions) {
   WriteFile(db, newer);
   TLibrary n;
   n.LoadFromFile(db);
-  EXPECT_EQ(n.Count(), 0);
+  ASSERT_EQ(n.Count(), 0);
   n.SaveToFile(db);
   EXPECT_EQ(ReadFile(db), newer);
   WriteFile(db, bytes);

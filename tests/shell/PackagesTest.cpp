@@ -62,7 +62,7 @@ TEST_F(Packages, InstallRecordsRegistersAndUpdatesInPlace) {
   EXPECT_EQ(p.Title.DisplayText(), "All");
   EXPECT_EQ(p.Folder, Folders().packagesDir);
   // Three files and the one folder the installation created.
-  EXPECT_EQ(p.EntryCount(), 4);
+  ASSERT_EQ(p.EntryCount(), 4);
   EXPECT_TRUE(QFileInfo::exists(Pkg("lists/roots.txt")));
   EXPECT_NE(m_library.FindEntry(Pkg("elves.qdx")), nullptr);  // every written file is registered
   EXPECT_NE(m_library.FindEntry(Pkg("all.qpc")), nullptr);
@@ -71,24 +71,24 @@ TEST_F(Packages, InstallRecordsRegistersAndUpdatesInPlace) {
   WriteFile(Pkg("elves.qdx"), "changed by the user");
   SetFileModified(Pkg("elves.qdx"), Now() + 1);  // a time of its own, not the recorded one
   ASSERT_TRUE(m_packages->InstallFile(Src("all.qpi"), true));
-  EXPECT_EQ(m_packages->Count(), 1);
+  ASSERT_EQ(m_packages->Count(), 1);
   EXPECT_EQ(added, 1);
   // The user's change survived removal, became a leftover, and was then overwritten.
-  EXPECT_EQ(m_packages->Leftovers().EntryCount(), 1);
+  ASSERT_EQ(m_packages->Leftovers().EntryCount(), 1);
   TDicFile dic;
   EXPECT_NO_THROW(dic.LoadFromFile(Pkg("elves.qdx")));
 
   EXPECT_FALSE(m_packages->InstallFile(Src("missing.qpi"), true));  // silently nothing
   WriteFile(Src("junk.qpi"), "junk");
   EXPECT_FALSE(m_packages->InstallFile(Src("junk.qpi"), true));
-  EXPECT_EQ(m_packages->Count(), 1);
+  ASSERT_EQ(m_packages->Count(), 1);
 }
 
 TEST_F(Packages, UninstallLeavesTheUsersFiles) {
   ASSERT_TRUE(m_packages->InstallFile(Src("all.qpi"), true));
   WriteFile(Pkg("lists/mine.txt"), "the user's own");
   m_packages->UninstallAll(true);
-  EXPECT_EQ(m_packages->Count(), 0);
+  ASSERT_EQ(m_packages->Count(), 0);
   EXPECT_FALSE(QFileInfo::exists(Pkg("elves.qdx")));
   EXPECT_FALSE(QFileInfo::exists(Pkg("lists/roots.txt")));
   EXPECT_TRUE(QFileInfo::exists(Pkg("lists/mine.txt")));
@@ -98,7 +98,7 @@ TEST_F(Packages, UninstallLeavesTheUsersFiles) {
 
   QFile::remove(Pkg("lists/mine.txt"));
   m_packages->Leftovers().RemoveLeftovers();
-  EXPECT_EQ(m_packages->Leftovers().EntryCount(), 0);
+  ASSERT_EQ(m_packages->Leftovers().EntryCount(), 0);
   EXPECT_FALSE(QFileInfo::exists(Pkg("lists")));
 }
 
@@ -112,7 +112,7 @@ TEST_F(Packages, UninstallAsksUnlessSilent) {
   m_packages->Uninstall(m_packages->Package(0), false);
   SetMessageHandler(nullptr);
   EXPECT_EQ(asked, "Uninstall package \"All\"?");
-  EXPECT_EQ(m_packages->Count(), 1);
+  ASSERT_EQ(m_packages->Count(), 1);
   EXPECT_TRUE(QFileInfo::exists(Pkg("elves.qdx")));
 }
 
@@ -129,7 +129,7 @@ TEST_F(Packages, StoreFileVersions) {
   EXPECT_EQ(back.Package(0).Guid, m_packages->Package(0).Guid);
   EXPECT_EQ(back.Package(0).EntryCount(), 4);
   EXPECT_EQ(back.Package(0).Entry(0).Path, m_packages->Package(0).Entry(0).Path);
-  EXPECT_EQ(back.Leftovers().EntryCount(), 1);
+  ASSERT_EQ(back.Leftovers().EntryCount(), 1);
 
   // Version 2.0 has no leftover list; a newer store is kept as it is.
   QByteArray v20 = ReadFile(db);
@@ -137,14 +137,14 @@ TEST_F(Packages, StoreFileVersions) {
   WriteFile(db, v20);
   TPackages old(nullptr, Folders().packagesDir);
   old.LoadFromFile(db);
-  EXPECT_EQ(old.Count(), 1);
-  EXPECT_EQ(old.Leftovers().EntryCount(), 0);
+  ASSERT_EQ(old.Count(), 1);
+  ASSERT_EQ(old.Leftovers().EntryCount(), 0);
   QByteArray v30 = v20;
   v30[0] = 3;
   WriteFile(db, v30);
   TPackages newer(nullptr, Folders().packagesDir);
   newer.LoadFromFile(db);
-  EXPECT_EQ(newer.Count(), 0);
+  ASSERT_EQ(newer.Count(), 0);
   newer.SaveToFile(db);
   EXPECT_EQ(ReadFile(db), v30);
 
@@ -187,5 +187,5 @@ TEST_F(Packages, ADamagedCountKeepsThePackagesBeforeIt) {
   back.SaveToFile(db);
   TPackages again(nullptr, Folders().packagesDir);
   again.LoadFromFile(db);
-  EXPECT_EQ(again.Count(), 1);
+  ASSERT_EQ(again.Count(), 1);
 }

@@ -62,7 +62,7 @@ TEST(Session, ResultArithmeticAndDerivedFigures) {
   Fill(session);
   const TSessionStats s = session.Stats();
   EXPECT_EQ(s.Processed, 4u);
-  EXPECT_EQ(session.ResultCount(), 3);
+  ASSERT_EQ(session.ResultCount(), 3);
   EXPECT_EQ(s.Failed(3), 1u);
   EXPECT_EQ(s.LastLineMs, 30u);
   EXPECT_EQ(s.MaxLineMs, 30u);
@@ -73,7 +73,7 @@ TEST(Session, ResultArithmeticAndDerivedFigures) {
   EXPECT_EQ(DaysToMs(s.Elapsed() + kMs / 10), 60u + 30u + 7u);
   EXPECT_EQ(s.AverageMs(), 24u);  // 97 / 4, fraction cut off
   EXPECT_DOUBLE_EQ(s.Progress(), 1.0);
-  EXPECT_EQ(session.Results().CheckedCount(), 1);
+  ASSERT_EQ(session.Results().CheckedCount(), 1);
   EXPECT_EQ(session.SessionParse().FindGroup(u"Syllable")->Item(0).Count, 3u);  // a failed line adds none
 
   TSessionStats empty;
@@ -93,8 +93,8 @@ TEST(Session, ClearAndReset) {
   session.Clear();
   EXPECT_EQ(cleared, 1);
   EXPECT_EQ(reset, 1);
-  EXPECT_EQ(session.ResultCount(), 0);
-  EXPECT_EQ(session.SessionParse().GroupCount(), 0);
+  ASSERT_EQ(session.ResultCount(), 0);
+  ASSERT_EQ(session.SessionParse().GroupCount(), 0);
   const TSessionStats s = session.Stats();
   EXPECT_EQ(s.Processed, 0u);
   EXPECT_EQ(s.MaxAttempt, 0u);
@@ -120,7 +120,7 @@ TEST(Session, FileRoundTripAndVersions) {
   ASSERT_EQ(loaded.ResultCount(), 3);
   EXPECT_EQ(loaded.Results().Line(1).Text(), "Kor");
   EXPECT_TRUE(loaded.Results().Line(1).Checked());
-  EXPECT_EQ(loaded.SessionParse().GroupCount(), session.SessionParse().GroupCount());
+  ASSERT_EQ(loaded.SessionParse().GroupCount(), session.SessionParse().GroupCount());
   ASSERT_NE(loaded.SessionParse().FindGroup(u"Suffix"), nullptr);
 
   // Version 1.1 has no PriorElapsed: the try counts follow Downtime at offset 58.
@@ -131,7 +131,7 @@ TEST(Session, FileRoundTripAndVersions) {
   loaded.LoadFromFile(path);
   EXPECT_EQ(loaded.Stats().PriorElapsed, 0.0);
   EXPECT_EQ(loaded.Stats().MaxAttempt, 3u);
-  EXPECT_EQ(loaded.ResultCount(), 3);
+  ASSERT_EQ(loaded.ResultCount(), 3);
   // Version 1.0 has neither.
   QByteArray v10 = v11;
   v10[4] = 0;
@@ -140,7 +140,7 @@ TEST(Session, FileRoundTripAndVersions) {
   loaded.LoadFromFile(path);
   EXPECT_EQ(loaded.Stats().MaxAttempt, 0u);
   EXPECT_EQ(loaded.Stats().Amount, 4u);
-  EXPECT_EQ(loaded.ResultCount(), 3);
+  ASSERT_EQ(loaded.ResultCount(), 3);
   EXPECT_EQ(loaded.ReadVersion(), (TVersion{1, 0}));
 }
 
@@ -159,7 +159,7 @@ TEST(Session, NewerOrForeignOrDamagedFilesLoadWhatCameBefore) {
     WriteFile(path, changed);
     Fill(loaded);
     loaded.LoadFromFile(path);
-    EXPECT_EQ(loaded.ResultCount(), 0);
+    ASSERT_EQ(loaded.ResultCount(), 0);
     EXPECT_EQ(loaded.Stats().Processed, 0u);
   }
   // Cut anywhere: never a crash; the counts before the cut are kept.
@@ -172,7 +172,7 @@ TEST(Session, NewerOrForeignOrDamagedFilesLoadWhatCameBefore) {
   // A missing file empties the session.
   Fill(loaded);
   loaded.LoadFromFile(dir.filePath("none.qgs"));
-  EXPECT_EQ(loaded.ResultCount(), 0);
+  ASSERT_EQ(loaded.ResultCount(), 0);
   EXPECT_EQ(loaded.Stats().Processed, 0u);
 }
 

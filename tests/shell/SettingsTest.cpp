@@ -39,7 +39,7 @@ TEST_F(Settings, DefaultsAndStoredPaths) {
   EXPECT_EQ(s.tryCount, 5);
   EXPECT_TRUE(s.sort);
   EXPECT_TRUE(s.storeSession);
-  EXPECT_EQ(s.chars.size(), 46);
+  ASSERT_EQ(s.chars.size(), 46);
   EXPECT_EQ(s.openDir, Folders().packagesDir);
   EXPECT_EQ(s.installDir, Folders().installersDir);
   EXPECT_EQ(s.sessionDir, Folders().documentsDir);
@@ -62,7 +62,7 @@ TEST_F(Settings, DefaultsAndStoredPaths) {
   EXPECT_EQ(QDir::cleanPath(back.exportDir), QStringLiteral("/elsewhere/out"));
   EXPECT_FALSE(back.storeRecent);
   EXPECT_EQ(back.count, 25);
-  EXPECT_EQ(back.chars.size(), 46);  // a deleted key reads as the default
+  ASSERT_EQ(back.chars.size(), 46);  // a deleted key reads as the default
 }
 
 TEST_F(Settings, ValuesTrimmedInSettingsButNotInParameters) {
@@ -209,7 +209,7 @@ TEST_F(Settings, RecentListRules) {
     WriteFile(Path("newer.db"), bytes);
     TRecent newer;
     newer.LoadFromFile(Path("newer.db"));
-    EXPECT_EQ(newer.ListCount(), 0);
+    ASSERT_EQ(newer.ListCount(), 0);
   }
   // Cut short: the lists before the cut are kept.
   QByteArray cut = ReadFile(Path("Recent.db"));
@@ -224,14 +224,14 @@ TEST_F(Settings, RecentListRules) {
 TEST_F(Settings, At255ListsNoFurtherListIsCreated) {
   TRecent recent;
   for (int i = 0; i < 300; ++i) recent.Add(QStringLiteral("p%1").arg(i), QStringLiteral("v"));
-  EXPECT_EQ(recent.ListCount(), TRecent::kMaxLists);
+  ASSERT_EQ(recent.ListCount(), TRecent::kMaxLists);
   EXPECT_EQ(recent.Count(QStringLiteral("p255")), 0);
   recent.Add(QStringLiteral("p0"), QStringLiteral("w"));  // existing lists still take values
   EXPECT_EQ(recent.Value(QStringLiteral("p0"), 0), "w");
   recent.SaveToFile(Path("Recent.db"));
   TRecent back;
   back.LoadFromFile(Path("Recent.db"));
-  EXPECT_EQ(back.ListCount(), TRecent::kMaxLists);
+  ASSERT_EQ(back.ListCount(), TRecent::kMaxLists);
   EXPECT_EQ(back.Value(QStringLiteral("p254"), 0), "v");
 }
 
@@ -244,7 +244,7 @@ TEST_F(Settings, FieldsCount) {
   fields.SetCountText(QStringLiteral("many"));
   EXPECT_EQ(changes, 0);
   fields.SetCountText(QStringLiteral(" 40 "));
-  EXPECT_EQ(fields.Count(), 40);
+  ASSERT_EQ(fields.Count(), 40);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(recent.Value(QStringLiteral("GenCount"), 0), "40");
 }

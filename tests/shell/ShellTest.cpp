@@ -45,7 +45,7 @@ TEST_F(Shell, FirstStartUsesDefaultsAndShutdownWritesTheFiles) {
   auto shell = Start();
   EXPECT_EQ(shell->Folders().programDir, QDir(m_home.path()).absolutePath() + u'/');
   EXPECT_EQ(shell->Language().LocaleID(), 1033);
-  EXPECT_EQ(shell->Fields().Count(), 25);
+  ASSERT_EQ(shell->Fields().Count(), 25);
   EXPECT_EQ(shell->Generator().Timeout(), 1000u);
   EXPECT_EQ(shell->Generator().Dictionary(), nullptr);
   EXPECT_EQ(shell->Recent().Values(QStringLiteral("TimeOut")), (QStringList{"1000", "2000", "5000", "10000"}));
@@ -56,7 +56,7 @@ TEST_F(Shell, FirstStartUsesDefaultsAndShutdownWritesTheFiles) {
   EXPECT_TRUE(QFileInfo::exists(Home("glossmith.ini")));
   EXPECT_TRUE(QFileInfo::exists(Home("Recent.db")));
   EXPECT_TRUE(QFileInfo::exists(Home("Session.qgs")));
-  EXPECT_EQ(Start()->Fields().Count(), 7);
+  ASSERT_EQ(Start()->Fields().Count(), 7);
 }
 
 TEST_F(Shell, SelectAssignsTheMasterDictionaryForTheNextStart) {
@@ -149,6 +149,6 @@ TEST_F(Shell, JobInputsLayStoredValuesAndOverrides) {
   EXPECT_EQ(list.Value(u"Age"), "young");
   EXPECT_EQ(in.count, 25u);
   shell->SetTryCount(9);
-  EXPECT_EQ(in.tryCount(), 9u);  // read at every line
+  ASSERT_EQ(in.tryCount(), 9u);  // read at every line
   EXPECT_EQ(shell->DicIniFile().ReadValue(QStringLiteral("Age"), {}), "old");  // overrides are not stored
 }
