@@ -5,7 +5,7 @@
 #include "engine/Generator.h"
 #include "engine/Random.h"
 #include "shell/DicIniFile.h"
-#include "shell/Session.h"
+#include "engine/Session.h"
 
 #include <QEventLoop>
 #include <benchmark/benchmark.h>

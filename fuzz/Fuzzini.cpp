@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "shell/IniFilesEx.h"
+#include "formats/IniFilesEx.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gs::FuzzSetUp();

@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "shell/Session.h"
+#include "engine/Session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gs::FuzzSetUp();

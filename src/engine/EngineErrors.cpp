@@ -1,7 +1,7 @@
 #include "engine/EngineErrors.h"
 
 #include "platform/Text.h"
-#include "shell/LangFrm.h"
+#include "formats/LangFrm.h"
 
 namespace gs {
 

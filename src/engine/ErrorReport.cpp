@@ -3,8 +3,8 @@
 #include "engine/EngineErrors.h"
 #include "engine/Generator.h"
 #include "platform/Paths.h"
-#include "shell/FileMessages.h"
-#include "shell/LangFrm.h"
+#include "formats/FileMessages.h"
+#include "formats/LangFrm.h"
 
 namespace gs {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "documents/ColFiles.h"
 #include "engine/Generator.h"
-#include "shell/Session.h"
+#include "engine/Session.h"
 
 #include <QSet>
 

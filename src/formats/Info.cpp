@@ -5,7 +5,7 @@
 #include "platform/Masks.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
-#include "shell/IniFilesEx.h"
+#include "formats/IniFilesEx.h"
 
 #include <QFile>
 #include <QFileInfo>

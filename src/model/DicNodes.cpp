@@ -3,7 +3,7 @@
 #include "model/DicFiles.h"
 #include "model/Functions.h"
 #include "model/Limits.h"
-#include "shell/LangFrm.h"
+#include "formats/LangFrm.h"
 
 #include <optional>
 

@@ -4,7 +4,7 @@
 #include "formats/InfoJson.h"
 #include "platform/JsonWriter.h"
 #include "platform/Paths.h"
-#include "shell/LangFrm.h"
+#include "formats/LangFrm.h"
 
 namespace gs {
 namespace {

@@ -2,7 +2,7 @@
 #include "model/DicTextForm.h"
 
 #include "platform/Text.h"
-#include "shell/LangFrm.h"
+#include "formats/LangFrm.h"
 
 namespace gs {
 namespace {

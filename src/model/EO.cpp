@@ -1,8 +1,8 @@
 #include "model/EO.h"
 
 #include "platform/Text.h"
-#include "shell/FileFilter.h"
-#include "shell/LangFrm.h"
+#include "formats/FileFilter.h"
+#include "formats/LangFrm.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "model/Functions.h"
 
 #include "platform/Text.h"
-#include "shell/LangFrm.h"
+#include "formats/LangFrm.h"
 
 namespace gs {
 

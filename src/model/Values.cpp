@@ -6,7 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
-#include "shell/LangFrm.h"
+#include "formats/LangFrm.h"
 
 #include <algorithm>
 #include <atomic>

@@ -2,7 +2,7 @@
 // lines of a text file, read through the engine's text file list).
 #pragma once
 
-#include "shell/IniFilesEx.h"
+#include "formats/IniFilesEx.h"
 
 #include <QStringList>
 #include <functional>

@@ -10,9 +10,9 @@
 #include "platform/JsonWriter.h"
 #include "platform/Paths.h"
 #include "platform/TextDecode.h"
-#include "shell/FileMessages.h"
+#include "formats/FileMessages.h"
 #include "shell/GenerateCommand.h"
-#include "shell/Session.h"
+#include "engine/Session.h"
 #include "shell/SessionDump.h"
 #include "shell/PackageCommands.h"
 

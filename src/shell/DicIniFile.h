@@ -5,7 +5,7 @@
 #pragma once
 
 #include "model/NameValues.h"
-#include "shell/IniFilesEx.h"
+#include "formats/IniFilesEx.h"
 
 #include <atomic>
 #include <functional>

@@ -15,7 +15,7 @@
 #include "shell/Library.h"
 #include "shell/Packages.h"
 #include "shell/Recent.h"
-#include "shell/Session.h"
+#include "engine/Session.h"
 #include "shell/Settings.h"
 
 #include <array>

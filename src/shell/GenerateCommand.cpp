@@ -10,9 +10,9 @@
 #include "engine/GenThread.h"
 #include "engine/TextFileList.h"
 #include "platform/Paths.h"
-#include "shell/FileMessages.h"
+#include "formats/FileMessages.h"
 #include "shell/General.h"
-#include "shell/LangFrm.h"
+#include "formats/LangFrm.h"
 #include "shell/SessionDump.h"
 #include "shell/Summary.h"
 

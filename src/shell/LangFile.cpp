@@ -3,7 +3,7 @@
 #include "formats/LangStr.h"
 #include "model/Functions.h"
 #include "platform/Paths.h"
-#include "shell/LangFrm.h"
+#include "formats/LangFrm.h"
 
 #include <QDir>
 

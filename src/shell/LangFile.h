@@ -3,8 +3,8 @@
 // subscriber (the windows) to translate themselves.
 #pragma once
 
-#include "shell/IniFilesEx.h"
-#include "shell/LangTables.h"
+#include "formats/IniFilesEx.h"
+#include "formats/LangTables.h"
 
 #include <QString>
 #include <functional>

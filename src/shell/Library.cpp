@@ -6,9 +6,9 @@
 #include "formats/Info.h"
 #include "model/Values.h"
 #include "platform/Paths.h"
-#include "shell/FileMessages.h"
+#include "formats/FileMessages.h"
 #include "shell/Folders.h"
-#include "shell/LangFrm.h"
+#include "formats/LangFrm.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "documents/InsFiles.h"
 #include "formats/Exceptions.h"
 #include "platform/Paths.h"
-#include "shell/FileMessages.h"
+#include "formats/FileMessages.h"
 #include "shell/General.h"
 
 #include <QCoreApplication>

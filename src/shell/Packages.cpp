@@ -6,7 +6,7 @@
 #include "formats/FileFunctions.h"
 #include "formats/Stream.h"
 #include "platform/Paths.h"
-#include "shell/LangFrm.h"
+#include "formats/LangFrm.h"
 #include "shell/Library.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "documents/DocTextDump.h"
 #include "engine/ParFiles.h"
 #include "platform/JsonWriter.h"
-#include "shell/Session.h"
+#include "engine/Session.h"
 
 namespace gs {
 

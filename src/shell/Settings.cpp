@@ -1,7 +1,7 @@
 #include "shell/Settings.h"
 
 #include "shell/Folders.h"
-#include "shell/IniFilesEx.h"
+#include "formats/IniFilesEx.h"
 
 namespace gs {
 

@@ -1,6 +1,6 @@
 #include "engine/EngineTestSupport.h"
 #include "engine/GenThread.h"
-#include "shell/Session.h"
+#include "engine/Session.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

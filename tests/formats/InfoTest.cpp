@@ -2,7 +2,7 @@
 #include "formats/File.h"
 #include "formats/FileFunctions.h"
 #include "formats/Info.h"
-#include "shell/IniFilesEx.h"
+#include "formats/IniFilesEx.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "documents/InsFiles.h"
 #include "formats/Exceptions.h"
 #include "formats/File.h"
-#include "shell/IniFilesEx.h"
+#include "formats/IniFilesEx.h"
 
 #include <QDir>
 #include <QProcess>

@@ -2,7 +2,7 @@
 #include "formats/LangStr.h"
 #include "model/Functions.h"
 #include "shell/LangFile.h"
-#include "shell/LangFrm.h"
+#include "formats/LangFrm.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

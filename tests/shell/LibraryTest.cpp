@@ -3,7 +3,7 @@
 #include "model/EO.h"
 #include "model/Values.h"
 #include "shell/Folders.h"
-#include "shell/LangFrm.h"
+#include "formats/LangFrm.h"
 #include "shell/Library.h"
 
 #include <QFileInfo>

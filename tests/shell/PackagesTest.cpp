@@ -3,7 +3,7 @@
 #include "documents/InsFiles.h"
 #include "model/DicFiles.h"
 #include "shell/Folders.h"
-#include "shell/LangFrm.h"
+#include "formats/LangFrm.h"
 #include "shell/Library.h"
 #include "shell/Packages.h"
 

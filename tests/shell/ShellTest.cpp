@@ -4,7 +4,7 @@
 #include "model/Functions.h"
 #include "platform/Paths.h"
 #include "shell/General.h"
-#include "shell/LangFrm.h"
+#include "formats/LangFrm.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 #include "FileSupport.h"
-#include "shell/IniFilesEx.h"
+#include "formats/IniFilesEx.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 // thread.
 #pragma once
 
-#include "shell/LangTables.h"
+#include "formats/LangTables.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "formats/Exceptions.h"
-#include "shell/FileFilter.h"
-#include "shell/FileMessages.h"
-#include "shell/LangFrm.h"
+#include "formats/FileFilter.h"
+#include "formats/FileMessages.h"
+#include "formats/LangFrm.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "shell/FileFilter.h"
+#include "formats/FileFilter.h"
 
-#include "shell/LangFrm.h"
+#include "formats/LangFrm.h"
 
 namespace gs {
 namespace {

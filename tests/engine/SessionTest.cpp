@@ -1,5 +1,5 @@
 #include "FileSupport.h"
-#include "shell/Session.h"
+#include "engine/Session.h"
 #include "shell/Summary.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "shell/Session.h"
+#include "engine/Session.h"
 
 #include "formats/Exceptions.h"
 #include "formats/File.h"

@@ -1,6 +1,6 @@
 // The built-in English texts, by section and id. Generated from the table of texts; a
 // language file overrides any of them by number.
-#include "shell/LangTables.h"
+#include "formats/LangTables.h"
 
 #include <iterator>
 

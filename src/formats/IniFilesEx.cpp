@@ -1,4 +1,4 @@
-#include "shell/IniFilesEx.h"
+#include "formats/IniFilesEx.h"
 
 #include "platform/Text.h"
 

@@ -1,4 +1,4 @@
-#include "shell/LangFrm.h"
+#include "formats/LangFrm.h"
 
 #include <QHash>
 #include <QTextStream>

@@ -1,9 +1,9 @@
-#include "shell/FileMessages.h"
+#include "formats/FileMessages.h"
 
 #include "formats/Exceptions.h"
 #include "formats/Info.h"
 #include "platform/Paths.h"
-#include "shell/LangFrm.h"
+#include "formats/LangFrm.h"
 
 namespace gs {
 namespace {
