@@ -1,4 +1,5 @@
 // Runs the benchmarks with the program-wide objects that the model needs.
+#include "engine/EngineStores.h"
 #include "model/EO.h"
 #include "model/Functions.h"
 #include "platform/Memory.h"
@@ -12,8 +13,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   gs::CreateStdOptions();
   gs::CreateStdFuncs();
+  gs::CreateEngineStores();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  gs::FreeEngineStores();
   gs::FreeStdFuncs();
   gs::FreeStdOptions();
   return 0;

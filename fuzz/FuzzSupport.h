@@ -4,6 +4,7 @@
 
 #include "documents/ColFiles.h"
 #include "model/DicTextForm.h"
+#include "engine/EngineStores.h"
 #include "model/EO.h"
 #include "model/Functions.h"
 
@@ -22,6 +23,7 @@ inline void FuzzSetUp() {
     new QCoreApplication(argc, argv);  // lives for the whole fuzzing process
     CreateStdOptions();
     CreateStdFuncs();
+    CreateEngineStores();
     return true;
   }();
   (void)done;

@@ -1,4 +1,5 @@
-// Runs every test with the program-wide objects that the model needs.
+// Runs every test with the program-wide objects that the model and the engine need.
+#include "engine/EngineStores.h"
 #include "model/EO.h"
 #include "model/Functions.h"
 
@@ -10,7 +11,9 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   gs::CreateStdOptions();
   gs::CreateStdFuncs();
+  gs::CreateEngineStores();
   const int status = RUN_ALL_TESTS();
+  gs::FreeEngineStores();
   gs::FreeStdFuncs();
   gs::FreeStdOptions();
   return status;

@@ -1,5 +1,6 @@
 // Glossmith: parses the command line and hands over to the headless jobs or to the shell.
 #include "app/SingleInstance.h"
+#include "engine/EngineStores.h"
 #include "model/EO.h"
 #include "model/Functions.h"
 #include "shell/Commands.h"
@@ -46,8 +47,10 @@ int main(int argc, char** argv) {
   QTextStream err(stderr);
   gs::CreateStdOptions();
   gs::CreateStdFuncs();
+  gs::CreateEngineStores();
   std::optional<int> status = gs::RunHeadless(args, out, err);
   if (!status) status = RunShell(args, err);
+  gs::FreeEngineStores();
   gs::FreeStdFuncs();
   gs::FreeStdOptions();
   return *status;

@@ -14,7 +14,7 @@ public:
 
 using TDicFileList = TFileStore<TStoredDictionary>;
 
-// The program's dictionary list, created at start-up.
+// The program's dictionary list (see EngineStores.h).
 TDicFileList& DicFileList();
 
 } // namespace gs

@@ -38,9 +38,4 @@ void TLinkCache::Clear() {
   m_items.clear();
 }
 
-TLinkCache& LinkCache() {
-  static TLinkCache cache;
-  return cache;
-}
-
 } // namespace gs

@@ -32,9 +32,5 @@ int TFileLines::IndexOf(QStringView text) const {
   return m_last.value(UpperCase(text), -1);
 }
 
-TTextFileList& TextFileList() {
-  static TTextFileList list;
-  return list;
-}
 
 } // namespace gs

@@ -1,9 +1,6 @@
 #include "shell/General.h"
 
-#include "engine/DicFileList.h"
-#include "engine/LinkCache.h"
 #include "engine/Random.h"
-#include "engine/TextFileList.h"
 #include "formats/Exceptions.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
@@ -47,13 +44,9 @@ void Seed(TRecent& recent, const QString& name, std::initializer_list<int> value
 } // namespace
 
 TShell::TShell(const TStartOptions& options) {
-  // The engine's stores come up before the shell's objects and go after them.
   if (options.seed) RandomSeed(*options.seed);
   else if (options.seedRandom) RandomSeedFromClock();
   m_generator = std::make_unique<TGenerator>();
-  DicFileList();
-  TextFileList();
-  LinkCache();
 
   m_folders = TFolders::Resolve(options.home, options.exeDir, options.exeName);
   QDir().mkpath(m_folders.programDir);

@@ -1,5 +1,7 @@
 #include "FileSupport.h"
 #include "engine/DicFileList.h"
+#include "engine/EngineStores.h"
+#include "engine/LinkCache.h"
 #include "engine/TextFileList.h"
 
 #include <QFile>
@@ -67,4 +69,16 @@ TEST(Stores, TextFilesEncodingsAndLineBreaks) {
   EXPECT_EQ(lines.IndexOf(u"orc"), 2);  // the last equal line
   EXPECT_EQ(lines.IndexOf(u"dwarf"), -1);
   EXPECT_THROW(list.Get(dir.filePath("none.txt")), EWrongFileName);
+}
+
+// The stores exist between start-up and shutdown only: a use outside is a clear failure, not
+// a store made on the spot that outlives everything.
+TEST(Stores, LiveFromStartUpToShutdown) {
+  DicFileList();
+  FreeEngineStores();
+  EXPECT_THROW(DicFileList(), std::logic_error);
+  EXPECT_THROW(TextFileList(), std::logic_error);
+  EXPECT_THROW(LinkCache(), std::logic_error);
+  CreateEngineStores();
+  EXPECT_NO_THROW(LinkCache());
 }

@@ -1,4 +1,5 @@
 #include "FileSupport.h"
+#include "ProgramState.h"
 #include "documents/ColFiles.h"
 #include "model/EO.h"
 #include "model/Values.h"
@@ -18,16 +19,11 @@ namespace {
 class Library : public testing::Test {
 protected:
   void SetUp() override {
-    m_saved = Folders();
-    SetFolders(TFolders::Resolve(m_dir.path(), QString(), QStringLiteral("glossmith")));
-    SetMessageHandler([this](const TMsgData& data, const QString&) {
+    m_state.UseHome(m_dir.path());
+    m_state.AnswerMessages([this](const TMsgData& data, const QString&) {
       m_messages.push_back(data.id);
       return TMsgAnswer::No;
     });
-  }
-  void TearDown() override {
-    SetMessageHandler(nullptr);
-    SetFolders(m_saved);
   }
   QString Path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
   QString Collection(const char* name, const char* title) {
@@ -39,7 +35,7 @@ protected:
   }
 
   QTemporaryDir m_dir;
-  TFolders m_saved;
+  TProgramState m_state;
   std::vector<int> m_messages;
 };
 

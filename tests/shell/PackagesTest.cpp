@@ -1,4 +1,5 @@
 #include "FileSupport.h"
+#include "ProgramState.h"
 #include "documents/ConFiles.h"
 #include "documents/InsFiles.h"
 #include "model/DicFiles.h"
@@ -19,8 +20,7 @@ namespace {
 class Packages : public testing::Test {
 protected:
   void SetUp() override {
-    m_saved = Folders();
-    SetFolders(TFolders::Resolve(m_home.path(), QString(), QStringLiteral("glossmith")));
+    m_state.UseHome(m_home.path());
     m_packages = std::make_unique<TPackages>(&m_library, Folders().packagesDir);
     // A container with a dictionary and a list in a subfolder.
     QDir(m_src.path()).mkpath("lists");
@@ -38,15 +38,12 @@ protected:
     con.SaveToFile(Src("all.qpc"));
     Pack(Src("all.qpc"), Src("all.qpi"));
   }
-  void TearDown() override {
-    m_packages.reset();
-    SetFolders(m_saved);
-  }
+  void TearDown() override { m_packages.reset(); }
   QString Src(const char* name) const { return m_src.filePath(QString::fromUtf8(name)); }
   QString Pkg(const char* name) const { return Folders().packagesDir + QString::fromUtf8(name); }
 
   QTemporaryDir m_home, m_src;
-  TFolders m_saved;
+  TProgramState m_state;
   TLibrary m_library;
   std::unique_ptr<TPackages> m_packages;
 };
@@ -105,12 +102,11 @@ TEST_F(Packages, UninstallLeavesTheUsersFiles) {
 TEST_F(Packages, UninstallAsksUnlessSilent) {
   ASSERT_TRUE(m_packages->InstallFile(Src("all.qpi"), true));
   QString asked;
-  SetMessageHandler([&](const TMsgData&, const QString& text) {
+  m_state.AnswerMessages([&](const TMsgData&, const QString& text) {
     asked = text;
     return TMsgAnswer::No;
   });
   m_packages->Uninstall(m_packages->Package(0), false);
-  SetMessageHandler(nullptr);
   EXPECT_EQ(asked, "Uninstall package \"All\"?");
   ASSERT_EQ(m_packages->Count(), 1);
   EXPECT_TRUE(QFileInfo::exists(Pkg("elves.qdx")));

@@ -1,4 +1,5 @@
 #include "FileSupport.h"
+#include "ProgramState.h"
 #include "model/EO.h"
 #include "shell/AppIniFile.h"
 #include "shell/DicIniFile.h"
@@ -17,15 +18,11 @@ namespace {
 
 class Settings : public testing::Test {
 protected:
-  void SetUp() override {
-    m_saved = Folders();
-    SetFolders(TFolders::Resolve(m_dir.path(), QString(), QStringLiteral("glossmith")));
-  }
-  void TearDown() override { SetFolders(m_saved); }
+  void SetUp() override { m_state.UseHome(m_dir.path()); }
   QString Path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
 
   QTemporaryDir m_dir;
-  TFolders m_saved;
+  TProgramState m_state;
 };
 
 } // namespace

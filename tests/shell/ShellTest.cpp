@@ -1,4 +1,5 @@
 #include "FileSupport.h"
+#include "ProgramState.h"
 #include "engine/EngineTestSupport.h"
 #include "formats/LangStr.h"
 #include "model/Functions.h"
@@ -19,15 +20,12 @@ const char* kSimple = R"({"variables": [{"name": "Race", "options": {"default": 
 class Shell : public TEngineTest {
 protected:
   void SetUp() override {
-    m_saved = Folders();
-    SetMessageHandler([this](const TMsgData& data, const QString& text) {
+    m_state.AnswerMessages([this](const TMsgData& data, const QString& text) {
       m_messages.push_back({data.id, text});
       return TMsgAnswer::No;
     });
   }
   void TearDown() override {
-    SetMessageHandler(nullptr);
-    SetFolders(m_saved);
     SetCurrentLanguage(1033);
     ApplyLanguage();
   }
@@ -35,7 +33,7 @@ protected:
   QString Home(const char* name) const { return m_home.filePath(QString::fromUtf8(name)); }
 
   QTemporaryDir m_home;
-  TFolders m_saved;
+  TProgramState m_state;
   std::vector<std::pair<int, QString>> m_messages;
 };
 
