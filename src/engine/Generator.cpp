@@ -51,14 +51,7 @@ namespace {
 bool ReadsOnlyTheLine(const TValue& value) {
   if (value.Kind() == vkText) return true;
   const TFunction* f = value.Function();
-  if (value.Kind() != vkFunc || !f || f->Category() == fcLinks || value.ArgCount() != 0) return false;
-  switch (f->Id()) {
-  case 69: case 70: case 71: case 72: case 74: case 76: case 80: case 81: case 86: case 87:
-  case 96: case 97: case 98: case 99: case 100: case 101:
-    return true;
-  default:
-    return false;
-  }
+  return value.Kind() == vkFunc && f && f->Category() != fcLinks && value.ArgCount() == 0 && f->LineRead() != lrMore;
 }
 
 const QString& NoText() {
@@ -165,7 +158,7 @@ bool TGenerator::StopsNow(bool loopCheck) {
 const TValue* TGenerator::Answer(int code, const QString& fallback) {
   if (!m_dictionary || !m_dictionary->HasRequest(code)) return nullptr;
   const QString* savedDefault = std::exchange(m_defaultAnswer, &fallback);
-  if (code != 49) DrawChance();
+  if (code != rcRandomize) DrawChance();
   TValue* answer = nullptr;
   // By index: a request raised inside may collect the nodes anew (a "Compute" that edits nothing
   // still reads them), which leaves the same nodes in the same order.
@@ -203,7 +196,7 @@ qint32 TGenerator::RandomizeChance(qint32 drawn) {
   Postconditions.clear();
   TValue* checked = CheckedValue;
   const bool done = CheckedDone;
-  Chance = RaiseIntRequest(49, drawn);
+  Chance = RaiseIntRequest(rcRandomize, drawn);
   Preconditions = std::move(pre);
   Postconditions = std::move(post);
   CheckedValue = checked;
@@ -442,23 +435,23 @@ bool TGenerator::TestMeasure(TDicNode& node, bool& result) {
   TValue* x = node.Value1();
   TValue* y = node.Value2();
   const quint8 sign = node.Option();
-  if (sign > 5 || !x || !y || x->Kind() != vkFunc || y->Kind() != vkText || x->ArgCount() != 0) return false;
+  if (sign > rsGreaterOrEqual || !x || !y || x->Kind() != vkFunc || y->Kind() != vkText || x->ArgCount() != 0) return false;
   const TFunction* f = x->Function();
   qint32 n = 0;
   // At the nesting limit the measure's evaluation is what fails; a measure whose options
   // restrict its text is validated on the way with texts.
-  if (!f || f->Category() == fcLinks || m_depth >= MaxNestingDepth || !x->Options()->AcceptsAnyText() ||
+  if (!f || f->LineRead() != lrLineInteger || m_depth >= MaxNestingDepth || !x->Options()->AcceptsAnyText() ||
       !IntegerMeasure(*this, f->Id(), n))
     return false;
   CheckConstant(*y, true);
   if (IsStopped(false)) return true;
-  if (sign <= 1) {
-    result = SameText(IntegerText(n), y->Text()) == (sign == 0);
+  if (sign == rsEqual || sign == rsNotEqual) {
+    result = SameText(IntegerText(n), y->Text()) == (sign == rsEqual);
     return true;
   }
   const std::optional<qint32> m = y->Integer();
   if (!m) throw EConvertError(y->Text());
-  result = sign == 2 ? n < *m : sign == 3 ? n <= *m : sign == 4 ? n > *m : n >= *m;
+  result = sign == rsLess ? n < *m : sign == rsLessOrEqual ? n <= *m : sign == rsGreater ? n > *m : n >= *m;
   return true;
 }
 
@@ -492,26 +485,26 @@ bool TGenerator::CompareBySign(const QString& x, const QString& y, int sign) {
   const auto contains = [&](Qt::CaseSensitivity cs) { return !y.isEmpty() && x.contains(y, cs); };
   constexpr Qt::CaseSensitivity without = Qt::CaseInsensitive, with = Qt::CaseSensitive;
   switch (sign) {
-  case 0: return SameText(x, y);
-  case 1: return !SameText(x, y);
-  case 2: return ToInteger(x) < ToInteger(y);
-  case 3: return ToInteger(x) <= ToInteger(y);
-  case 4: return ToInteger(x) > ToInteger(y);
-  case 5: return ToInteger(x) >= ToInteger(y);
-  case 6: return starts(without);
-  case 7: return !starts(without);
-  case 8: return ends(without);
-  case 9: return !ends(without);
-  case 10: return contains(without);
-  case 11: return !contains(without);
-  case 12: return x == y;
-  case 13: return x != y;
-  case 14: return starts(with);
-  case 15: return !starts(with);
-  case 16: return ends(with);
-  case 17: return !ends(with);
-  case 18: return contains(with);
-  case 19: return !contains(with);
+  case rsEqual: return SameText(x, y);
+  case rsNotEqual: return !SameText(x, y);
+  case rsLess: return ToInteger(x) < ToInteger(y);
+  case rsLessOrEqual: return ToInteger(x) <= ToInteger(y);
+  case rsGreater: return ToInteger(x) > ToInteger(y);
+  case rsGreaterOrEqual: return ToInteger(x) >= ToInteger(y);
+  case rsStartsWith: return starts(without);
+  case rsNotStartsWith: return !starts(without);
+  case rsEndsWith: return ends(without);
+  case rsNotEndsWith: return !ends(without);
+  case rsContains: return contains(without);
+  case rsNotContains: return !contains(without);
+  case rsExactEqual: return x == y;
+  case rsExactNotEqual: return x != y;
+  case rsExactStartsWith: return starts(with);
+  case rsExactNotStartsWith: return !starts(with);
+  case rsExactEndsWith: return ends(with);
+  case rsExactNotEndsWith: return !ends(with);
+  case rsExactContains: return contains(with);
+  case rsExactNotContains: return !contains(with);
   default: return true;
   }
 }
@@ -728,14 +721,14 @@ void TGenerator::Generate(const TNameValues& parameters, TLineResult& result) {
 // The line of Generate; returns early when the generator is stopped.
 void TGenerator::WalkLine(TLineResult& result) {
 
-  const QString templ = RaiseRequest(0, QString());
+  const QString templ = RaiseRequest(rcLine, QString());
   static const QString kWord = QStringLiteral("Word");
-  if (m_dictionary && m_dictionary->HasRequest(5)) {
+  if (m_dictionary && m_dictionary->HasRequest(rcLineSeparation)) {
     Words.Split(templ, [this](int p, QChar c) {
       Position = p;
       Sample.resize(1);
       Sample[0] = c;
-      return RaiseRequest(5, kWord) == u"Spacer";
+      return RaiseRequest(rcLineSeparation, kWord) == u"Spacer";
     });
   } else if (!templ.isEmpty()) {
     // Unanswered, every character is a word character: the template is one word.
@@ -745,7 +738,7 @@ void TGenerator::WalkLine(TLineResult& result) {
     Sample = templ.back();
   }
   if (Words.Count() > 0) WordCount = Words.Count();
-  WordCount = RaiseIntRequest(1, WordCount);
+  WordCount = RaiseIntRequest(rcWordCount, WordCount);
 
   if (WordCount >= 0) {
     for (int i = 0; i <= WordCount; ++i) {
@@ -753,37 +746,37 @@ void TGenerator::WalkLine(TLineResult& result) {
       CopyInto(Word, Words.GetWord(i));
       if (i > 0 && !BuildWord(i)) return;
       // Unanswered, the spacer stays; setting it still makes room for it.
-      const TValue* spacer = Answer(4, Words.GetSpacer(i));
+      const TValue* spacer = Answer(rcSpacer, Words.GetSpacer(i));
       Words.SetSpacer(i, spacer ? spacer->Text() : Words.GetSpacer(i));
       if (IsStopped(false)) return;
     }
   }
 
   QString line = Words.Line();
-  if (const TValue* change = Answer(34, line)) result.text = change->Text();
+  if (const TValue* change = Answer(rcLineChange, line)) result.text = change->Text();
   else result.text = std::move(line);
   if (m_level == 0) {
-    result.rating = quint8(RaiseIntRequest(40, 0));
-    result.group = RaiseRequest(41, QString());
-    result.checked = SameText(RaiseRequest(42, QStringLiteral("False")), u"True");
+    result.rating = quint8(RaiseIntRequest(rcRating, 0));
+    result.group = RaiseRequest(rcGroup, QString());
+    result.checked = SameText(RaiseRequest(rcChecked, QStringLiteral("False")), u"True");
   }
 }
 
 // Word i: given whole or built from parts, then reworked by the inset passes. False when the
 // line is abandoned.
 bool TGenerator::BuildWord(int index) {
-  if (const TValue* whole = Answer(2, Word)) CopyInto(Word, whole->Text());
+  if (const TValue* whole = Answer(rcWord, Word)) CopyInto(Word, whole->Text());
   if (Word.isEmpty()) {
-    PartCount = RaiseIntRequest(8, 1);
+    PartCount = RaiseIntRequest(rcPartCount, 1);
     for (int k = 1; k <= PartCount; ++k) {
       PartIndex = k;
-      if (const TValue* part = Answer(9, NoText())) AppendTo(Word, part->Text());
+      if (const TValue* part = Answer(rcPart, NoText())) AppendTo(Word, part->Text());
       if (IsStopped(false)) return false;
     }
     WordLength = int(Word.size());
   }
-  PassCount = RaiseIntRequest(26, 1);
-  if (m_dictionary && m_dictionary->HasRequest(32) && !Word.isEmpty() && PassCount > 0 && !InsetPasses())
+  PassCount = RaiseIntRequest(rcPassCount, 1);
+  if (m_dictionary && m_dictionary->HasRequest(rcInset) && !Word.isEmpty() && PassCount > 0 && !InsetPasses())
     return false;
   WordLength = int(Word.size());
   Words.SetWord(index, Word);
@@ -796,11 +789,11 @@ bool TGenerator::InsetPasses() {
     WordLength = int(Word.size());
     QString marks(Word.size(), u'0');
     PassIndex = s;
-    const bool byPosition = RaiseRequest(25, kPosition).compare(kPosition, Qt::CaseInsensitive) == 0;
+    const bool byPosition = RaiseRequest(rcPassOrder, kPosition).compare(kPosition, Qt::CaseInsensitive) == 0;
     Ident = QStringLiteral("Minimal");
-    const int minLen = RaiseIntRequest(24, 1);
+    const int minLen = RaiseIntRequest(rcSampleLength, 1);
     Ident = QStringLiteral("Maximal");
-    const int maxLen = RaiseIntRequest(24, int(Word.size()));
+    const int maxLen = RaiseIntRequest(rcSampleLength, int(Word.size()));
     int len = maxLen;
     // A sample longer than the word would never come back to the first position by length.
     if (!byPosition && len > int(Word.size())) len = int(Word.size());
@@ -812,8 +805,8 @@ bool TGenerator::InsetPasses() {
       CopyInto(Sample, SubstringView(Word, Position, len));  // the buffer serves every step
       QString r;
       if (!SubstringView(marks, Position, len).contains(u'1')) {
-        r = RaiseRequest(32, Sample);
-        r = RaiseRequest(35, r);
+        r = RaiseRequest(rcInset, Sample);
+        r = RaiseRequest(rcInsetChange, r);
       } else {
         r = Sample;
       }

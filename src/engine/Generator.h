@@ -53,8 +53,8 @@ private:
 // The standard functions and link calls, filled in by their own units.
 QString CallStandardFunction(TGenerator& generator, quint16 id, const TArgList& args);
 QString CallLink(TGenerator& generator, TLink& link, const TArgList& args);
-// The standard functions that measure the line in integers (Word Count, Word Index, Position,
-// ...): true, with the measure, for those.
+// The standard functions that measure the line in integers (those the catalogue marks
+// lrLineInteger: Word Count, Word Index, Position, ...): true, with the measure, for those.
 bool IntegerMeasure(const TGenerator& generator, quint16 id, qint32& value);
 
 struct TLineResult {
@@ -101,7 +101,7 @@ public:
   qint32 DrawChance() {
     const qint32 drawn = qint32(Random(100000) + 1);
     // Without a "Randomize" request the draw is the chance: nothing to set aside.
-    if (!m_dictionary || !m_dictionary->HasRequest(49)) return Chance = drawn;
+    if (!m_dictionary || !m_dictionary->HasRequest(rcRandomize)) return Chance = drawn;
     return RandomizeChance(drawn);
   }
   TValue* RunBlock(TDicNode& node);

@@ -46,7 +46,7 @@ QString Compute(TGenerator& g, const QString& ident) {
   const bool done = g.CheckedDone;
   const QString savedIdent = g.Ident;
   g.Ident = ident;
-  const QString result = g.RaiseRequest(48, QString());
+  const QString result = g.RaiseRequest(rcCompute, QString());
   StoreVariable(g, ident, result);
   g.Preconditions = std::move(pre);
   g.Postconditions = std::move(post);
@@ -76,25 +76,25 @@ qint32 Milli(double value) {
 
 QString ElementFunction(TGenerator& g, quint16 id, const TArgList& args) {
   const QString ident = args.Value(u"Ident");
-  if (id == 59) {
+  if (id == fnAddElement) {
     const QString text = args.Value(u"String");
     g.LineParse.Add(ident, text);
     return text;
   }
   TParseGroup* group = g.LineParse.FindGroup(ident);
-  if (!group) return id == 57 || id == 63 ? QString() : Number(0);
+  if (!group) return id == fnElement || id == fnRandomElement ? QString() : Number(0);
   switch (id) {
-  case 56: return Number(group->Count());
-  case 57: return group->Item(Int(args, u"Index") - 1).Element;
-  case 58: return Number(group->IndexOf(args.Value(u"String")) + 1);
-  case 60: return Number(group->Item(Int(args, u"Index") - 1).Count);
-  case 61: return Number(group->Count() ? group->Leader() + 1 : 0);
-  case 63: return group->Count() ? group->Item(int(Random(quint32(group->Count())))).Element : QString();
-  case 128:
-  case 129: {
+  case fnSize: return Number(group->Count());
+  case fnElement: return group->Item(Int(args, u"Index") - 1).Element;
+  case fnElementIndex: return Number(group->IndexOf(args.Value(u"String")) + 1);
+  case fnCounter: return Number(group->Item(Int(args, u"Index") - 1).Count);
+  case fnLeaderIndex: return Number(group->Count() ? group->Leader() + 1 : 0);
+  case fnRandomElement: return group->Count() ? group->Item(int(Random(quint32(group->Count())))).Element : QString();
+  case fnMillipercent:
+  case fnMilliratio: {
     const TParseItem& item = group->Item(Int(args, u"Index") - 1);
     group->ComputeStats();
-    return Number(Milli(id == 128 ? item.Percent : item.Ratio));
+    return Number(Milli(id == fnMillipercent ? item.Percent : item.Ratio));
   }
   default: return {};
   }
@@ -190,24 +190,24 @@ QString CopyCase(const QString& from, const QString& to, const QString& end) {
 QString StringFunction(quint16 id, const TArgList& args) {
   const QString string = args.Value(u"String");
   switch (id) {
-  case 35: return args.Value(u"Start") + string + args.Value(u"End");
-  case 17: return Number(string.size());
-  case 18: return Substring(string, Int(args, u"Start"), Int(args, u"Count"));
-  case 19: return Substring(string, 1, Int(args, u"Count"));
-  case 20: {
+  case fnRim: return args.Value(u"Start") + string + args.Value(u"End");
+  case fnLength: return Number(string.size());
+  case fnSubstring: return Substring(string, Int(args, u"Start"), Int(args, u"Count"));
+  case fnLeftString: return Substring(string, 1, Int(args, u"Count"));
+  case fnRightString: {
     const qint32 count = Int(args, u"Count");
     return count < 0 ? QString() : string.right(count);
   }
-  case 21: return Number(EntryCount(string, args.Value(u"Substring")));
-  case 22: return Number(Search(string, args.Value(u"Substring")));
-  case 23: return Replace(string, args.Value(u"From"), args.Value(u"To"));
-  case 24: return Repeat(string, Int(args, u"Count"));
-  case 25: return Reverse(string);
-  case 30: return WordScheme(string);
-  case 32: return UpperCase(string);
-  case 33: return LowerCase(string);
-  case 34: return CopyCase(args.Value(u"From"), args.Value(u"To"), args.Value(u"End"));
-  case 47: return string.isEmpty() ? QString() : QString(string[qsizetype(Random(quint32(string.size())))]);
+  case fnEntryCount: return Number(EntryCount(string, args.Value(u"Substring")));
+  case fnSearch: return Number(Search(string, args.Value(u"Substring")));
+  case fnReplace: return Replace(string, args.Value(u"From"), args.Value(u"To"));
+  case fnRepeat: return Repeat(string, Int(args, u"Count"));
+  case fnReverse: return Reverse(string);
+  case fnScheme: return WordScheme(string);
+  case fnUpperCase: return UpperCase(string);
+  case fnLowerCase: return LowerCase(string);
+  case fnCopyCase: return CopyCase(args.Value(u"From"), args.Value(u"To"), args.Value(u"End"));
+  case fnRandomChar: return string.isEmpty() ? QString() : QString(string[qsizetype(Random(quint32(string.size())))]);
   default: return {};
   }
 }
@@ -215,20 +215,20 @@ QString StringFunction(quint16 id, const TArgList& args) {
 // ---- Arithmetic
 
 QString Arithmetic(quint16 id, const TArgList& args) {
-  if (id == 15) return Number(qint64(Random(quint32(Int(args, u"Range")))) + 1);
-  if (id == 5) {
+  if (id == fnRandom) return Number(qint64(Random(quint32(Int(args, u"Range")))) + 1);
+  if (id == fnSquare) {
     const qint64 v = Int(args, u"Value");
     return Number(Wrap(v * v));
   }
   const qint64 a = Int(args, u"Value1"), b = Int(args, u"Value2");
   switch (id) {
-  case 0: return Number(Wrap(a + b));
-  case 1: return Number(Wrap(a - b));
-  case 2: return Number(Wrap(a * b));
-  case 3:
-  case 4:
+  case fnAdd: return Number(Wrap(a + b));
+  case fnSubtract: return Number(Wrap(a - b));
+  case fnMultiply: return Number(Wrap(a * b));
+  case fnDivide:
+  case fnMod:
     if (b == 0) throw EDivByZeroError();
-    return Number(Wrap(id == 3 ? a / b : a % b));  // 64 bits: INT32_MIN / -1 wraps, not traps
+    return Number(Wrap(id == fnDivide ? a / b : a % b));  // 64 bits: INT32_MIN / -1 wraps, not traps
   default: return {};
   }
 }
@@ -241,17 +241,17 @@ std::shared_ptr<TFileLines> FileOf(TGenerator& g, const TArgList& args) {
 }
 
 QString FileFunction(TGenerator& g, quint16 id, const TArgList& args) {
-  if (id == 144) return FileTitle(ExpandRelative(g.DicFile(), args.Value(u"FileName")));
+  if (id == fnTitle) return FileTitle(ExpandRelative(g.DicFile(), args.Value(u"FileName")));
   const std::shared_ptr<TFileLines> file = FileOf(g, args);
   const TFileLines& lines = *file;
   switch (id) {
-  case 48: return Number(lines.Count());
-  case 49: {
+  case fnLineCount: return Number(lines.Count());
+  case fnReadLine: {
     const qint32 index = Int(args, u"Index");
     return index >= 1 && index <= lines.Count() ? lines.Line(index - 1) : QString();
   }
-  case 50: return Number(lines.IndexOf(args.Value(u"String")) + 1);
-  case 55: return lines.Count() ? lines.Line(int(Random(quint32(lines.Count())))) : QString();
+  case fnLineIndex: return Number(lines.IndexOf(args.Value(u"String")) + 1);
+  case fnRandomLine: return lines.Count() ? lines.Line(int(Random(quint32(lines.Count())))) : QString();
   default: return {};
   }
 }
@@ -260,15 +260,15 @@ QString FileFunction(TGenerator& g, quint16 id, const TArgList& args) {
 
 bool IntegerMeasure(const TGenerator& g, quint16 id, qint32& value) {
   switch (id) {
-  case 69: value = g.WordCount; return true;
-  case 70: value = g.WordIndex; return true;
-  case 71: value = g.WordLength; return true;
-  case 72: value = g.Position; return true;
-  case 80: value = g.PartCount; return true;
-  case 81: value = g.PartIndex; return true;
-  case 86: value = g.PassCount; return true;
-  case 87: value = g.PassIndex; return true;
-  case 96: value = LengthToEnd(g.WordLength, g.Position, g.Sample); return true;
+  case fnWordCount: value = g.WordCount; return true;
+  case fnWordIndex: value = g.WordIndex; return true;
+  case fnWordLength: value = g.WordLength; return true;
+  case fnPosition: value = g.Position; return true;
+  case fnPartCount: value = g.PartCount; return true;
+  case fnPartIndex: value = g.PartIndex; return true;
+  case fnPassCount: value = g.PassCount; return true;
+  case fnPassIndex: value = g.PassIndex; return true;
+  case fnLengthToEnd: value = LengthToEnd(g.WordLength, g.Position, g.Sample); return true;
   default: return false;
   }
 }
@@ -276,47 +276,50 @@ bool IntegerMeasure(const TGenerator& g, quint16 id, qint32& value) {
 // Numbers without a row (26 to 29, 31, 73, 79 and any other) give the empty text.
 QString CallStandardFunction(TGenerator& g, quint16 id, const TArgList& args) {
   switch (id) {
-  case 67: return g.Variables.Value(args.Value(u"Ident"));
-  case 65: {
+  case fnVariable: return g.Variables.Value(args.Value(u"Ident"));
+  case fnAssign: {
     const QString text = args.Value(u"String");
     StoreVariable(g, args.Value(u"Ident"), text);
     return text;
   }
-  case 66: return Compute(g, args.Value(u"Ident"));
-  case 68: return g.Words.Line();
-  case 84: return g.Words.GetWord(Int(args, u"Index"));
-  case 85: return g.Words.GetSpacer(Int(args, u"Index"));
-  case 69: case 70: case 71: case 72: case 80: case 81: case 86: case 87: case 96: {
+  case fnCompute: return Compute(g, args.Value(u"Ident"));
+  case fnLine: return g.Words.Line();
+  case fnWords: return g.Words.GetWord(Int(args, u"Index"));
+  case fnSpacers: return g.Words.GetSpacer(Int(args, u"Index"));
+  case fnWordCount: case fnWordIndex: case fnWordLength: case fnPosition: case fnPartCount:
+  case fnPartIndex: case fnPassCount: case fnPassIndex: case fnLengthToEnd: {
     qint32 value = 0;
     IntegerMeasure(g, id, value);
     return Number(value);
   }
-  case 74: return g.Word;
-  case 97: return WordStart(g.Word, g.Position);
-  case 98: return WordEnd(g.Word, g.WordLength, g.Position, g.Sample);
-  case 99: return WordScheme(g.Word);
-  case 100: return WordScheme(WordStart(g.Word, g.Position));
-  case 101: return WordScheme(WordEnd(g.Word, g.WordLength, g.Position, g.Sample));
-  case 76: return g.Sample;
-  case 56: case 57: case 58: case 59: case 60: case 61: case 63: case 128: case 129:
+  case fnWord: return g.Word;
+  case fnWordStart: return WordStart(g.Word, g.Position);
+  case fnWordEnd: return WordEnd(g.Word, g.WordLength, g.Position, g.Sample);
+  case fnWordScheme: return WordScheme(g.Word);
+  case fnWordSchemeStart: return WordScheme(WordStart(g.Word, g.Position));
+  case fnWordSchemeEnd: return WordScheme(WordEnd(g.Word, g.WordLength, g.Position, g.Sample));
+  case fnSample: return g.Sample;
+  case fnSize: case fnElement: case fnElementIndex: case fnAddElement: case fnCounter:
+  case fnLeaderIndex: case fnRandomElement: case fnMillipercent: case fnMilliratio:
     return ElementFunction(g, id, args);
-  case 16: return args.Value(u"String1") + args.Value(u"String2");
-  case 35: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25:
-  case 30: case 32: case 33: case 34: case 47:
+  case fnConcat: return args.Value(u"String1") + args.Value(u"String2");
+  case fnRim: case fnLength: case fnSubstring: case fnLeftString: case fnRightString:
+  case fnEntryCount: case fnSearch: case fnReplace: case fnRepeat: case fnReverse:
+  case fnScheme: case fnUpperCase: case fnLowerCase: case fnCopyCase: case fnRandomChar:
     return StringFunction(id, args);
-  case 0: case 1: case 2: case 3: case 4: case 5: case 15:
+  case fnAdd: case fnSubtract: case fnMultiply: case fnDivide: case fnMod: case fnSquare: case fnRandom:
     return Arithmetic(id, args);
-  case 48: case 49: case 50: case 55: case 144:
+  case fnLineCount: case fnReadLine: case fnLineIndex: case fnRandomLine: case fnTitle:
     return FileFunction(g, id, args);
-  case 112: return Number(g.Level() + 1);
-  case 113: return Number(CurrentLanguage());
-  case 78: return Number(g.BlockIteration);
-  case 83: return Number(g.Chance);
-  case 89: return Number(g.DrawChance());
-  case 77: return CheckedAnswer(g);
-  case 82: return g.DefaultAnswer();
-  case 75: return g.Ident;
-  case 88: g.Stop(); return {};
+  case fnGeneratorLevel: return Number(g.Level() + 1);
+  case fnLanguageID: return Number(CurrentLanguage());
+  case fnBlockIteration: return Number(g.BlockIteration);
+  case fnChance: return Number(g.Chance);
+  case fnRandomize: return Number(g.DrawChance());
+  case fnCheckedAnswer: return CheckedAnswer(g);
+  case fnDefaultAnswer: return g.DefaultAnswer();
+  case fnIdent: return g.Ident;
+  case fnTerminate: g.Stop(); return {};
   default: return {};
   }
 }

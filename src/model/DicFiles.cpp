@@ -53,7 +53,7 @@ void TDicInfo::ReadLegacyFields(TStreamReader& stream) {
     condition->Value1()->SetText(b + a);
     condition->SetOption(10);
     condition->Value2()->SetKind(vkFunc);
-    condition->Value2()->SetFunction(StdFuncs().Get(76));
+    condition->Value2()->SetFunction(StdFuncs().Get(fnSample));
     m_file->Root().Add(std::move(request));
   }
   const int count = stream.ReadU8();

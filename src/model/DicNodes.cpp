@@ -301,10 +301,11 @@ TEditorOptions* TDicNode::VariableOptions(const TValue* ident) const {
 TEditorOptions* TDicNode::OptionsForCall(const TValue& call) const {
   const TStdOptions& s = StdOptions();
   const quint16 id = call.Function()->Id();
-  if (id >= 64 && id <= 67) return VariableOptions(call.ArgByName(u"Ident"));
-  if (id == 75) {
+  // 64, an old number of "Variable", and the three variable functions.
+  if (id >= 64 && id <= fnVariable) return VariableOptions(call.ArgByName(u"Ident"));
+  if (id == fnIdent) {
     const quint8 code = NearestRequestCode();
-    return code == 24 ? s.eoMinMax.get() : code == 48 ? s.eoVarIdent.get() : s.eoString.get();
+    return code == rcSampleLength ? s.eoMinMax.get() : code == rcCompute ? s.eoVarIdent.get() : s.eoString.get();
   }
   return call.Function()->ResultOptions();
 }
@@ -312,19 +313,19 @@ TEditorOptions* TDicNode::OptionsForCall(const TValue& call) const {
 TEditorOptions* TDicNode::AnswerOptions() const {
   const TStdOptions& s = StdOptions();
   switch (NearestRequestCode()) {
-  case 1:
-  case 17:
-  case 26: return s.eoCardinal.get();
-  case 5: return s.eoWordSpacer.get();
-  case 24:
-  case 49: return s.eoNatural.get();
-  case 25: return s.eoLengthPosition.get();
-  case 40: return s.eoRating.get();
-  case 42: return s.eoBoolean.get();
-  case 48: {
+  case rcWordCount:
+  case rcWordLength:
+  case rcPassCount: return s.eoCardinal.get();
+  case rcLineSeparation: return s.eoWordSpacer.get();
+  case rcSampleLength:
+  case rcRandomize: return s.eoNatural.get();
+  case rcPassOrder: return s.eoLengthPosition.get();
+  case rcRating: return s.eoRating.get();
+  case rcChecked: return s.eoBoolean.get();
+  case rcCompute: {
     const TValue* selector = NearestSelectorValue();
     TEditorOptions* o = nullptr;
-    if (selector && selector->Kind() == vkFunc && selector->Function()->Id() == 75)
+    if (selector && selector->Kind() == vkFunc && selector->Function()->Id() == fnIdent)
       o = VariableOptions(NearestCaseValue());
     return o ? o : s.eoString.get();
   }

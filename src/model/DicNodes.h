@@ -32,6 +32,26 @@ enum TOrderKind : quint8 { okDirect = 0, okRandom = 1, okLoop = 2 };
 enum TLogicKind : quint8 { lkAnd = 0, lkOr = 1, lkNot = 2 };
 enum TRequisiteKind : quint8 { rkPrecondition = 0, rkPostcondition = 1 };
 
+// The requests the generator raises, by their titles.
+enum TRequestCode : quint8 {
+  rcLine = 0, rcWordCount = 1, rcWord = 2, rcMark = 3, rcSpacer = 4, rcLineSeparation = 5,
+  rcPartCount = 8, rcPart = 9, rcTemplate = 16, rcWordLength = 17, rcCharacterType = 18,
+  rcCharacter = 19, rcCharacterCase = 20, rcSampleLength = 24, rcPassOrder = 25, rcPassCount = 26,
+  rcInset = 32, rcParse = 33, rcLineChange = 34, rcInsetChange = 35, rcRating = 40, rcGroup = 41,
+  rcChecked = 42, rcCompute = 48, rcRandomize = 49,
+};
+
+// The relational signs of conditions and selectors: equal and not equal compare without case;
+// the next four compare integers; then starts with ("<?"), ends with ("?>") and contains
+// ("<?>"), each with its negation, without case; the last eight are the same exactly.
+enum TRelationalSign : quint8 {
+  rsEqual = 0, rsNotEqual = 1, rsLess = 2, rsLessOrEqual = 3, rsGreater = 4, rsGreaterOrEqual = 5,
+  rsStartsWith = 6, rsNotStartsWith = 7, rsEndsWith = 8, rsNotEndsWith = 9, rsContains = 10,
+  rsNotContains = 11, rsExactEqual = 12, rsExactNotEqual = 13, rsExactStartsWith = 14,
+  rsExactNotStartsWith = 15, rsExactEndsWith = 16, rsExactNotEndsWith = 17, rsExactContains = 18,
+  rsExactNotContains = 19,
+};
+
 // The highest request code that RequestSet records.
 constexpr int MaxRecordedRequest = 55;
 

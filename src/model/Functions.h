@@ -28,6 +28,33 @@ struct TParam {
   TLangStr title;
 };
 
+// The standard functions, by their English titles.
+enum TFunctionId : quint16 {
+  fnAdd = 0, fnSubtract = 1, fnMultiply = 2, fnDivide = 3, fnMod = 4, fnSquare = 5, fnRandom = 15,
+  fnConcat = 16, fnLength = 17, fnSubstring = 18, fnLeftString = 19, fnRightString = 20,
+  fnEntryCount = 21, fnSearch = 22, fnReplace = 23, fnRepeat = 24, fnReverse = 25,
+  fnExtractCount = 26, fnExtractWord = 27, fnExtractMark = 28, fnExtractSpacer = 29, fnScheme = 30,
+  fnCase = 31, fnUpperCase = 32, fnLowerCase = 33, fnCopyCase = 34, fnRim = 35, fnRandomChar = 47,
+  fnLineCount = 48, fnReadLine = 49, fnLineIndex = 50, fnRandomLine = 55, fnSize = 56,
+  fnElement = 57, fnElementIndex = 58, fnAddElement = 59, fnCounter = 60, fnLeaderIndex = 61,
+  fnRandomElement = 63, fnAssign = 65, fnCompute = 66, fnVariable = 67, fnLine = 68,
+  fnWordCount = 69, fnWordIndex = 70, fnWordLength = 71, fnPosition = 72, fnTemplate = 73,
+  fnWord = 74, fnIdent = 75, fnSample = 76, fnCheckedAnswer = 77, fnBlockIteration = 78,
+  fnMaster = 79, fnPartCount = 80, fnPartIndex = 81, fnDefaultAnswer = 82, fnChance = 83,
+  fnWords = 84, fnSpacers = 85, fnPassCount = 86, fnPassIndex = 87, fnTerminate = 88,
+  fnRandomize = 89, fnLengthToEnd = 96, fnWordStart = 97, fnWordEnd = 98, fnWordScheme = 99,
+  fnWordSchemeStart = 100, fnWordSchemeEnd = 101, fnGeneratorLevel = 112, fnLanguageID = 113,
+  fnMillipercent = 128, fnMilliratio = 129, fnTitle = 144,
+};
+
+// What a standard function without arguments reads: only the word and line being built (a
+// text of them, or an integer measure of them), or more. The generator reads such functions
+// of the line without a call's bookkeeping, and compares integer measures as integers.
+// The number older files give "Variable".
+constexpr quint16 kOldVariableId = 64;
+
+enum TLineRead : quint8 { lrMore = 0, lrLineText = 1, lrLineInteger = 2 };
+
 class TFunction {
 public:
   TFunction(quint16 id, quint8 category, TEditorOptions* resultOptions);
@@ -38,6 +65,8 @@ public:
   quint16 Id() const { return m_id; }
   void SetId(quint16 id) { m_id = id; }
   quint8 Category() const { return m_category; }
+  TLineRead LineRead() const { return m_lineRead; }
+  void SetLineRead(TLineRead read) { m_lineRead = read; }
   TLangStr& Title() { return m_title; }
   const TLangStr& Title() const { return m_title; }
   TEditorOptions* ResultOptions() const { return m_resultOptions; }  // not owned
@@ -65,6 +94,7 @@ protected:
 private:
   quint16 m_id;
   quint8 m_category;
+  TLineRead m_lineRead = lrMore;
   TLangStr m_title;
   TEditorOptions* m_resultOptions;
   std::vector<std::unique_ptr<TParam>> m_params;

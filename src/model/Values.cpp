@@ -224,15 +224,15 @@ QString ArgumentName(QByteArrayView bytes, const TFunction* function) {
 void TValue::ReadCall(TStreamReader& stream, const TLinks* links, int depth) {
   const qint64 idPosition = stream.Position();
   quint16 id = stream.ReadU16();
-  if (id == 64) id = 67;
-  const bool oldScheme = id == 99 || id == 100 || id == 101;
-  TFunction* function = id >= 256 ? (links ? links->Get(id) : nullptr) : StdFuncs().Get(oldScheme ? 30 : id);
+  if (id == kOldVariableId) id = fnVariable;
+  const bool oldScheme = id == fnWordScheme || id == fnWordSchemeStart || id == fnWordSchemeEnd;
+  TFunction* function = id >= 256 ? (links ? links->Get(id) : nullptr) : StdFuncs().Get(oldScheme ? fnScheme : id);
   m_args.clear();
   const int count = stream.ReadU8();
   m_args.reserve(size_t(stream.CheckCount(count, 2)));  // a name byte and a kind byte at least
   for (int i = 0; i < count; ++i) {
     const QByteArrayView bytes = stream.ReadBytes(stream.ReadU8());
-    QString name = id == 21 && bytes == "Char" ? QStringLiteral("Substring") : ArgumentName(bytes, function);
+    QString name = id == fnEntryCount && bytes == "Char" ? QStringLiteral("Substring") : ArgumentName(bytes, function);
     auto arg = std::make_unique<TValue>();
     arg->ReadFrom(stream, links, depth + 1);
     AddArg(name, std::move(arg));
@@ -242,7 +242,7 @@ void TValue::ReadCall(TStreamReader& stream, const TLinks* links, int depth) {
     SetFunction(function);
     TValue* string = ArgByName(u"String");
     string->SetKind(vkFunc);
-    string->SetFunction(StdFuncs().Get(id == 99 ? 74 : id == 100 ? 97 : 98));
+    string->SetFunction(StdFuncs().Get(id == fnWordScheme ? fnWord : id == fnWordSchemeStart ? fnWordStart : fnWordEnd));
     return;
   }
   if (!function) stream.FailAt(idPosition);
@@ -316,16 +316,16 @@ QString ExpressionText(const TValue& value) {
   const TFunction* f = value.Function();
   const TValue* ident = value.ArgByName(u"Ident");
   switch (f->Id()) {
-  case 64:
-  case 67:
+  case kOldVariableId:
+  case fnVariable:
     if (ident && ident->Kind() == vkText) return u'<' + ShownForm(*ident) + u'>';
     break;
-  case 0: return Infix(value, u"Value1", u" + ", u"Value2");
-  case 1: return Infix(value, u"Value1", u" - ", u"Value2");
-  case 2: return Infix(value, u"Value1", u" * ", u"Value2");
-  case 3: return Infix(value, u"Value1", u" / ", u"Value2");
-  case 16: return Infix(value, u"String1", u" & ", u"String2");
-  case 65: return u'<' + ArgShown(value, u"Ident") + QStringLiteral("> = ") + ArgExpression(value, u"String");
+  case fnAdd: return Infix(value, u"Value1", u" + ", u"Value2");
+  case fnSubtract: return Infix(value, u"Value1", u" - ", u"Value2");
+  case fnMultiply: return Infix(value, u"Value1", u" * ", u"Value2");
+  case fnDivide: return Infix(value, u"Value1", u" / ", u"Value2");
+  case fnConcat: return Infix(value, u"String1", u" & ", u"String2");
+  case fnAssign: return u'<' + ArgShown(value, u"Ident") + QStringLiteral("> = ") + ArgExpression(value, u"String");
   default: break;
   }
   if (value.ArgCount() == 0) return f->Title().DisplayText();

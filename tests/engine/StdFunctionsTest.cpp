@@ -371,3 +371,32 @@ TEST(IntegerText, SmallIntegersFromTheTableAreTheNumbersTexts) {
     EXPECT_EQ(text.utf16()[text.size()], 0) << v;  // terminated, as texts handed to C calls must be
   }
 }
+
+// Whether a function reads only the line is one property of its catalogue entry: such
+// functions take no parameters, and the generator's integer measures are exactly those the
+// catalogue marks as integer measures, giving the function's own text.
+TEST(StdFunctionsCatalogue, LineReadingFollowsTheCatalogue) {
+  TGenerator g;
+  g.WordCount = 3;
+  g.WordIndex = 2;
+  g.WordLength = 7;
+  g.Position = 4;
+  g.PartCount = 5;
+  g.PartIndex = 6;
+  g.PassCount = 8;
+  g.PassIndex = 9;
+  const std::vector<TArgument> none;
+  int integers = 0, texts = 0;
+  for (int i = 0; i < StdFuncs().Count(); ++i) {
+    const TFunction& f = *StdFuncs().Item(i);
+    qint32 value = 0;
+    const bool measured = IntegerMeasure(g, f.Id(), value);
+    EXPECT_EQ(measured, f.LineRead() == lrLineInteger) << f.Id();
+    if (f.LineRead() != lrMore) EXPECT_EQ(f.ParamCount(), 0) << f.Id();
+    if (measured) EXPECT_EQ(CallStandardFunction(g, f.Id(), TArgList(none, 0, 0)), IntegerText(value)) << f.Id();
+    integers += f.LineRead() == lrLineInteger;
+    texts += f.LineRead() == lrLineText;
+  }
+  EXPECT_EQ(integers, 9);
+  EXPECT_EQ(texts, 7);
+}
