@@ -168,7 +168,7 @@ const TValue* TGenerator::Answer(int code, const QString& fallback) {
     // A plain request with no common conditions in force, walked without the bookkeeping
     // (when its nesting stays below the limit, so that no recursion failure is skipped).
     qint32 depth = -1;
-    if (Preconditions.empty() && Postconditions.empty() && !request.Memo(depth)) depth = PlainDepth(request);
+    if (Preconditions.empty() && Postconditions.empty() && !request.Memo(depth, m_dictionary->Revision())) depth = PlainDepth(request);
     answer = depth >= 0 && m_depth + depth < MaxNestingDepth ? RunPlainBlock(request) : RunBlock(request);
   }
   m_defaultAnswer = savedDefault;
@@ -547,7 +547,7 @@ bool PlainTests(const TDicNode& node) {
 // The nesting a plain node adds to the walk (a constant's evaluation counted), or -1.
 int TGenerator::PlainDepth(const TDicNode& node) {
   qint32 depth = -1;
-  if (node.Memo(depth)) return depth;
+  if (node.Memo(depth, m_dictionary->Revision())) return depth;
   depth = -1;
   const quint8 kind = node.Kind();
   if (kind == nkAnswer) {
@@ -561,7 +561,7 @@ int TGenerator::PlainDepth(const TDicNode& node) {
       depth = below < 0 ? -1 : std::max(depth, below + 1);
     }
   }
-  node.SetMemo(depth);
+  node.SetMemo(depth, m_dictionary->Revision());
   return depth;
 }
 

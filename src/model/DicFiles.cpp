@@ -74,6 +74,7 @@ void TDicInfo::WriteToStream(TStreamWriter& stream, const QString& baseFolder) c
 
 TDicFile::TDicFile() : m_info(this), m_links(this), m_root(std::make_unique<TDicNode>(nkRoot)) {
   m_root->m_file = this;
+  TreeChanged();
 }
 
 TDicFile::~TDicFile() {
@@ -83,7 +84,15 @@ TDicFile::~TDicFile() {
 
 void TDicFile::CollectRequestNodes() const {
   for (int code = 0; code <= MaxRecordedRequest; ++code) m_requestNodes[size_t(code)] = m_root->EnabledRequests(quint8(code));
-  m_requestNodesAt = TreeRevision();
+  m_requestNodesAt = m_revision;
+}
+
+namespace {
+std::atomic<quint64> g_nextRevision{1};
+} // namespace
+
+void TDicFile::TreeChanged() {
+  m_revision = g_nextRevision.fetch_add(1, std::memory_order_relaxed);
 }
 
 void TDicFile::RecordRequest(int code) {
@@ -95,6 +104,7 @@ void TDicFile::LoadFromStream(TStreamReader& stream, const QString& baseFolder) 
   m_info.ReadFromStream(stream, baseFolder);
   m_links.ReadFrom(stream, baseFolder, m_info.Version(), m_info.FormatVersion());
   m_root->ReadFrom(stream, &m_links, m_info.FormatVersion(), m_info.Version());
+  TreeChanged();
 }
 
 void TDicFile::SaveToStream(TStreamWriter& stream, const QString& baseFolder) const {

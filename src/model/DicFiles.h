@@ -66,9 +66,17 @@ public:
   const std::bitset<MaxRecordedRequest + 1>& RequestSet() const { return m_requestSet; }
   bool HasRequest(int code) const { return code >= 0 && code <= MaxRecordedRequest && m_requestSet[code]; }
   void RecordRequest(int code);
+  // Moved by every change of the tree: of a node's kind, option, disabled flag or children,
+  // and of a value's kind, function, text or arguments (a node's setters and its values'
+  // Changing pass through TreeChanged). Editor options have a revision of their own, which
+  // the validity memo of constants follows (OptionsRevision). Revisions are unique in the process, so a memo made
+  // in one dictionary never matches another's. Caches of the tree (the request lists, the
+  // generator's plain-block memo) compare it.
+  quint64 Revision() const { return m_revision; }
+  void TreeChanged();
   // The enabled request nodes of a code, in tree order; kept until the tree changes.
   const std::vector<TDicNode*>& RequestNodes(int code) const {
-    if (m_requestNodesAt != TreeRevision()) CollectRequestNodes();
+    if (m_requestNodesAt != m_revision) CollectRequestNodes();
     return m_requestNodes[size_t(code)];
   }
 
@@ -93,6 +101,7 @@ private:
   [[gnu::cold]] void CollectRequestNodes() const;  // once per tree change
   mutable std::array<std::vector<TDicNode*>, MaxRecordedRequest + 1> m_requestNodes;
   mutable quint64 m_requestNodesAt = 0;
+  quint64 m_revision;
 };
 
 } // namespace gs

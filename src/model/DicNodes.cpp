@@ -138,6 +138,7 @@ void TDicNode::WireValue(TValue& value, bool first) {
   value.OnChanging = [this, first](TValue&) {
     TDicFile* file = OwningFile();
     if (!file) return;
+    file->TreeChanged();
     const auto& notify = first ? file->OnValue1Changing : file->OnValue2Changing;
     if (notify) notify(*file, *this);
   };
@@ -169,6 +170,10 @@ void TDicNode::Assign(const TDicNode& source) {
     copy->Assign(*child);
     Add(std::move(copy));
   }
+}
+
+void TDicNode::TreeChanged() const {
+  if (TDicFile* file = OwningFile()) file->TreeChanged();
 }
 
 TDicFile* TDicNode::OwningFile() const {

@@ -117,15 +117,16 @@ public:
   TValue* NearestSelectorValue() const;
   TValue* NearestCaseValue() const;
 
-  // A memo of the generator's about this node, kept until any tree changes.
-  bool Memo(qint32& value) const {
-    if (m_memoAt != TreeRevision()) return false;
+  // A memo of the generator's about this node, made at a revision of its dictionary and good
+  // until the dictionary's tree changes.
+  bool Memo(qint32& value, quint64 revision) const {
+    if (m_memoAt != revision) return false;
     value = m_memo;
     return true;
   }
-  void SetMemo(qint32 value) const {
+  void SetMemo(qint32 value, quint64 revision) const {
     m_memo = value;
-    m_memoAt = TreeRevision();
+    m_memoAt = revision;
   }
 
   void UpdateOptions(bool recursive);
@@ -138,6 +139,8 @@ public:
   void WriteTo(TStreamWriter& stream) const;
 
 private:
+  // Moves the owning dictionary's revision (nothing for a node outside a dictionary).
+  void TreeChanged() const;
   friend class TDicFile;
   void CreateValues();
   void StoreDisabled(bool disabled);

@@ -29,7 +29,6 @@ void TValue::Wire(TValue& arg) {
 }
 
 void TValue::AddArg(const QString& name, std::unique_ptr<TValue> value) {
-  TreeChanged();
   Wire(*value);
   m_args.push_back({name, std::move(value)});
 }
@@ -97,7 +96,6 @@ void TValue::SetText(const QString& text) {
 
 void TValue::SetOptions(TEditorOptions* options) {
   if (options == m_options) return;
-  TreeChanged();  // no notification: the text's correction below reports a change of it
   const TEditorOptions* previous = m_options;
   m_options = options;
   m_validAt = 0;
@@ -180,18 +178,6 @@ void TValue::RelinkLinks(TLinks& links) {
   for (TValueItem& item : m_args) item.value->RelinkLinks(links);
 }
 
-namespace {
-std::atomic<quint64> g_treeRevision{1};
-} // namespace
-
-quint64 TreeRevision() {
-  return g_treeRevision.load(std::memory_order_acquire);
-}
-
-void TreeChanged() {
-  g_treeRevision.fetch_add(1, std::memory_order_acq_rel);
-}
-
 void TValue::ReadInteger() const {
   const std::optional<qint32> value = StrToIntOpt(m_text);
   m_integer = value.value_or(0);
@@ -201,7 +187,6 @@ void TValue::ReadInteger() const {
 void TValue::ReadFrom(TStreamReader& stream, const TLinks* links, int depth) {
   if (depth > MaxNestingDepth) stream.Fail();
   TextChanged();
-  TreeChanged();
   m_kind = stream.ReadU8();
   if (m_kind == vkText) m_text = stream.ReadWideText();
   else if (m_kind == vkFunc) ReadCall(stream, links, depth);

@@ -20,12 +20,6 @@ class TValue;
 
 enum TValueKind : quint8 { vkText = 0, vkFunc = 1 };
 
-// Counts the changes of node trees and values: every change of a node's kind, option,
-// disabled flag or children and of a value's kind, function, text, options or arguments moves
-// it (a value's changes pass through Changing, a node's through its setters). Caches of trees
-// (the request lists, the plain-block memo) compare it.
-quint64 TreeRevision();
-void TreeChanged();
 
 struct TValueItem {
   QString name;                  // the parameter's name
@@ -71,7 +65,6 @@ public:
   const QString& ArgName(int index) const { return m_args[index].name; }
   TValue& Arg(int index) const { return *m_args[index].value; }
   TValue* ArgByName(QStringView name) const;  // ignoring case; null when absent
-  void AddArg(const QString& name, std::unique_ptr<TValue> value);
 
   // The generator's memo: the constant was found valid at this options revision.
   bool KnownValid(quint64 revision) const { return m_validAt == revision; }
@@ -96,13 +89,14 @@ public:
   TNotify OnChange;
 
 private:
-  // The one funnel of every change of a value.
+  // The one funnel of every change of a value: its node moves its dictionary's revision.
   void Changing() {
-    TreeChanged();
     if (OnChanging) OnChanging(*this);
   }
   void Changed() { if (OnChange) OnChange(*this); }
   void Wire(TValue& arg);
+  // Only while the value is built (read, assigned): the change is reported around it.
+  void AddArg(const QString& name, std::unique_ptr<TValue> value);
   void ReadCall(TStreamReader& stream, const TLinks* links, int depth);
   void ReadInteger() const;
   void TextChanged() {

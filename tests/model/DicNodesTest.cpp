@@ -313,9 +313,10 @@ TEST(DicNode, EnabledCountFollowsEveryChange) {
   ASSERT_EQ(order.EnabledCount(), 0);
 }
 
-// Every change of a node or a value moves the tree's revision, so the generator's memos of
-// a request (its plain walk, its request lists) never outlive a change (changing a condition's
-// function once left the stale plain walk in force).
+// Every change of a node or a value moves its dictionary's revision, so the generator's memos
+// of a request (its plain walk, its request lists) never outlive a change (changing a
+// condition's function once left the stale plain walk in force); changes of another dictionary
+// leave them.
 TEST(DicNode, EveryChangeForgetsTheMemos) {
   TDicFile dic;
   TDicNode* request = AddRequest(dic, 2);
@@ -326,7 +327,6 @@ TEST(DicNode, EveryChangeForgetsTheMemos) {
   TValue& measure = *condition->Value1();
   measure.SetKind(vkFunc);
   measure.SetFunction(StdFuncs().Get(72));
-  TEditorOptions text(esString);
   const struct {
     const char* setter;
     std::function<void()> change;
@@ -336,9 +336,7 @@ TEST(DicNode, EveryChangeForgetsTheMemos) {
       {"argument's function", [&] { condition->Value2()->SetFunction(StdFuncs().Get(21)); }},
       {"argument's text", [&] { condition->Value2()->Arg(0).SetText(QStringLiteral("abc")); }},
       {"value text", [&] { answer->Value1()->SetText(QStringLiteral("v")); }},
-      {"value options", [&] { answer->Value1()->SetOptions(&text); }},
       {"value assign", [&] { answer->Value1()->Assign(*condition->Value2()); }},
-      {"argument added", [&] { measure.AddArg(QStringLiteral("X"), std::make_unique<TValue>()); }},
       {"node option", [&] { order->SetOption(0); }},
       {"node disabled", [&] { condition->SetDisabled(true); }},
       {"child inserted", [&] { order->Add(Node(nkAnswer)); }},
@@ -346,11 +344,16 @@ TEST(DicNode, EveryChangeForgetsTheMemos) {
       {"node assign", [&] { answer->Assign(*answer); order->Child(0).Assign(*order); }},
       {"children cleared", [&] { answer->ClearChildren(); }},
   };
+  TDicFile other;
+  TDicNode* elsewhere = AddRequest(other, 0)->Add(Node(nkAnswer));
   for (const auto& c : changes) {
-    request->SetMemo(7);
+    request->SetMemo(7, dic.Revision());
     qint32 memo = 0;
-    ASSERT_TRUE(request->Memo(memo));
+    ASSERT_TRUE(request->Memo(memo, dic.Revision()));
+    elsewhere->Value1()->SetText(QStringLiteral("other ") + c.setter);
+    elsewhere->SetDisabled(!elsewhere->Disabled());
+    EXPECT_TRUE(request->Memo(memo, dic.Revision())) << c.setter;
     c.change();
-    EXPECT_FALSE(request->Memo(memo)) << c.setter;
+    EXPECT_FALSE(request->Memo(memo, dic.Revision())) << c.setter;
   }
 }
