@@ -490,3 +490,20 @@ TEST_F(Generator, RandomBlocksSkipDisabledAndFailedChildren) {
     EXPECT_EQ(after, RandomState()) << seed;
   }
 }
+
+// A condition whose function changes from a measure of the line to the block's iteration
+// takes the block out of the plain walk at once: the next line reads the iteration.
+TEST_F(Generator, AChangedConditionLeavesThePlainWalk) {
+  TGenerator g;
+  g.SetTimeout(1000);
+  g.SetFileName(Dictionary(R"({"nodes": [{"request": "Line", "children": [{"order": "Random", "children": [
+      {"kind": "answer", "value": "x", "children": [{"kind": "condition", "value": {"call": "Word Length"}, "value2": "2"}]},
+      {"kind": "answer", "value": "y", "children": [{"kind": "condition", "value": {"call": "Word Length"}, "value2": "2"}]}]}]}]})"));
+  TLineResult r;
+  g.Generate({}, r);
+  EXPECT_EQ(r.text, "");  // the word is one character long: neither answers
+  TDicNode& block = g.Dictionary()->Root().Child(0).Child(0);
+  for (int i = 0; i < block.Count(); ++i) block.Child(i).Child(0).Value1()->SetFunction(StdFuncs().Get(fnBlockIteration));
+  g.Generate({}, r);
+  EXPECT_TRUE(r.text == u"x" || r.text == u"y") << r.text.toStdString();  // the second pick is iteration 2
+}
