@@ -18,7 +18,7 @@ int RunShell(const QStringList& args, QTextStream& err) {
   QStringList rest = parsed.positional;
   for (const auto& [name, value] : parsed.options) rest << name;  // switches such as --select
   gs::TShell shell({parsed.home, QCoreApplication::applicationDirPath(),
-                    QFileInfo(QCoreApplication::applicationFilePath()).fileName(), true});
+                    QFileInfo(QCoreApplication::applicationFilePath()).fileName(), true, std::nullopt});
   gs::TSingleInstance instance(shell.Folders().programDir);
   if (instance.ForwardToRunning(rest)) return gs::exitOk;
   instance.Listen();

@@ -13,7 +13,7 @@ namespace gs {
 namespace {
 
 TStartOptions StartOptions(const TParsedArgs& args) {
-  return {args.home, QCoreApplication::applicationDirPath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName(), true};
+  return {args.home, QCoreApplication::applicationDirPath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName(), true, std::nullopt};
 }
 
 QString Plain(QString text) {

@@ -29,7 +29,7 @@ protected:
     SetCurrentLanguage(1033);
     ApplyLanguage();
   }
-  std::unique_ptr<TShell> Start() { return std::make_unique<TShell>(TStartOptions{m_home.path(), QString(), QStringLiteral("glossmith"), false}); }
+  std::unique_ptr<TShell> Start() { return std::make_unique<TShell>(TStartOptions{m_home.path(), QString(), QStringLiteral("glossmith"), false, std::nullopt}); }
   QString Home(const char* name) const { return m_home.filePath(QString::fromUtf8(name)); }
 
   QTemporaryDir m_home;
