@@ -209,9 +209,8 @@ int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
     err << "glossmith: " << fault << "\n";
     return exitUsage;
   }
-  TStartOptions start{args.home, QCoreApplication::applicationDirPath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName()};
-  start.seed = o.seed;
-  TShell shell(start);
+  TShell shell({args.home, QCoreApplication::applicationDirPath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                true, o.seed});
   // Read again over the settings' defaults.
   o = TOptions();
   o.count = shell.Fields().Count();
