@@ -392,8 +392,12 @@ TEST(StdFunctionsCatalogue, LineReadingFollowsTheCatalogue) {
     qint32 value = 0;
     const bool measured = IntegerMeasure(g, f.Id(), value);
     EXPECT_EQ(measured, f.LineRead() == lrLineInteger) << f.Id();
-    if (f.LineRead() != lrMore) EXPECT_EQ(f.ParamCount(), 0) << f.Id();
-    if (measured) EXPECT_EQ(CallStandardFunction(g, f.Id(), TArgList(none, 0, 0)), IntegerText(value)) << f.Id();
+    if (f.LineRead() != lrMore) {
+      EXPECT_EQ(f.ParamCount(), 0) << f.Id();
+    }
+    if (measured) {
+      EXPECT_EQ(CallStandardFunction(g, f.Id(), TArgList(none, 0, 0)), IntegerText(value)) << f.Id();
+    }
     integers += f.LineRead() == lrLineInteger;
     texts += f.LineRead() == lrLineText;
   }

@@ -26,7 +26,9 @@ TEST(FileTimes, OnlyDatesOfTheYearsOneTo9999Convert) {
   for (const auto& c : cases) {
     EXPECT_EQ(IsDateTime(c.value), c.valid) << c.value;
     EXPECT_EQ(DateTimeToQt(c.value).isValid(), c.valid) << c.value;
-    if (!c.valid) EXPECT_EQ(ToDosResolution(c.value), 0.0) << c.value;
+    if (!c.valid) {
+      EXPECT_EQ(ToDosResolution(c.value), 0.0) << c.value;
+    }
   }
   EXPECT_EQ(DateTimeToQt(-693593.0).date(), QDate(1, 1, 1));
   EXPECT_EQ(DateTimeToQt(2958465.5).date(), QDate(9999, 12, 31));
