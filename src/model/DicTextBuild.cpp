@@ -217,7 +217,7 @@ private:
       if (found < 0) Fail(at, QStringLiteral("unknown function \"%1\"").arg(call->String()));
     }
     id = quint16(found);
-    const TFunction* f = StdFuncs().Get(id == kOldVariableId ? fnVariable : id);
+    const TFunction* f = StdFuncs().Get(id == kOldVariableId ? quint16(fnVariable) : id);
     if (f)
       for (int p = 0; p < f->ParamCount(); ++p) params.append(f->ParamName(p));
   }

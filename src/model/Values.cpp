@@ -211,7 +211,7 @@ void TValue::ReadCall(TStreamReader& stream, const TLinks* links, int depth) {
   quint16 id = stream.ReadU16();
   if (id == kOldVariableId) id = fnVariable;
   const bool oldScheme = id == fnWordScheme || id == fnWordSchemeStart || id == fnWordSchemeEnd;
-  TFunction* function = id >= 256 ? (links ? links->Get(id) : nullptr) : StdFuncs().Get(oldScheme ? fnScheme : id);
+  TFunction* function = id >= 256 ? (links ? links->Get(id) : nullptr) : StdFuncs().Get(oldScheme ? quint16(fnScheme) : id);
   m_args.clear();
   const int count = stream.ReadU8();
   m_args.reserve(size_t(stream.CheckCount(count, 2)));  // a name byte and a kind byte at least
