@@ -84,9 +84,9 @@ TEST(History, SequencesOfOperations) {
 }
 
 TEST(History, UndoAndRedoWalkTheStepInOrderWithOneFirstFlag) {
-  THistory h;
+  int live = 0;  // outlives the history, whose records count on it
   std::string trace;
-  int live = 0;
+  THistory h;
   struct TNamed : TCounted {
     TNamed(int& live, char name) : TCounted(live), name(name) {}
     char name;
@@ -119,8 +119,8 @@ TEST(History, UndoAndRedoWalkTheStepInOrderWithOneFirstFlag) {
 // are not recorded: neither into the group being cancelled nor anywhere else (the model's
 // deletion report once joined the group and freed a line twice).
 TEST(History, CancellingRecordsNothingAndFiresNoChange) {
-  THistory h;
   int live = 0, reverted = 0, changes = 0;
+  THistory h;
   h.OnChange = [&] { ++changes; };
   h.OnUndo = [&](THistoryRecord&, bool&) {
     ++reverted;
