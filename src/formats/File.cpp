@@ -1,5 +1,7 @@
 #include "formats/File.h"
 
+#include "platform/FlagGuard.h"
+
 #include "formats/FileFunctions.h"
 #include "platform/Paths.h"
 
@@ -9,20 +11,6 @@
 #include <QSaveFile>
 
 namespace gs {
-namespace {
-
-// Sets a flag for the lifetime of the guard, also when an exception passes.
-class TFlagGuard {
-public:
-  explicit TFlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
-  ~TFlagGuard() { m_flag = false; }
-
-private:
-  bool& m_flag;
-};
-
-} // namespace
-
 void TFile::CollectFiles(QStringList&, const QString&) const {}
 
 void TFile::LoadFromStream(TStreamReader& stream, const QString& baseFolder) {

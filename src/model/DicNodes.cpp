@@ -4,6 +4,7 @@
 #include "model/Functions.h"
 #include "model/Limits.h"
 #include "formats/LangFrm.h"
+#include "platform/FlagGuard.h"
 
 #include <optional>
 
@@ -88,21 +89,6 @@ quint8 DefaultSiblingKind(quint8 kind) {
 }
 
 // ---- TDicNode
-
-namespace {
-
-// Sets a node's Updating flag for a scope and restores the previous state.
-class TUpdatingGuard {
-public:
-  explicit TUpdatingGuard(bool& flag) : m_flag(flag), m_previous(flag) { m_flag = true; }
-  ~TUpdatingGuard() { m_flag = m_previous; }
-
-private:
-  bool& m_flag;
-  bool m_previous;
-};
-
-} // namespace
 
 TDicNode::TDicNode(quint8 kind) : m_kind(kind) {
   CreateValues();
@@ -339,7 +325,7 @@ TEditorOptions* TDicNode::AnswerOptions() const {
 }
 
 void TDicNode::UpdateOptions(bool recursive) {
-  TUpdatingGuard guard(m_updating);
+  TFlagGuard guard(m_updating);
   const TStdOptions& s = StdOptions();
   switch (m_kind) {
   case nkCase: {
@@ -401,7 +387,7 @@ void TDicNode::ReadFrom(TStreamReader& stream, const TLinks* links, quint8 forma
   CreateValues();
   // The options are given once the fields are in, below; the values' own change reports
   // need not redo it for every argument read.
-  std::optional<TUpdatingGuard> reading(std::in_place, m_updating);
+  std::optional<TFlagGuard> reading(std::in_place, m_updating);
   switch (m_kind) {
   case nkRequest:
   case nkOrder:

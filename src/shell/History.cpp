@@ -1,25 +1,11 @@
 #include "shell/History.h"
 
+#include "platform/FlagGuard.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace gs {
-namespace {
-
-// Sets a flag for the lifetime of the guard.
-class TFlagGuard {
-public:
-  explicit TFlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
-  ~TFlagGuard() { m_flag = false; }
-  TFlagGuard(const TFlagGuard&) = delete;
-  TFlagGuard& operator=(const TFlagGuard&) = delete;
-
-private:
-  bool& m_flag;
-};
-
-} // namespace
-
 THistory::~THistory() {
   m_depth = std::min(m_depth, 1);
   EndGroup();
