@@ -98,7 +98,7 @@ TEST_F(PackageCommands, ProcessesSharingAProgramFolderKeepEachOthersRecords) {
   slow.SaveToFile(In("slow.qdx"));
 
   QProcess generate;
-  generate.start(GLOSSMITH_EXE, {"generate", In("slow.qdx"), "-n", "1", "--tries", "1", "--timeout", "3000", "--home", m_home.path()});
+  generate.start(GLOSSMITH_EXE, {"generate", In("slow.qdx"), "-n", "1", "--tries", "1", "--timeout", "6000", "--home", m_home.path()});
   ASSERT_TRUE(generate.waitForStarted());
   QThread::msleep(500);  // it has read the stores
   QProcess first, second;
