@@ -63,9 +63,8 @@ bool WriteStoreIfChanged(const QString& fileName, QByteArray& loaded, const std:
   if (bytes == loaded) return true;
   if (bytes.isEmpty()) {
     if (QFile::exists(fileName) && !QFile::remove(fileName)) return false;
-  } else {
-    QSaveFile file(fileName);
-    if (!OpenForSaving(file) || file.write(bytes) != bytes.size() || !CommitSaving(file)) return false;
+  } else if (!SaveBytes(fileName, bytes)) {
+    return false;
   }
   loaded = bytes;
   return true;

@@ -6,7 +6,6 @@
 #include "platform/SaveFiles.h"
 
 #include <QLockFile>
-#include <QSaveFile>
 
 namespace gs {
 namespace {
@@ -104,13 +103,7 @@ bool TIniFileEx::Save() {
   current.Load();
   for (const TChange& change : m_changes) current.Apply(change);
   const QByteArray bytes = EncodeText(current.ToText(), m_encoding);
-  QSaveFile file(m_fileName);
-  if (!OpenForSaving(file)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  if (!CommitSaving(file)) return false;
+  if (!SaveBytes(m_fileName, bytes)) return false;
   m_sections = std::move(current.m_sections);
   Rebuild();
   m_changes.clear();

@@ -14,4 +14,14 @@ bool CommitSaving(QSaveFile& file) {
   return file.commit();
 }
 
+bool SaveBytes(const QString& fileName, const QByteArray& bytes) {
+  QSaveFile file(fileName);
+  if (!OpenForSaving(file)) return false;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return CommitSaving(file);
+}
+
 } // namespace gs
