@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <unordered_set>
 
 namespace gs {
 
@@ -112,12 +113,18 @@ int TColFile::IndexOf(const TColLine* line) const {
   return -1;
 }
 
+int TColFile::IndexOf(const TColLine* line, int hint) const {
+  if (hint >= 0 && hint < Count() && &Line(hint) == line) return hint;
+  return IndexOf(line);
+}
+
 TColLine* TColFile::Insert(int index, std::unique_ptr<TColLine> line) {
   TColLine* kept = line.get();
   Wire(*kept);
   index = std::clamp(index, 0, Count());
   m_lines.insert(m_lines.begin() + index, std::move(line));
   CountLine(*kept, 1);
+  m_notifiedIndex = index;
   if (OnLineInsert) OnLineInsert(*this, *kept);
   return kept;
 }
@@ -128,8 +135,10 @@ void TColFile::Delete(TColLine* line) {
 }
 
 void TColFile::DeleteAt(int index) {
+  if (index < 0 || index >= Count()) return;
   TColLine* line = m_lines[size_t(index)].get();
   CountLine(*line, -1);
+  m_notifiedIndex = index;
   std::unique_ptr<TColLine>* slot = OnLineDelete ? OnLineDelete(*this, *line) : nullptr;
   line->OnChanging = nullptr;
   line->OnChange = nullptr;
@@ -175,14 +184,23 @@ void TColFile::RemoveDuplicates() {
   // A set of the texts seen: the earliest of each set of equal texts survives.
   QHash<QString, bool> seen;
   seen.reserve(Count());
-  const auto duplicate = [&](const TColLine& line) {
+  DeleteWhere([&](const TColLine& line) {
     const QString key = line.Text().toCaseFolded();
     if (seen.contains(key)) return true;
     seen.insert(key, true);
     return false;
-  };
+  });
+}
+
+void TColFile::DeleteLines(const std::vector<TColLine*>& lines) {
+  if (lines.size() == 1) return Delete(lines.front());
+  const std::unordered_set<const TColLine*> doomed(lines.begin(), lines.end());
+  DeleteWhere([&](const TColLine& line) { return doomed.count(&line) != 0; });
+}
+
+void TColFile::DeleteWhere(const std::function<bool(const TColLine&)>& doomed) {
   if (OnLineDelete) {
-    // Each duplicate goes to the subscriber in turn, from the front; the survivors move down
+    // Each doomed line goes to the subscriber in turn, from the front; the survivors move down
     // over a gap that grows by one slot a removal, so the whole pass is linear.
     const int n = int(m_lines.size());
     struct TGapCloser {  // also when the subscriber throws: the list stays whole
@@ -194,15 +212,16 @@ void TColFile::RemoveDuplicates() {
     } closer{*this};
     for (int r = 0; r < n; ++r) {
       std::unique_ptr<TColLine>& current = m_lines[size_t(r)];
-      if (!duplicate(*current)) {
+      if (!doomed(*current)) {
         if (m_gapStart != r) m_lines[size_t(m_gapStart)] = std::move(current);
         m_gapStart++;
         m_gapEnd = r + 1;
         continue;
       }
-      m_gapEnd = r;  // the duplicate is still in the list, at logical index m_gapStart
+      m_gapEnd = r;  // the line is still in the list, at logical index m_gapStart
       TColLine* line = current.get();
       CountLine(*line, -1);
+      m_notifiedIndex = m_gapStart;
       std::unique_ptr<TColLine>* slot = OnLineDelete(*this, *line);
       line->OnChanging = nullptr;
       line->OnChange = nullptr;
@@ -214,7 +233,7 @@ void TColFile::RemoveDuplicates() {
   }
   // Nobody keeps the removed lines: one compaction instead of a deletion each.
   const auto end = std::remove_if(m_lines.begin(), m_lines.end(), [&](const std::unique_ptr<TColLine>& l) {
-    if (!duplicate(*l)) return false;
+    if (!doomed(*l)) return false;
     CountLine(*l, -1);
     return true;
   });

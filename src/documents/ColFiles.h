@@ -96,9 +96,12 @@ public:
   int Count() const { return int(m_lines.size()) - (m_gapEnd - m_gapStart); }
   TColLine& Line(int index) const { return *m_lines[size_t(Physical(index))]; }
   int IndexOf(const TColLine* line) const;
+  // Looks at hint first: where the line was when last seen.
+  int IndexOf(const TColLine* line, int hint) const;
   TColLine* Insert(int index, std::unique_ptr<TColLine> line);
   TColLine* Add(std::unique_ptr<TColLine> line) { return Insert(Count(), std::move(line)); }
   void Delete(TColLine* line);
+  void DeleteAt(int index);  // nothing for an index out of range
   void Clear();
   qint32 CheckedCount() const { return m_checkedCount; }
   const TGroupTable& Groups() const { return m_groups; }
@@ -107,6 +110,12 @@ public:
   // earliest of each set survives. With a deletion subscriber each line goes through Delete in
   // turn; without one the list is compacted in one pass.
   void RemoveDuplicates();
+  // Deletes the lines in one pass: each goes through the deletion subscriber in file order,
+  // as if deleted in turn.
+  void DeleteLines(const std::vector<TColLine*>& lines);
+  void DeleteWhere(const std::function<bool(const TColLine&)>& doomed);
+  // The index of the line being inserted or deleted, while the subscribers hear of it.
+  int NotifiedIndex() const { return m_notifiedIndex; }
 
   void LoadFromStream(TStreamReader& stream, const QString& baseFolder) override;
   void SaveToStream(TStreamWriter& stream, const QString& baseFolder) const override;
@@ -119,7 +128,6 @@ public:
 private:
   void Wire(TColLine& line);
   void CountLine(const TColLine& line, int sign);
-  void DeleteAt(int index);
   void RebuildGroupTable() const;
 
   TColInfo m_info;
@@ -130,6 +138,7 @@ private:
   int m_gapStart = 0, m_gapEnd = 0;
   int Physical(int index) const { return index < m_gapStart ? index : index + (m_gapEnd - m_gapStart); }
   mutable TGroupTable m_groups;  // saving rebuilds it
+  int m_notifiedIndex = -1;
   qint32 m_checkedCount = 0;
   qint32 m_groupedCount = 0;  // lines whose group is not empty
 };

@@ -45,6 +45,8 @@ public:
   void Redo();
 
   bool Recording() const { return m_recording; }
+  // A record added now joins the group (and is not disposed of at once).
+  bool Accepting() const { return m_recording && !m_reverting; }
   bool Busy() const { return m_busy; }
   int StepCount() const { return int(m_steps.size()); }
   int StepPosition() const { return m_position; }

@@ -1,0 +1,356 @@
+#include "shell/ColDocument.h"
+
+#include "formats/Exceptions.h"
+#include "platform/SaveFiles.h"
+#include "platform/Text.h"
+#include "platform/TextDecode.h"
+#include "shell/Buffers.h"
+
+#include <QFile>
+
+namespace gs {
+
+// One change of a line. The record owns the line whenever the line is not in the file, so
+// exactly one owner exists at any time and disposing of records never frees it twice.
+class TColDocument::TRecord : public THistoryRecord {
+public:
+  enum TKind { Inserted = 0, Deleted = 1, Changed = 2 };
+  TRecord(TKind kind, TColLine* line, int index) : kind(kind), line(line), index(index) {}
+
+  TKind kind;
+  TColLine* line;
+  int index;
+  std::unique_ptr<TColLine> owned;
+  std::unique_ptr<TColLine> before, after;
+};
+
+class TColDocument::THeaderRecord : public THistoryRecord {
+public:
+  std::unique_ptr<TColInfo> before, after;
+};
+
+// A history group with the view's update around it.
+struct TColDocument::TEditGroup {
+  explicit TEditGroup(TColDocument& d) : document(d) {
+    document.History().BeginGroup();
+    document.BeginViewUpdate();
+  }
+  ~TEditGroup() {
+    document.EndViewUpdate();
+    document.History().EndGroup();
+  }
+  TColDocument& document;
+};
+
+namespace {
+
+std::unique_ptr<TColLine> CopyOf(const TColLine& line) {
+  auto copy = std::make_unique<TColLine>(line.Changed());
+  copy->Assign(line);
+  return copy;
+}
+
+std::unique_ptr<TColInfo> CopyOf(const TColInfo& info) {
+  auto copy = std::make_unique<TColInfo>();
+  copy->Assign(info);
+  return copy;
+}
+
+} // namespace
+
+TColDocument::TColDocument() : TDocument(ftCollection) {
+  Wire();
+  History().OnUndo = [this](THistoryRecord& r, bool& first) { UndoRecord(r, first); };
+  History().OnRedo = [this](THistoryRecord& r, bool& first) { RedoRecord(r, first); };
+}
+
+TColDocument::~TColDocument() {
+  m_file.OnLineDelete = nullptr;
+}
+
+void TColDocument::Wire() {
+  m_file.OnLineInsert = [this](TColFile&, TColLine& line) { LineInserted(line); };
+  m_file.OnLineDelete = [this](TColFile&, TColLine& line) { return LineDeleting(line); };
+  m_file.OnLineChanging = [this](TColFile&, TColLine& line) { LineChanging(line); };
+  m_file.OnLineChange = [this](TColFile&, TColLine& line) { LineChanged(line); };
+  m_file.Info().OnChanging = [this](TInfo&) { HeaderChanging(); };
+  m_file.Info().OnChange = [this](TInfo&) { HeaderChanged(); };
+}
+
+void TColDocument::SetColView(TColView* view) {
+  m_colView = view;
+  SetView(view);
+}
+
+// ---- Notifications of the file
+
+void TColDocument::LineInserted(TColLine& line) {
+  if (History().Accepting())
+    History().Add(std::make_unique<TRecord>(TRecord::Inserted, &line, m_file.NotifiedIndex()));
+  if (m_colView) m_colView->LineInserted(line);
+}
+
+std::unique_ptr<TColLine>* TColDocument::LineDeleting(TColLine& line) {
+  if (m_colView) m_colView->LineDeleting(line);
+  if (m_adding == &line) m_adding = nullptr;
+  if (std::unique_ptr<TColLine>* slot = std::exchange(m_pendingSlot, nullptr)) return slot;
+  if (!History().Accepting()) return nullptr;  // not undoable: the file frees it
+  auto record = std::make_unique<TRecord>(TRecord::Deleted, &line, m_file.NotifiedIndex());
+  std::unique_ptr<TColLine>* slot = &record->owned;
+  History().Add(std::move(record));
+  return slot;
+}
+
+void TColDocument::LineChanging(TColLine& line) {
+  if (!History().Busy() && History().Accepting()) m_pendingLine = CopyOf(line);
+}
+
+void TColDocument::LineChanged(TColLine& line) {
+  if (m_pendingLine) {
+    auto record = std::make_unique<TRecord>(TRecord::Changed, &line, -1);
+    record->before = std::move(m_pendingLine);
+    record->after = CopyOf(line);
+    History().Add(std::move(record));
+  }
+  if (m_colView) m_colView->LineChanged(line);
+}
+
+void TColDocument::HeaderChanging() {
+  if (History().Accepting()) m_pendingHeader = CopyOf(m_file.Info());
+  else m_pendingHeader.reset();
+}
+
+void TColDocument::HeaderChanged() {
+  if (m_pendingHeader) {
+    auto record = std::make_unique<THeaderRecord>();
+    record->before = std::move(m_pendingHeader);
+    record->after = CopyOf(m_file.Info());
+    History().Add(std::move(record));
+  }
+  UpdateView();
+}
+
+// ---- History handlers
+
+void TColDocument::ClearSelectionOnce(bool& first) {
+  if (first) return;
+  first = true;
+  if (m_colView) m_colView->ClearSelection();
+}
+
+void TColDocument::UndoRecord(THistoryRecord& r, bool& first) {
+  if (auto* header = dynamic_cast<THeaderRecord*>(&r)) return m_file.Info().Assign(*header->before);
+  auto& record = static_cast<TRecord&>(r);
+  switch (record.kind) {
+  case TRecord::Inserted:
+    m_pendingSlot = &record.owned;
+    m_file.DeleteAt(m_file.IndexOf(record.line, record.index));
+    m_pendingSlot = nullptr;
+    break;
+  case TRecord::Deleted:
+    ClearSelectionOnce(first);
+    m_file.Insert(record.index, std::move(record.owned));
+    break;
+  case TRecord::Changed:
+    ClearSelectionOnce(first);
+    record.line->Assign(*record.before);
+    break;
+  }
+}
+
+void TColDocument::RedoRecord(THistoryRecord& r, bool& first) {
+  if (auto* header = dynamic_cast<THeaderRecord*>(&r)) return m_file.Info().Assign(*header->after);
+  auto& record = static_cast<TRecord&>(r);
+  switch (record.kind) {
+  case TRecord::Inserted:
+    ClearSelectionOnce(first);
+    m_file.Insert(record.index, std::move(record.owned));
+    break;
+  case TRecord::Deleted:
+    m_pendingSlot = &record.owned;
+    m_file.DeleteAt(m_file.IndexOf(record.line, record.index));
+    m_pendingSlot = nullptr;
+    break;
+  case TRecord::Changed:
+    ClearSelectionOnce(first);
+    record.line->Assign(*record.after);
+    break;
+  }
+}
+
+// ---- Commands
+
+TColLine* TColDocument::BeginAddLine() {
+  if (m_colView) m_colView->ClearSelection();
+  History().BeginGroup();
+  m_adding = m_file.Add(std::make_unique<TColLine>());
+  return m_adding;
+}
+
+void TColDocument::FinishAddLine(TColLine& line, const QString& text) {
+  if (m_adding != &line) return;
+  m_adding = nullptr;
+  line.SetText(text);
+  History().EndGroup();
+}
+
+void TColDocument::CancelAddLine() {
+  if (!m_adding) return;
+  m_adding = nullptr;
+  History().CancelGroup();
+}
+
+void TColDocument::SetText(TColLine& line, const QString& text) {
+  TEditGroup group(*this);
+  line.SetText(text);
+}
+
+void TColDocument::AddTexts(const QStringList& texts) {
+  TEditGroup group(*this);
+  for (const QString& text : texts) {
+    auto line = std::make_unique<TColLine>();
+    line->SetText(text);
+    m_file.Add(std::move(line));
+  }
+}
+
+void TColDocument::AddCopies(const std::vector<const TColLine*>& lines) {
+  TEditGroup group(*this);
+  if (m_colView) m_colView->ClearSelection();
+  for (const TColLine* line : lines) m_file.Add(CopyOf(*line));
+}
+
+void TColDocument::DeleteLines(const TLineList& lines) {
+  if (lines.empty()) return;
+  TEditGroup group(*this);
+  m_file.DeleteLines(lines);
+}
+
+void TColDocument::SetRating(const TLineList& lines, int rating) {
+  TEditGroup group(*this);
+  for (TColLine* line : lines) line->SetRating(quint8(rating));
+}
+
+void TColDocument::IncreaseRating(const TLineList& lines) {
+  TEditGroup group(*this);
+  for (TColLine* line : lines) line->SetRating(line->Rating() >= 5 ? 0 : quint8(line->Rating() + 1));
+}
+
+void TColDocument::SetGroup(const TLineList& lines, const QString& name) {
+  TEditGroup group(*this);
+  for (TColLine* line : lines) line->SetGroup(name);
+}
+
+void TColDocument::SetChecked(const TLineList& lines, bool checked) {
+  TEditGroup group(*this);
+  for (TColLine* line : lines) line->SetChecked(checked);
+}
+
+void TColDocument::AssignLine(TColLine& line, const TColLine& copy) {
+  TEditGroup group(*this);
+  line.Assign(copy);
+}
+
+void TColDocument::SetHint(TColLine& line, const TLangStr& hint) {
+  TEditGroup group(*this);
+  line.SetHint(hint);
+}
+
+void TColDocument::AssignHeader(const TColInfo& copy) {
+  TEditGroup group(*this);
+  m_file.Info().Assign(copy);
+}
+
+void TColDocument::RemoveDuplicates() {
+  TEditGroup group(*this);
+  m_file.RemoveDuplicates();
+}
+
+QString TColDocument::CopyLines(const TLineList& lines) {
+  ColBuffer().Clear();
+  QString text;
+  for (const TColLine* line : lines) {
+    ColBuffer().AddCopy(*line);
+    text += line->Text();
+    text += u'\n';
+  }
+  return text;
+}
+
+void TColDocument::Paste(const QString& clipboardText) {
+  const TColBuffer& buffer = ColBuffer();
+  if (buffer.IsEmpty()) {
+    if (m_colView) m_colView->ClearSelection();
+    return AddTexts(PastedTexts(clipboardText));
+  }
+  std::vector<const TColLine*> lines;
+  lines.reserve(size_t(buffer.Count()));
+  for (qsizetype i = 0; i < buffer.Count(); ++i) lines.push_back(&buffer.Item(i));
+  AddCopies(lines);
+}
+
+void TColDocument::CopyTo(TColDocument& target, const TLineList& lines) {
+  target.AddCopies({lines.begin(), lines.end()});
+}
+
+void TColDocument::MoveTo(TColDocument& target, const TLineList& lines) {
+  if (&target == this || lines.empty()) return;
+  CopyTo(target, lines);
+  DeleteLines(lines);
+}
+
+void TColDocument::ImportFile(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) throw EFileAccess(fileName, false);
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) throw EFileAccess(fileName, false);
+  AddTexts(ImportedTexts(DecodeText(bytes).text));
+}
+
+bool TColDocument::ExportFile(const QString& fileName, const TLineList& lines) {
+  QString text;
+  for (const TColLine* line : lines) {
+    text += line->Text();
+    text += u'\n';
+  }
+  return SaveBytes(fileName, text.toUtf8());
+}
+
+bool TColDocument::CheckedState(const TLineList& lines) {
+  qsizetype checked = 0;
+  for (const TColLine* line : lines) checked += line->Checked() ? 1 : 0;
+  if (checked == 0) return false;
+  // Half of the selection, rounded to the nearest whole number, halves to even.
+  const qsizetype n = qsizetype(lines.size());
+  qsizetype half = n / 2;
+  if (n % 2 == 1 && half % 2 == 1) ++half;
+  return checked >= half;
+}
+
+bool TColDocument::RatingState(const TLineList& lines, int rating) {
+  if (lines.empty()) return false;
+  for (const TColLine* line : lines)
+    if (line->Rating() != rating) return false;
+  return true;
+}
+
+QStringList PastedTexts(const QString& text) {
+  QStringList texts;
+  for (QString line : SplitLines(text)) {
+    line.remove(u'\t');
+    if (!line.isEmpty()) texts.push_back(line);
+  }
+  return texts;
+}
+
+QStringList ImportedTexts(const QString& text) {
+  QStringList texts;
+  for (QString line : SplitLines(text)) {
+    line.remove(u'\t');
+    const bool blank = std::all_of(line.begin(), line.end(), [](QChar c) { return c <= u' '; });
+    if (!blank) texts.push_back(line);
+  }
+  return texts;
+}
+
+} // namespace gs

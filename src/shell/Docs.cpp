@@ -1,0 +1,320 @@
+#include "shell/Docs.h"
+
+#include "formats/Exceptions.h"
+#include "formats/FileMessages.h"
+#include "formats/LangFrm.h"
+#include "platform/FlagGuard.h"
+#include "platform/Paths.h"
+#include "shell/Recent.h"
+
+#include <QFileInfo>
+
+namespace gs {
+
+TDocument::TDocument(TFileType kind) : m_kind(kind) {
+  m_history.OnChange = [this] { HistoryChanged(); };
+}
+
+TDocument::~TDocument() {
+  if (OnDestroy) OnDestroy(*this);
+}
+
+void TDocument::SetModified(bool modified) {
+  if (m_modified == modified) return;
+  m_modified = modified;
+  Changed();
+}
+
+void TDocument::MarkUnsaved() {
+  m_history.MarkUnsaved();
+  SetModified(true);
+}
+
+void TDocument::HistoryChanged() {
+  SetModified(!m_history.AtSavedPosition());
+}
+
+QString TDocument::DisplayName() const {
+  if (!m_fileName.isEmpty()) return ExtractFileName(m_fileName);
+  const std::uint16_t id = m_kind == ftDictionary ? 101 : m_kind == ftContainer ? 102 : 100;
+  return FormatLang(LangString(TLangSection::Strings, id), {QString::number(m_untitledNumber)});
+}
+
+QString TDocument::DefaultFileName() const {
+  return m_fileName.isEmpty() ? DisplayName() + FileTypeExtension(m_kind) : m_fileName;
+}
+
+QString TDocument::Title() const {
+  return File().GetInfo().Title().DisplayText();
+}
+
+QString TDocument::Caption() const {
+  QString caption = Title();
+  if (caption.isEmpty()) caption = DisplayName();
+  if (m_modified) caption += u'*';
+  return caption;
+}
+
+void TDocument::Undo() {
+  BeginViewUpdate();
+  m_history.Undo();
+  EndViewUpdate();
+}
+
+void TDocument::Redo() {
+  BeginViewUpdate();
+  m_history.Redo();
+  EndViewUpdate();
+}
+
+QString TDocument::BaseFolder() const {
+  return m_fileName.isEmpty() ? QString() : ExtractFileDir(m_fileName);
+}
+
+void TDocument::LoadFromFile(const QString& fileName) {
+  m_fileName = fileName;
+  try {
+    File().LoadFromFile(fileName);
+  } catch (const EWrongStructure&) {
+    // What could be read stays; only saving brings the file back in order.
+    MarkUnsaved();
+    UpdateView();
+    throw;
+  }
+  m_history.MarkSaved();
+  SetModified(false);
+  UpdateView();
+}
+
+void TDocument::LoadFromStream(TStreamReader& stream) {
+  File().LoadFromStream(stream, BaseFolder());
+}
+
+void TDocument::SaveToFile(const QString& fileName) {
+  File().SaveToFile(fileName);
+  m_fileName = fileName;
+  m_history.MarkSaved();
+  SetModified(false);
+  Changed();
+  if (OnSaved) OnSaved(*this);
+}
+
+void TDocument::SaveToStream(TStreamWriter& stream) {
+  File().SaveToStream(stream, BaseFolder());
+}
+
+void TDocument::SetView(TDocumentView* view) {
+  m_view = view;
+  UpdateView();
+}
+
+void TDocument::UpdateView() {
+  if (m_view) m_view->UpdateView();
+  Changed();
+}
+
+// ---------------------------------------------------------------------------------------
+
+TDocuments::TDocuments() = default;
+
+TDocuments::~TDocuments() {
+  m_active = nullptr;
+  while (!m_documents.empty()) m_documents.pop_back();
+}
+
+std::unique_ptr<TDocument> TDocuments::CreateDocument(TFileType kind) {
+  if (kind < ftCollection || kind > ftContainer || !m_factory) return nullptr;
+  std::unique_ptr<TDocument> document = m_factory(kind);
+  if (!document) return nullptr;
+  document->OnChange = [this](TDocument& d) { if (OnDocumentChange) OnDocumentChange(d); };
+  document->OnSaved = [this](TDocument& d) { if (OnDocumentSaved) OnDocumentSaved(d); };
+  return document;
+}
+
+TDocument* TDocuments::New(TFileType kind, bool activate) {
+  std::unique_ptr<TDocument> document = CreateDocument(kind);
+  if (!document) return nullptr;
+  document->SetUntitledNumber(++m_untitled[kind]);
+  return Append(std::move(document), activate);
+}
+
+TDocument* TDocuments::Append(std::unique_ptr<TDocument> document, bool activate) {
+  TDocument* added = document.get();
+  m_documents.push_back(std::move(document));
+  if (OnAdd) OnAdd(*added);
+  if (activate) SetActive(added);
+  return added;
+}
+
+int TDocuments::IndexOf(const TDocument* document) const {
+  for (int i = 0; i < Count(); ++i)
+    if (m_documents[size_t(i)].get() == document) return i;
+  return -1;
+}
+
+int TDocuments::IndexOfFile(const QString& fileName) const {
+  if (fileName.isEmpty()) return -1;
+  for (int i = 0; i < Count(); ++i)
+    if (SamePath(Item(i).FileName(), fileName)) return i;
+  return -1;
+}
+
+TDocument* TDocuments::Open(const QString& fileName, bool activate) {
+  if (m_opening) {
+    // Asked for by a second instance while a document loads: it opens when this one is done.
+    m_queue.push_back(fileName);
+    return nullptr;
+  }
+  TDocument* opened = OpenNow(fileName, activate);
+  while (!m_queue.empty()) {
+    const QString next = m_queue.front();
+    m_queue.erase(m_queue.begin());
+    OpenNow(next, true);
+  }
+  return opened;
+}
+
+TDocument* TDocuments::OpenNow(const QString& fileName, bool activate) {
+  const TFileType kind = FileTypeOf(fileName);
+  if (kind == ftInstaller) {
+    if (OnInstall) OnInstall(fileName);
+    return nullptr;
+  }
+  if (const int index = IndexOfFile(fileName); index >= 0) {
+    SetActive(&Item(index));
+    return &Item(index);
+  }
+  if (kind < ftCollection || kind > ftContainer) return nullptr;
+  if (!QFileInfo(fileName).isFile()) {
+    ShowLangMessage(msgFileNotFound, {ExtractFileName(fileName)});
+    return nullptr;
+  }
+  std::unique_ptr<TDocument> document = CreateDocument(kind);
+  if (!document) return nullptr;
+  {
+    const TFlagGuard opening(m_opening);
+    if (!LoadReported(*document, fileName)) return nullptr;
+  }
+  Remember(fileName);
+  return Append(std::move(document), activate);
+}
+
+// True when the document is to stay open.
+bool TDocuments::LoadReported(TDocument& document, const QString& fileName) {
+  try {
+    document.LoadFromFile(fileName);
+    return true;
+  } catch (const EWrongVersion& e) {
+    if (ShowMessageText(msgWrongVersion, FileErrorText(e, fileName, TFileErrorContext::Opening)) == TMsgAnswer::Yes &&
+        OnVisitWebSite)
+      OnVisitWebSite();
+    return false;
+  } catch (const EWrongStructure& e) {
+    // Kept with what could be read, marked modified so that saving repairs the file.
+    ShowMessageText(msgWrongStructure, FileErrorText(e, fileName, TFileErrorContext::Opening));
+    return true;
+  } catch (const std::exception& e) {
+    QString text = FileErrorText(e, fileName, TFileErrorContext::Opening);
+    if (text.isEmpty()) text = FormatLang(LangMessage(msgFileReadLocked), {ExtractFileName(fileName)});
+    const bool missing = dynamic_cast<const EWrongFileName*>(&e) != nullptr;
+    const bool foreign = dynamic_cast<const EWrongFormat*>(&e) != nullptr;
+    ShowMessageText(missing ? msgFileNotFound : foreign ? msgWrongFormat : msgFileReadLocked, text);
+    return false;
+  }
+}
+
+void TDocuments::Remember(const QString& fileName) {
+  if (m_recent) m_recent->Add(QStringLiteral("DocFile"), fileName);
+}
+
+void TDocuments::SetActive(TDocument* document) {
+  if (document == m_active) return;
+  if (document && OnActivate) OnActivate(*document);
+  TDocument* old = m_active;
+  if (old && OnDeactivate) OnDeactivate(*old);
+  m_active = document;
+  if (document) document->UpdateView();
+}
+
+bool TDocuments::AskToSave(TDocument& document, bool& cancelled) {
+  cancelled = false;
+  if (!document.Modified()) return true;
+  switch (ShowLangMessage(509, {document.DisplayName()})) {
+  case TMsgAnswer::Cancel: cancelled = true; return false;
+  case TMsgAnswer::Yes: return Save(document);
+  default: return true;
+  }
+}
+
+bool TDocuments::Close(TDocument& document) {
+  const int index = IndexOf(&document);
+  if (index < 0) return false;
+  bool cancelled = false;
+  if (!AskToSave(document, cancelled)) return false;
+  if (m_active == &document) {
+    const int next = index == Count() - 1 ? index - 1 : index + 1;
+    SetActive(next >= 0 ? &Item(next) : nullptr);
+  }
+  // The window lets go of the document's view before the document goes.
+  if (OnRemove) OnRemove(index);
+  std::unique_ptr<TDocument> removed = std::move(m_documents[size_t(index)]);
+  m_documents.erase(m_documents.begin() + index);
+  return true;
+}
+
+bool TDocuments::CloseAll() {
+  for (int i = Count() - 1; i >= 0; --i) {
+    bool cancelled = false;
+    if (!AskToSave(Item(i), cancelled)) return false;
+  }
+  SetActive(nullptr);
+  for (int i = Count() - 1; i >= 0; --i) {
+    if (OnRemove) OnRemove(i);
+    m_documents.pop_back();
+  }
+  return true;
+}
+
+bool TDocuments::Save(TDocument& document) {
+  if (document.FileName().isEmpty()) return SaveAs(document);
+  try {
+    document.SaveToFile(document.FileName());
+    return true;
+  } catch (const std::exception&) {
+    ShowLangMessage(msgFileWriteLocked, {ExtractFileName(document.FileName())});
+    return false;
+  }
+}
+
+bool TDocuments::SaveAs(TDocument& document) {
+  const QString fileName = OnGetSaveName ? OnGetSaveName(document) : QString();
+  if (fileName.isEmpty()) return false;
+  // A saved copy is a new document, but only once it is written: a failed attempt keeps the
+  // identity that the document's own file carries.
+  TInfo& info = document.FileInfo();
+  const TGuid previous = info.Guid();
+  info.NewGuid();
+  try {
+    document.SaveToFile(fileName);
+  } catch (const std::exception&) {
+    info.SetGuid(previous);
+    ShowLangMessage(msgFileWriteLocked, {ExtractFileName(fileName)});
+    return false;
+  }
+  Remember(fileName);
+  return true;
+}
+
+bool TDocuments::SaveAll() {
+  for (int i = Count() - 1; i >= 0; --i)
+    if (!Save(Item(i))) return false;
+  return true;
+}
+
+bool TDocuments::AnyUnsaved() const {
+  for (const auto& document : m_documents)
+    if (document->Modified() || document->FileName().isEmpty()) return true;
+  return false;
+}
+
+} // namespace gs
