@@ -5,12 +5,42 @@
 #include "model/Functions.h"
 #include "shell/Commands.h"
 #include "shell/General.h"
+#include "ui/IconList.h"
+#include "ui/MainFrm.h"
+#include "ui/MessageBoxes.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
 #include <QTextStream>
+#include <memory>
 
 namespace {
+
+// The main window over the shell; files named on the command line open as documents and a
+// second start's files arrive through the single-instance receiver.
+int RunWindow(gs::TShell& shell, gs::TSingleInstance& instance, const QStringList& files) {
+  gs::UseMessageBoxes();
+  int status = 0;
+  {
+    gs::TMainForm window(shell);
+    instance.SetReceiver([&window](const QString& file) { window.ReceiveFile(file); });
+    window.show();
+    window.OpenFiles(files);
+    status = QApplication::exec();
+    instance.SetReceiver(nullptr);
+  }
+  gs::SetMessageHandler(nullptr);
+  return status;
+}
+
+// Only the window path needs a display: the jobs and the switches run without one.
+bool WantsWindow(const QStringList& args) {
+  const gs::TParsedArgs parsed = gs::ParseArgs(args);
+  if (!parsed.error.isEmpty() || !parsed.options.empty()) return false;
+  if (!parsed.positional.isEmpty() && gs::IsCommandName(parsed.positional.front())) return false;
+  return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+         qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+}
 
 // Start-up without a window: the shell, the single-instance check and the command-line jobs.
 int RunShell(const QStringList& args, QTextStream& err) {
@@ -30,18 +60,27 @@ int RunShell(const QStringList& args, QTextStream& err) {
     err << "glossmith: " << e.what() << "\n";
     return gs::exitFileError;
   }
-  // The main window does not exist yet: say what the program can do instead.
-  err << "glossmith: the main window is not available in this build; see glossmith --help\n";
-  return gs::exitUsage;
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    err << "glossmith: the main window needs a display (DISPLAY or WAYLAND_DISPLAY); see glossmith --help\n";
+    return gs::exitUsage;
+  }
+  return RunWindow(shell, instance, parsed.positional);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  std::unique_ptr<QCoreApplication> app;
+  if (WantsWindow(args)) app = std::make_unique<QApplication>(argc, argv);
+  else app = std::make_unique<QCoreApplication>(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Glossmith"));
-  QStringList args = QCoreApplication::arguments();
-  args.removeFirst();
+  if (auto* gui = qobject_cast<QApplication*>(app.get())) {
+    gs::InitUiResources();
+    QIcon::setFallbackThemeName(QStringLiteral("breeze"));
+    gui->setWindowIcon(QIcon(QStringLiteral(":/images/glossmith.svg")));
+  }
 
   QTextStream out(stdout);
   QTextStream err(stderr);

@@ -150,6 +150,12 @@ TParsedArgs ParseArgs(const QStringList& args) {
   return parsed;
 }
 
+bool IsCommandName(const QString& word) {
+  for (const TCommand& c : kCommands)
+    if (word == QStringView(c.name)) return true;
+  return false;
+}
+
 std::optional<int> RunHeadless(const QStringList& args, QTextStream& out, QTextStream& err) {
   const TParsedArgs parsed = ParseArgs(args);
   if (!parsed.error.isEmpty()) {

@@ -28,6 +28,9 @@ struct TParsedArgs {
 // for the options that take a value. Switches are accepted as "/Name" and "--name".
 TParsedArgs ParseArgs(const QStringList& args);
 
+// The first word of a headless job ("generate", "dump", ...).
+bool IsCommandName(const QString& word);
+
 // Runs a headless job and returns its exit status, or nothing when the arguments ask for
 // the windows.
 std::optional<int> RunHeadless(const QStringList& args, QTextStream& out, QTextStream& err);

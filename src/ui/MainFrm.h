@@ -1,0 +1,107 @@
+// TMainForm: the program's main window. Two dockable panels, the document area with its tab
+// bar (the library tab first), menus, toolbar and status bar from one command table, the edit
+// commands routed to whatever has the focus, and the open documents carried over by "Docs.db".
+#pragma once
+
+#include "shell/Docs.h"
+#include "ui/UiContext.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QToolBar;
+
+namespace gs {
+
+class TColDoc;
+class TCommands;
+class TEditTarget;
+class TPanel;
+class TShell;
+enum class TEditCommand;
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit TMainForm(TShell& shell, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  TDocuments& Documents() { return m_documents; }
+  TCommands& Commands() { return *m_commands; }
+  TPanel& SetPanel() { return *m_setPanel; }
+  TPanel& GenPanel() { return *m_genPanel; }
+  QTabBar& Tabs() { return *m_tabs; }
+  QToolBar& ToolBar() { return *m_toolBar; }
+  QWidget& LibraryPane() { return *m_libraryPane; }
+  // The frame that shows a document; null for none.
+  QWidget* FrameOf(const TDocument* document) const;
+
+  // Opens files as the open dialog does; a request that arrives while a dialog is open or a
+  // document loads waits until the window is free.
+  void OpenFiles(const QStringList& files);
+  void ReceiveFile(const QString& file);
+  // Moves a panel to a side (0 left, 1 right, 2 top, 3 bottom), keeping its extent.
+  void AlignPanel(TPanel& panel, int side);
+  void ApplyView();
+  void Translate();
+  void UpdateActions();
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+private:
+  void BuildCentral();
+  void BuildPanels();
+  void BuildMenus();
+  void BuildToolBar();
+  void BindCommands();
+  void BindEdit(const char* name, TEditCommand command);
+  void BindDocuments();
+  QMenu* AddMenu(QMenu* parent, quint16 id, const char16_t* caption);
+  void FillRecentMenu(QMenu* menu);
+  void FillLanguageMenu(QMenu* menu);
+  void ShowToolBarMenu(const QPoint& at);
+  void UpdateSeparators();
+  void UpdateCaption();
+  void UpdateTab(TDocument& document);
+  void ShowLibrary();
+  void NextTab();
+  void Open();
+  QString AskSaveName(TDocument& document);
+  TEditTarget* EditTarget() const;
+  void FlushReceived();
+  bool CloseDocuments();
+  void RestorePlacement();
+  void SavePlacement();
+
+  TShell& m_shell;
+  TUiContext m_context;
+  TDocuments m_documents;
+  std::unique_ptr<TCommands> m_commands;
+  TPanel* m_setPanel = nullptr;
+  TPanel* m_genPanel = nullptr;
+  QTabBar* m_tabs = nullptr;
+  QStackedWidget* m_stack = nullptr;
+  QWidget* m_libraryPane = nullptr;
+  QToolBar* m_toolBar = nullptr;
+  QMenu* m_recentMenu = nullptr;
+  QMenu* m_tabsMenu = nullptr;
+  QMenu* m_newMenu = nullptr;
+  QAction* m_generatorMenu = nullptr;  // the document menu goes before it
+  QAction* m_mergedMenu = nullptr;
+  QList<QAction*> m_tabItems;
+  QAction* m_noDocuments = nullptr;
+  std::vector<std::pair<TDocument*, TColDoc*>> m_frames;
+  QStringList m_received;  // files handed over while the window was busy
+  bool m_closing = false;
+};
+
+} // namespace gs

@@ -1,0 +1,31 @@
+// The two dockable panels of the main window: the settings panel (master dictionary
+// parameters, list file) and the generator panel (result, parse, summary). Each has a title
+// and a stack of pages; what the pages show is filled in by the generation windows.
+#pragma once
+
+#include <QDockWidget>
+
+class QLabel;
+class QStackedWidget;
+class QTreeView;
+
+namespace gs {
+
+class TPanel : public QDockWidget {
+  Q_OBJECT
+public:
+  // pages: the language id and English caption of each page's placeholder text.
+  TPanel(const QString& objectName, quint16 titleId, const char16_t* title, QWidget* parent);
+
+  int Page() const;
+  void SetPage(int page);
+  QTreeView* AddPage(quint16 emptyId, const char16_t* emptyText);
+  // The side as the settings keep it: 0 left, 1 right, 2 top, 3 bottom.
+  static Qt::DockWidgetArea AreaOf(int side);
+  static int SideOf(Qt::DockWidgetArea area);
+
+private:
+  QStackedWidget* m_pages;
+};
+
+} // namespace gs

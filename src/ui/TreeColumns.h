@@ -1,0 +1,35 @@
+// Column layouts of the lists: defaults, the column-choice menu of a header, and the layout
+// kept in the settings file (keys "<tree>Columns", "<tree>ColumnWidths", "<tree>SortColumn",
+// "<tree>SortDirection" in the owner's section).
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <vector>
+
+class QHeaderView;
+
+namespace gs {
+
+class TIniFileEx;
+
+struct TColumnDefault {
+  int width;
+  bool visible;
+};
+
+struct TColumnLayoutDef {
+  QString section;
+  std::vector<TColumnDefault> columns;
+  QString tree = QStringLiteral("List");
+};
+
+void ApplyDefaultLayout(const TColumnLayoutDef& def, QHeaderView& header);
+// The stored layout over the defaults. A stored list that would hide the first column, or a
+// width that would make a shown column vanish, is ignored.
+void ReadColumnLayout(const TIniFileEx& ini, const TColumnLayoutDef& def, QHeaderView& header);
+void WriteColumnLayout(TIniFileEx& ini, const TColumnLayoutDef& def, const QHeaderView& header);
+// The header's menu: every column but the first can be shown or hidden.
+void ShowColumnMenu(QHeaderView& header, const QPoint& at);
+
+} // namespace gs

@@ -1,0 +1,19 @@
+// What the windows share of the program: the open documents, the settings, the recent lists
+// and the settings file. Tests make their own.
+#pragma once
+
+namespace gs {
+
+class TDocuments;
+class TIniFileEx;
+class TRecent;
+struct TSettings;
+
+struct TUiContext {
+  TDocuments* documents = nullptr;
+  TSettings* settings = nullptr;
+  TRecent* recent = nullptr;     // may be null
+  TIniFileEx* ini = nullptr;     // the settings file; may be null
+};
+
+} // namespace gs

@@ -1,0 +1,140 @@
+// glossmith_screens: builds named states of the main window in a temporary program folder and
+// writes a picture of the screen for each: `glossmith_screens OUTDIR LINES.txt NAME...`.
+// scripts/screenshot runs it under a virtual X server.
+#include "engine/EngineStores.h"
+#include "formats/LangFrm.h"
+#include "model/EO.h"
+#include "model/Functions.h"
+#include "shell/ColDocument.h"
+#include "shell/General.h"
+#include "ui/ColDocs.h"
+#include "ui/ColModel.h"
+#include "ui/IconList.h"
+#include "ui/MainFrm.h"
+#include "ui/Panels.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QHelpEvent>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <QToolTip>
+#include <QTreeView>
+
+namespace {
+
+void Settle(int ms = 400) {
+  for (int i = 0; i < ms / 20; ++i) {
+    QCoreApplication::processEvents();
+    QThread::msleep(20);
+  }
+}
+
+void Save(const QString& dir, const QString& name, bool settle = true) {
+  if (settle) Settle();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  screen->grabWindow(0).save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+// A collection of generated lines with ratings, check marks and hints.
+void OpenSampleCollection(gs::TMainForm& window, const QString& linesFile) {
+  auto& doc = static_cast<gs::TColDocument&>(*window.Documents().New(gs::ftCollection, true));
+  doc.ImportFile(linesFile);
+  gs::TColFile& file = doc.Collection();
+  doc.History().BeginGroup();
+  for (int i = 0; i < file.Count(); ++i) {
+    gs::TColLine& line = file.Line(i);
+    line.SetRating(quint8((i * 7) % 6));
+    line.SetChecked(i % 3 == 0);
+    if (i % 4 == 1) line.SetGroup(i % 8 == 1 ? QStringLiteral("Elves") : QStringLiteral("Dwarves"));
+    if (i % 5 == 2) {
+      gs::TLangStr hint;
+      hint.SetCurrentText(QStringLiteral("A name for the ruler of the northern hold, kept for the second chapter of the campaign."));
+      line.SetHint(hint);
+    }
+  }
+  doc.History().EndGroup();
+  doc.Collection().Info().Title().SetCurrentText(QStringLiteral("Names from the samples"));
+  doc.UpdateView();
+}
+
+void ShowHintTooltip(gs::TMainForm& window) {
+  auto* frame = qobject_cast<gs::TColDoc*>(window.FrameOf(window.Documents().Active()));
+  if (!frame) return;
+  gs::TColModel& model = frame->Model();
+  for (int row = 0; row < model.rowCount(); ++row) {
+    if (model.index(row, 0).data(gs::TColModel::HintRole).toString().isEmpty()) continue;
+    QTreeView& list = frame->List();
+    list.selectionModel()->select(model.index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list.setCurrentIndex(model.index(row, 0));
+    Settle(200);
+    const QRect rect = list.visualRect(model.index(row, 0));
+    const QPoint local = rect.center();
+    QCursor::setPos(list.viewport()->mapToGlobal(local));
+    QToolTip::showText(list.viewport()->mapToGlobal(local), model.index(row, 0).data(Qt::ToolTipRole).toString(),
+                       list.viewport());
+    return;
+  }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("Glossmith"));
+  QIcon::setFallbackThemeName(QStringLiteral("breeze"));
+  gs::InitUiResources();
+  QStringList args = QCoreApplication::arguments();
+  if (args.size() < 4) {
+    QTextStream(stderr) << "usage: glossmith_screens OUTDIR LINES.txt NAME...\n";
+    return 2;
+  }
+  const QString out = args[1], lines = args[2];
+  QDir().mkpath(out);
+  gs::CreateStdOptions();
+  gs::CreateStdFuncs();
+  gs::CreateEngineStores();
+  gs::SetMessageHandler([](const gs::TMsgData&, const QString&) { return gs::TMsgAnswer::No; });
+  int status = 0;
+  for (const QString& name : args.mid(3)) {
+    QTemporaryDir home;
+    gs::TShell shell({home.path(), home.path(), QStringLiteral("glossmith"), false, 1});
+    {
+      gs::TMainForm window(shell);
+      window.move(0, 0);
+      window.resize(1180, 720);
+      window.show();
+      Settle();
+      if (name == u"main-left") {
+        // both panels at the left, the library's place in the document area
+      } else if (name == u"panels-top-bottom") {
+        window.AlignPanel(window.SetPanel(), 2);
+        window.AlignPanel(window.GenPanel(), 3);
+      } else if (name == u"collection") {
+        OpenSampleCollection(window, lines);
+        Settle();
+        ShowHintTooltip(window);
+        Settle(150);
+        Save(out, name, false);
+        window.Documents().Item(0).History().MarkSaved();
+        window.Documents().CloseAll();
+        continue;
+      } else {
+        QTextStream(stderr) << "glossmith_screens: no state named " << name << "\n";
+        status = 2;
+        continue;
+      }
+      Save(out, name);
+      window.Documents().CloseAll();
+    }
+    shell.Shutdown();
+  }
+  gs::FreeEngineStores();
+  gs::FreeStdFuncs();
+  gs::FreeStdOptions();
+  return status;
+}
