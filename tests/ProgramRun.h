@@ -25,6 +25,16 @@ inline TRun RunProgramIn(const QString& home, QStringList args) {
   return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
+// Runs the program with exactly these arguments (for usage faults, which touch no file).
+inline TRun RunProgramBare(const QStringList& args) {
+  QTemporaryDir dir;
+  QProcess p;
+  p.setWorkingDirectory(dir.path());
+  p.start(QStringLiteral(GLOSSMITH_EXE), args);
+  EXPECT_TRUE(p.waitForFinished(60000));
+  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
 // Runs the program in a fresh home folder of its own.
 inline TRun RunProgram(const QStringList& args) {
   QTemporaryDir home;

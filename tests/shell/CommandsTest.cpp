@@ -43,7 +43,7 @@ TEST(Commands, VersionAndUsage) {
   EXPECT_EQ(version.out, ProgramVersionText() + "\n");
   EXPECT_EQ(RunProgram({"info"}).status, exitUsage);
   EXPECT_EQ(RunProgram({"--bogus"}).status, exitUsage);
-  EXPECT_EQ(RunProgram({"--home"}).status, exitUsage);
+  EXPECT_EQ(RunProgramBare({"--home"}).status, exitUsage);
 }
 
 TEST(Commands, InfoPrintsTheHeaderOfAnyKindAndVersion) {
