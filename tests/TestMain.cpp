@@ -3,11 +3,16 @@
 #include "model/EO.h"
 #include "model/Functions.h"
 
-#include <QCoreApplication>
+#include "ui/IconList.h"
+
+#include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The window tests show their windows offscreen, also when run by hand.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  gs::InitUiResources();
   testing::InitGoogleTest(&argc, argv);
   gs::CreateStdOptions();
   gs::CreateStdFuncs();

@@ -66,6 +66,8 @@ TMainForm::TMainForm(TShell& shell, QWidget* parent) : QMainWindow(parent), m_sh
   statusBar()->setSizeGripEnabled(true);
   connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateActions(); });
+  // Every language switch, from the menu or the options, re-translates the window at once.
+  m_languageToken = shell.Language().Subscribe([this] { Translate(); });
   m_documents.ReadStore(shell.Folders().ProgramFile(QString::fromLatin1(kDocsDb)));
   RestorePlacement();
   ApplyView();
@@ -76,6 +78,7 @@ TMainForm::TMainForm(TShell& shell, QWidget* parent) : QMainWindow(parent), m_sh
 
 TMainForm::~TMainForm() {
   m_closing = true;
+  m_shell.Language().Unsubscribe(m_languageToken);
   // The frames go before the documents they show.
   for (auto& [document, frame] : m_frames) delete frame;
   m_frames.clear();
@@ -230,43 +233,58 @@ void TMainForm::BuildToolBar() {
       button->setMenu(m_newMenu);
       button->setPopupMode(QToolButton::MenuButtonPopup);
       button->setDefaultAction((*m_commands)["NewCollection"]);
-      button->setIcon(QIcon::fromTheme(QStringLiteral("document-new")));
+      button->setAutoRaise(true);
+      button->setIconSize(m_toolBar->iconSize());
+      connect(m_toolBar, &QToolBar::iconSizeChanged, button, &QToolButton::setIconSize);
       m_toolBar->addWidget(button)->setObjectName(QStringLiteral("New"));
       continue;
     }
-    m_toolBar->addAction((*m_commands)[name]);
+    QAction* command = (*m_commands)[name];
+    auto* button = new QToolButton(m_toolBar);
+    button->setAutoRaise(true);
+    button->setDefaultAction(command);
+    button->setIconSize(m_toolBar->iconSize());
+    connect(m_toolBar, &QToolBar::iconSizeChanged, button, &QToolButton::setIconSize);
+    QAction* place = m_toolBar->addWidget(button);
+    place->setObjectName(QString::fromLatin1(name));
+    m_buttons.insert(command, place);
   }
   // Edit and Edit in Window are hidden until the user shows them.
-  const QList<QAction*> actions = m_toolBar->actions();
-  actions[4]->setVisible(false);
-  actions[5]->setVisible(false);
+  ShowButton((*m_commands)["EditEdit"], false);
+  ShowButton((*m_commands)["EditEditWindow"], false);
+}
+
+void TMainForm::ShowButton(QAction* command, bool shown) {
+  ButtonOf(command)->setVisible(shown);
+  UpdateSeparators();
 }
 
 void TMainForm::ShowToolBarMenu(const QPoint& at) {
   QMenu menu(this);
   const QList<QAction*> actions = m_toolBar->actions();
-  for (QAction* button : actions) {
-    if (button->isSeparator()) {
+  for (QAction* action : actions) {
+    if (action->isSeparator()) {
       menu.addSeparator();
       continue;
     }
-    const QString text = button->objectName() == u"New" ? m_newMenu->title() : button->text();
-    QAction* item = menu.addAction(button->icon(), text);
+    auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(action));
+    QAction* command = button ? button->defaultAction() : action;
+    const QString text = action->objectName() == u"New" ? m_newMenu->title() : command->text();
+    QAction* item = menu.addAction(command->icon(), text);
     item->setCheckable(true);
-    item->setChecked(button->isVisible());
-    connect(item, &QAction::toggled, this, [this, button](bool on) {
-      button->setVisible(on);
+    item->setChecked(action->isVisible());
+    connect(item, &QAction::toggled, this, [this, action](bool on) {
+      action->setVisible(on);
       UpdateSeparators();
     });
   }
   menu.exec(m_toolBar->mapToGlobal(at));
 }
 
-// A separator shows only when a button of its group does.
+// A separator shows only when a button of the group before it does.
 void TMainForm::UpdateSeparators() {
-  const QList<QAction*> actions = m_toolBar->actions();
   bool groupShown = false;
-  for (QAction* a : actions) {
+  for (QAction* a : m_toolBar->actions()) {
     if (!a->isSeparator()) {
       groupShown = groupShown || a->isVisible();
       continue;
@@ -539,10 +557,7 @@ void TMainForm::FillLanguageMenu(QMenu* menu) {
     item->setCheckable(true);
     item->setActionGroup(group);
     item->setChecked(!current.isEmpty() && SamePath(QFileInfo(current).absoluteFilePath(), QFileInfo(path).absoluteFilePath()));
-    connect(item, &QAction::triggered, this, [this, path] {
-      m_shell.SwitchLanguage(path);
-      Translate();
-    });
+    connect(item, &QAction::triggered, this, [this, path] { m_shell.SwitchLanguage(path); });
   }
   if (files.isEmpty()) menu->addAction(QStringLiteral("English"))->setEnabled(false);
 }
@@ -652,6 +667,7 @@ void TMainForm::RestorePlacement() {
     int index = 0;
     for (QAction* a : m_toolBar->actions())
       if (!a->isSeparator()) a->setVisible(shown.contains(index++));
+    UpdateSeparators();
   }
 }
 

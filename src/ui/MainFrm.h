@@ -48,6 +48,11 @@ public:
   // Moves a panel to a side (0 left, 1 right, 2 top, 3 bottom), keeping its extent.
   void AlignPanel(TPanel& panel, int side);
   void ApplyView();
+  // The toolbar's place of a command's button (its own action, so that hiding the button
+  // leaves the command in the menus); the button is hidden or shown from the toolbar's menu.
+  QAction* ButtonOf(QAction* command) const { return m_buttons.value(command, command); }
+  bool ButtonShown(QAction* command) const { return ButtonOf(command)->isVisible(); }
+  void ShowButton(QAction* command, bool shown);
   void Translate();
   void UpdateActions();
 
@@ -98,9 +103,11 @@ private:
   QAction* m_generatorMenu = nullptr;  // the document menu goes before it
   QAction* m_mergedMenu = nullptr;
   QList<QAction*> m_tabItems;
+  QHash<QAction*, QAction*> m_buttons;  // command -> its toolbar place
   QAction* m_noDocuments = nullptr;
   std::vector<std::pair<TDocument*, TColDoc*>> m_frames;
   QStringList m_received;  // files handed over while the window was busy
+  int m_languageToken = -1;
   bool m_closing = false;
 };
 
