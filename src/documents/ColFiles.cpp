@@ -129,6 +129,73 @@ TColLine* TColFile::Insert(int index, std::unique_ptr<TColLine> line) {
   return kept;
 }
 
+namespace {
+
+// The free slots of an array, counted with a Fenwick tree: finding the k-th free slot and
+// taking it are logarithmic.
+class TFreeSlots {
+public:
+  explicit TFreeSlots(int size) : m_tree(size_t(size) + 1, 0) {
+    for (int i = 1; i <= size; ++i) {
+      m_tree[size_t(i)] += 1;
+      const int parent = i + (i & -i);
+      if (parent <= size) m_tree[size_t(parent)] += m_tree[size_t(i)];
+    }
+    m_top = 1;
+    while (m_top * 2 <= size) m_top *= 2;
+  }
+  // The 0-based position of the (k+1)-th free slot.
+  int Find(int k) const {
+    int pos = 0;
+    for (int step = m_top; step > 0; step /= 2) {
+      const int next = pos + step;
+      if (next < int(m_tree.size()) && m_tree[size_t(next)] <= k) {
+        pos = next;
+        k -= m_tree[size_t(next)];
+      }
+    }
+    return pos;
+  }
+  void Take(int position) {
+    for (int i = position + 1; i < int(m_tree.size()); i += i & -i) m_tree[size_t(i)] -= 1;
+  }
+
+private:
+  std::vector<int> m_tree;
+  int m_top = 1;
+};
+
+} // namespace
+
+void TColFile::InsertMany(std::vector<TInsertion> insertions) {
+  const int before = Count(), total = before + int(insertions.size());
+  // The last insertion keeps its index; each earlier one takes the free slot its index names
+  // among those the later ones left, and the old lines fill the rest in order.
+  TFreeSlots free(total);
+  std::vector<std::unique_ptr<TColLine>> lines(static_cast<size_t>(total));
+  std::vector<int> placed(insertions.size(), 0);
+  for (int j = int(insertions.size()) - 1; j >= 0; --j) {
+    const int index = std::clamp(insertions[size_t(j)].first, 0, before + j);
+    const int position = free.Find(index);
+    free.Take(position);
+    lines[size_t(position)] = std::move(insertions[size_t(j)].second);
+    placed[size_t(j)] = position;
+  }
+  int next = 0;
+  for (auto& old : m_lines) {
+    while (lines[size_t(next)]) ++next;
+    lines[size_t(next++)] = std::move(old);
+  }
+  m_lines = std::move(lines);
+  for (const int position : placed) {
+    TColLine& line = *m_lines[size_t(position)];
+    Wire(line);
+    CountLine(line, 1);
+    m_notifiedIndex = position;
+    if (OnLineInsert) OnLineInsert(*this, line);
+  }
+}
+
 void TColFile::Delete(TColLine* line) {
   const int index = IndexOf(line);
   if (index >= 0) DeleteAt(index);

@@ -100,6 +100,10 @@ public:
   int IndexOf(const TColLine* line, int hint) const;
   TColLine* Insert(int index, std::unique_ptr<TColLine> line);
   TColLine* Add(std::unique_ptr<TColLine> line) { return Insert(Count(), std::move(line)); }
+  // The same as calling Insert for each pair in order, in one pass over the list; each line is
+  // announced at its final index once all are in.
+  using TInsertion = std::pair<int, std::unique_ptr<TColLine>>;
+  void InsertMany(std::vector<TInsertion> insertions);
   void Delete(TColLine* line);
   void DeleteAt(int index);  // nothing for an index out of range
   void Clear();

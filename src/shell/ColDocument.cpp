@@ -93,7 +93,11 @@ void TColDocument::LineInserted(TColLine& line) {
 std::unique_ptr<TColLine>* TColDocument::LineDeleting(TColLine& line) {
   if (m_colView) m_colView->LineDeleting(line);
   if (m_adding == &line) m_adding = nullptr;
-  if (std::unique_ptr<TColLine>* slot = std::exchange(m_pendingSlot, nullptr)) return slot;
+  if (const auto it = m_pendingSlots.find(&line); it != m_pendingSlots.end()) {
+    std::unique_ptr<TColLine>* slot = it->second;
+    m_pendingSlots.erase(it);
+    return slot;
+  }
   if (!History().Accepting()) return nullptr;  // not undoable: the file frees it
   auto record = std::make_unique<TRecord>(TRecord::Deleted, &line, m_file.NotifiedIndex());
   std::unique_ptr<TColLine>* slot = &record->owned;
@@ -139,42 +143,68 @@ void TColDocument::ClearSelectionOnce(bool& first) {
 }
 
 void TColDocument::UndoRecord(THistoryRecord& r, bool& first) {
-  if (auto* header = dynamic_cast<THeaderRecord*>(&r)) return m_file.Info().Assign(*header->before);
-  auto& record = static_cast<TRecord&>(r);
-  switch (record.kind) {
-  case TRecord::Inserted:
-    m_pendingSlot = &record.owned;
-    m_file.DeleteAt(m_file.IndexOf(record.line, record.index));
-    m_pendingSlot = nullptr;
-    break;
+  auto* record = dynamic_cast<TRecord*>(&r);
+  if (!record || record->kind == TRecord::Changed) FlushBatch();
+  if (!record) return m_file.Info().Assign(*static_cast<THeaderRecord&>(r).before);
+  switch (record->kind) {
+  case TRecord::Inserted: BatchDelete(record->line, &record->owned); break;
   case TRecord::Deleted:
     ClearSelectionOnce(first);
-    m_file.Insert(record.index, std::move(record.owned));
+    BatchInsert(record->index, std::move(record->owned));
     break;
   case TRecord::Changed:
     ClearSelectionOnce(first);
-    record.line->Assign(*record.before);
+    record->line->Assign(*record->before);
     break;
   }
 }
 
 void TColDocument::RedoRecord(THistoryRecord& r, bool& first) {
-  if (auto* header = dynamic_cast<THeaderRecord*>(&r)) return m_file.Info().Assign(*header->after);
-  auto& record = static_cast<TRecord&>(r);
-  switch (record.kind) {
+  auto* record = dynamic_cast<TRecord*>(&r);
+  if (!record || record->kind == TRecord::Changed) FlushBatch();
+  if (!record) return m_file.Info().Assign(*static_cast<THeaderRecord&>(r).after);
+  switch (record->kind) {
   case TRecord::Inserted:
     ClearSelectionOnce(first);
-    m_file.Insert(record.index, std::move(record.owned));
+    BatchInsert(record->index, std::move(record->owned));
     break;
-  case TRecord::Deleted:
-    m_pendingSlot = &record.owned;
-    m_file.DeleteAt(m_file.IndexOf(record.line, record.index));
-    m_pendingSlot = nullptr;
-    break;
+  case TRecord::Deleted: BatchDelete(record->line, &record->owned); break;
   case TRecord::Changed:
     ClearSelectionOnce(first);
-    record.line->Assign(*record.after);
+    record->line->Assign(*record->after);
     break;
+  }
+}
+
+// Only an undo or redo step batches (its records live on after it); a cancelled group's records
+// are gone once it is reverted, so its changes are made at once.
+void TColDocument::BatchDelete(TColLine* line, std::unique_ptr<TColLine>* slot) {
+  if (!m_pendingInserts.empty()) FlushBatch();
+  m_pendingSlots.emplace(line, slot);
+  if (!History().Busy()) FlushBatch();
+}
+
+void TColDocument::BatchInsert(int index, std::unique_ptr<TColLine> line) {
+  if (!m_pendingSlots.empty()) FlushBatch();
+  m_pendingInserts.emplace_back(index, std::move(line));
+  if (!History().Busy()) FlushBatch();
+}
+
+void TColDocument::FlushBatch() {
+  if (!m_pendingSlots.empty()) {
+    if (m_pendingSlots.size() == 1) {
+      m_file.Delete(const_cast<TColLine*>(m_pendingSlots.begin()->first));
+    } else {
+      // Each line goes to its record's slot as the pass meets it.
+      m_file.DeleteWhere([this](const TColLine& line) { return m_pendingSlots.count(&line) != 0; });
+    }
+    m_pendingSlots.clear();  // lines no longer in the file have nothing to hand over
+  }
+  if (!m_pendingInserts.empty()) {
+    std::vector<TColFile::TInsertion> inserts = std::move(m_pendingInserts);
+    m_pendingInserts.clear();
+    if (inserts.size() == 1) m_file.Insert(inserts.front().first, std::move(inserts.front().second));
+    else m_file.InsertMany(std::move(inserts));
   }
 }
 

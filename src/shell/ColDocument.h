@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace gs {
@@ -70,6 +71,9 @@ public:
   // Every line has that rating.
   static bool RatingState(const TLineList& lines, int rating);
 
+protected:
+  void HistoryStepDone() override { FlushBatch(); }
+
 private:
   struct TEditGroup;
   class TRecord;
@@ -85,13 +89,19 @@ private:
   void UndoRecord(THistoryRecord& record, bool& first);
   void RedoRecord(THistoryRecord& record, bool& first);
   void ClearSelectionOnce(bool& first);
+  // Lines leave and re-enter the file in batches while a step is played, so that undoing or
+  // redoing a change of a million lines is one pass over the list, not a pass per line.
+  void BatchDelete(TColLine* line, std::unique_ptr<TColLine>* slot);
+  void BatchInsert(int index, std::unique_ptr<TColLine> line);
+  void FlushBatch();
 
   TColFile m_file;
   TColView* m_colView = nullptr;
   std::unique_ptr<TColLine> m_pendingLine;
   std::unique_ptr<TColInfo> m_pendingHeader;
-  // Where an undo or redo puts the line it takes out of the file.
-  std::unique_ptr<TColLine>* m_pendingSlot = nullptr;
+  // Where an undo or redo puts the lines it takes out of the file.
+  std::unordered_map<const TColLine*, std::unique_ptr<TColLine>*> m_pendingSlots;
+  std::vector<TColFile::TInsertion> m_pendingInserts;
   TColLine* m_adding = nullptr;
 };
 

@@ -58,12 +58,14 @@ QString TDocument::Caption() const {
 void TDocument::Undo() {
   BeginViewUpdate();
   m_history.Undo();
+  HistoryStepDone();
   EndViewUpdate();
 }
 
 void TDocument::Redo() {
   BeginViewUpdate();
   m_history.Redo();
+  HistoryStepDone();
   EndViewUpdate();
 }
 

@@ -81,6 +81,9 @@ public:
   std::function<void(TDocument&)> OnDestroy;
 
 protected:
+  // After the records of an undo or redo step were played: a kind that gathers their work
+  // into batches finishes it here.
+  virtual void HistoryStepDone() {}
   // The folder that relative paths inside the document refer to.
   QString BaseFolder() const;
 

@@ -222,3 +222,40 @@ TEST(ColFile, FilesOnDisk) {
   TColFile wrong;
   EXPECT_THROW(wrong.LoadFromFile(QStringLiteral(GLOSSMITH_BUILT_DATA "/elves.qdx")), EWrongFormat);
 }
+
+namespace {
+
+QString Texts(const TColFile& f) {
+  QString s;
+  for (int i = 0; i < f.Count(); ++i) s += f.Line(i).Text() + u' ';
+  return s;
+}
+
+// Many insertions in one pass land exactly where inserting them one by one puts them.
+TEST(ColFile, InsertManyEqualsInsertingInTurn) {
+  const std::vector<std::vector<int>> cases = {
+      {0, 0, 0}, {3, 3, 3}, {9, 9, 9}, {1, 4, 2, 7, 0}, {2, 2, 3, 3, 4}, {-5, 100, 1}, {5, 1, 5, 1, 5, 1, 6}};
+  for (const auto& indexes : cases) {
+    TColFile one, many;
+    for (const char* t : {"a", "b", "c"}) {
+      one.Add(MakeLine(t));
+      many.Add(MakeLine(t));
+    }
+    std::vector<TColFile::TInsertion> insertions;
+    int notified = 0;
+    many.OnLineInsert = [&](TColFile& f, TColLine& line) {
+      ++notified;
+      EXPECT_EQ(&f.Line(f.NotifiedIndex()), &line);
+    };
+    for (size_t i = 0; i < indexes.size(); ++i) {
+      const QByteArray text = QByteArray::number(int(i));
+      one.Insert(indexes[i], MakeLine(text.constData()));
+      insertions.emplace_back(indexes[i], MakeLine(text.constData()));
+    }
+    many.InsertMany(std::move(insertions));
+    EXPECT_EQ(Texts(many), Texts(one));
+    EXPECT_EQ(notified, int(indexes.size()));
+  }
+}
+
+} // namespace
