@@ -73,7 +73,19 @@ bool SameText(QStringView a, QStringView b) {
 }
 
 int CompareText(QStringView a, QStringView b) {
-  return a.compare(b, Qt::CaseInsensitive);
+  // ASCII folds to lower case in place; from the first other character on, Qt's folding
+  // decides (the prefix before it compared equal under either).
+  const qsizetype n = std::min(a.size(), b.size());
+  const char16_t* p = a.utf16();
+  const char16_t* q = b.utf16();
+  for (qsizetype i = 0; i < n; ++i) {
+    char16_t x = p[i], y = q[i];
+    if ((x | y) >= 0x80) return a.sliced(i).compare(b.sliced(i), Qt::CaseInsensitive);
+    if (x >= u'A' && x <= u'Z') x += 32;
+    if (y >= u'A' && y <= u'Z') y += 32;
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
 std::optional<qint32> StrToIntOpt(QStringView text) {

@@ -73,9 +73,17 @@ QString TDocument::BaseFolder() const {
   return m_fileName.isEmpty() ? QString() : ExtractFileDir(m_fileName);
 }
 
+// Loading fills the file line by line: the view is rebuilt once at the end.
+struct TDocument::TViewUpdate {
+  explicit TViewUpdate(TDocument& d) : document(d) { document.BeginViewUpdate(); }
+  ~TViewUpdate() { document.EndViewUpdate(); }
+  TDocument& document;
+};
+
 void TDocument::LoadFromFile(const QString& fileName) {
   m_fileName = fileName;
   try {
+    const TViewUpdate update(*this);
     File().LoadFromFile(fileName);
   } catch (const EWrongStructure&) {
     // What could be read stays; only saving brings the file back in order.
@@ -89,6 +97,7 @@ void TDocument::LoadFromFile(const QString& fileName) {
 }
 
 void TDocument::LoadFromStream(TStreamReader& stream) {
+  const TViewUpdate update(*this);
   File().LoadFromStream(stream, BaseFolder());
 }
 

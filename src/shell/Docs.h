@@ -88,6 +88,7 @@ protected:
   QString BaseFolder() const;
 
 private:
+  struct TViewUpdate;
   void HistoryChanged();
   void Changed() { if (OnChange) OnChange(*this); }
 

@@ -156,7 +156,14 @@ TColDoc::TColDoc(TColDocument& document, const TUiContext& context, QWidget* par
   BuildToolbar();
   RestoreColumns();
   setFocusProxy(m_list);
-  connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { m_commands->Update(); });
+  connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    m_selectionValid = false;
+    m_commands->Update();
+  });
+  connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_selectionValid = false; });
+  connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { m_selectionValid = false; });
+  connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { m_selectionValid = false; });
+  connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { m_selectionValid = false; });
   document.SetColView(this);
 }
 
@@ -306,12 +313,20 @@ void TColDoc::FillTransferMenu(QMenu* menu, bool move) {
 }
 
 TLineList TColDoc::SelectedLines() const {
-  QModelIndexList rows = m_list->selectionModel()->selectedRows();
-  std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-  TLineList lines;
-  lines.reserve(size_t(rows.size()));
-  for (const QModelIndex& index : rows) lines.push_back(m_model->LineAt(index.row()));
-  return lines;
+  if (m_selectionValid) return m_selection;
+  // From the selection's ranges, not row by row: a million selected rows are a few ranges.
+  std::vector<std::pair<int, int>> ranges;
+  for (const QItemSelectionRange& range : m_list->selectionModel()->selection())
+    if (range.isValid()) ranges.emplace_back(range.top(), range.bottom());
+  std::sort(ranges.begin(), ranges.end());
+  m_selection.clear();
+  int next = 0;
+  for (const auto& [top, bottom] : ranges) {
+    for (int row = std::max(top, next); row <= bottom && row < m_model->rowCount(); ++row) m_selection.push_back(m_model->LineAt(row));
+    next = std::max(next, bottom + 1);
+  }
+  m_selectionValid = true;
+  return m_selection;
 }
 
 TColLine* TColDoc::FocusedLine() const {
@@ -384,6 +399,8 @@ void TColDoc::UpdateView() {
 
 void TColDoc::LineInserted(TColLine& line) {
   m_model->LineInserted(line);
+  // Lines that an edit, an undo or a redo brings become the selection; loading selects nothing.
+  if (!m_document.History().Recording() && !m_document.History().Busy()) return;
   if (m_updateDepth > 0) {
     m_inserted.push_back(&line);
     return;

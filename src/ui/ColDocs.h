@@ -87,6 +87,8 @@ private:
   // Kept across a view update: what to select when it ends.
   std::vector<TColLine*> m_keptSelection, m_inserted;
   std::unordered_set<const TColLine*> m_gone;
+  mutable TLineList m_selection;  // SelectedLines, until the selection or the rows change
+  mutable bool m_selectionValid = false;
   int m_updateDepth = 0;
   bool m_selectionCleared = false;
 };

@@ -53,6 +53,16 @@ TEST(Text, CaseInsensitiveComparison) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(SameText(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.same) << c.a << " / " << c.b;
+  // The order agrees with Qt's folding for every pair: ASCII signs between the cases, lengths,
+  // and a text that turns non-ASCII halfway.
+  const char* texts[] = {"", "a", "A", "ab", "aB", "Z", "_", "z", "[", "a_", "AZ", "Ã©", "Ã", "eÃ©",
+                         "EÃx", "1", "10", "9"};
+  const auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (const char* a : texts)
+    for (const char* b : texts) {
+      const QString x = QString::fromUtf8(a), y = QString::fromUtf8(b);
+      EXPECT_EQ(sign(CompareText(x, y)), sign(x.compare(y, Qt::CaseInsensitive))) << a << " / " << b;
+    }
 }
 
 // The fast paths agree with whole-text folding and the locale's casing for every input:
