@@ -12,7 +12,9 @@
 #include "ui/FileDialogs.h"
 #include "ui/IconList.h"
 #include "ui/LangForm.h"
+#include "ui/OptionsDialog.h"
 #include "ui/Panels.h"
+#include "ui/ViewDialog.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -345,6 +347,21 @@ void TMainForm::BindCommands() {
     c.Bind(genSides[side], [this, side] { AlignPanel(*m_genPanel, side); }, {},
            [this, side] { return TPanel::SideOf(dockWidgetArea(m_genPanel)) == side; });
   }
+  c.Bind("ViewPreferences", [this] {
+    TViewDialog dialog(this, m_shell.Settings(), &m_shell.AppIniFile());
+    if (dialog.exec() != QDialog::Accepted) return;
+    dialog.Apply(m_shell.Settings());
+    AlignPanel(*m_setPanel, m_shell.Settings().setPanelAlign);
+    AlignPanel(*m_genPanel, m_shell.Settings().genPanelAlign);
+    ApplyView();
+  });
+  c.Bind("ToolsOptions", [this] {
+    TOptionsDialog dialog(this, m_shell.Settings(), m_shell.Folders().languagesDir, m_shell.Language().File().FileName());
+    if (dialog.exec() != QDialog::Accepted) return;
+    // The language switches even to the current one: a file edited meanwhile is read again.
+    if (!dialog.Language().isEmpty()) m_shell.SwitchLanguage(dialog.Language());
+    dialog.Apply(m_shell.Settings());
+  });
   c.Bind("ToolsLibrary", [this] { ShowLibrary(); }, {}, [this] { return m_tabs->currentIndex() <= 0; });
   c.Bind("TabsNext", [this] { NextTab(); }, [this] { return m_documents.Count() >= 2; });
   c.Bind("HelpAbout", [this] {
@@ -547,19 +564,16 @@ void TMainForm::FillLanguageMenu(QMenu* menu) {
   const QString dir = m_shell.Folders().languagesDir;
   const QString current = m_shell.Language().File().FileName();
   auto* group = new QActionGroup(menu);
-  const QStringList files = QDir(dir).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
-  for (const QString& name : files) {
-    const QString path = QDir(dir).filePath(name);
-    TIniFileEx ini(path, TTextEncoding::Ansi, true, false);
-    ini.Load();
-    const QString title = ini.ReadString(u"General", u"Title", FileNameWithoutExt(name));
-    QAction* item = menu->addAction(title);
+  const std::vector<TLanguageEntry> files = ListLanguageFiles(dir);
+  for (const TLanguageEntry& entry : files) {
+    const QString path = entry.fileName;
+    QAction* item = menu->addAction(entry.title);
     item->setCheckable(true);
     item->setActionGroup(group);
     item->setChecked(!current.isEmpty() && SamePath(QFileInfo(current).absoluteFilePath(), QFileInfo(path).absoluteFilePath()));
     connect(item, &QAction::triggered, this, [this, path] { m_shell.SwitchLanguage(path); });
   }
-  if (files.isEmpty()) menu->addAction(QStringLiteral("English"))->setEnabled(false);
+  if (files.empty()) menu->addAction(QStringLiteral("English"))->setEnabled(false);
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {

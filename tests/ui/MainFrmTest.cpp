@@ -11,6 +11,10 @@
 #include "ProgramState.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTimer>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -257,6 +261,85 @@ TEST_F(MainFrmTest, ALanguageSwitchTranslatesTheOpenWindow) {
   EXPECT_EQ(empty->text(), "Aucun document");
   shell->SwitchLanguage(QString());
   EXPECT_EQ(w.Commands()["FileOpen"]->text(), "&Open...");
+}
+
+} // namespace
+
+namespace {
+
+// Runs once the next modal dialog is up: the test's hand on it.
+void WhenDialogOpens(std::function<void(QDialog&)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    act(*dialog);
+  });
+}
+
+TEST_F(MainFrmTest, TheOptionsDialogSwitchesTheLanguageAndTheShutdownFlags) {
+  TMainForm& w = Window();
+  const QString dir = shell->Folders().languagesDir;
+  QDir().mkpath(dir);
+  WriteFile(QDir(dir).filePath("b.ini"), "[General]\r\nTitle=Zulu\r\n[Captions]\r\n1004=Zulu open\r\n");
+  WriteFile(QDir(dir).filePath("a.ini"), "[General]\r\nTitle=Alpha\r\n[Captions]\r\n1004=Alpha open\r\n2500=Alpha options\r\n");
+  QString title;
+  WhenDialogOpens([&title](QDialog& d) {
+    title = d.windowTitle();
+    auto* combo = d.findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), "Alpha") << "sorted by title";
+    combo->setCurrentIndex(1);
+    for (QCheckBox* box : d.findChildren<QCheckBox*>()) box->setChecked(false);
+    d.accept();
+  });
+  w.Commands()["ToolsOptions"]->trigger();
+  EXPECT_EQ(title, "Options");
+  EXPECT_EQ(w.Commands()["FileOpen"]->text(), "Zulu open");
+  EXPECT_FALSE(shell->Settings().storeDocs);
+  EXPECT_FALSE(shell->Settings().storeRecent);
+  // The translated caption of the dialog itself.
+  WhenDialogOpens([&title](QDialog& d) {
+    auto* combo = d.findChild<QComboBox*>();
+    combo->setCurrentIndex(0);
+    d.accept();
+  });
+  w.Commands()["ToolsOptions"]->trigger();
+  WhenDialogOpens([&title](QDialog& d) {
+    title = d.windowTitle();
+    d.reject();
+  });
+  w.Commands()["ToolsOptions"]->trigger();
+  EXPECT_EQ(title, "Alpha options");
+  EXPECT_EQ(w.Commands()["FileOpen"]->text(), "Alpha open");
+}
+
+TEST_F(MainFrmTest, TheViewDialogAppliesOnlyOnOk) {
+  TMainForm& w = Window();
+  const auto untickToolbar = [](QDialog& d) {
+    for (QCheckBox* box : d.findChildren<QCheckBox*>())
+      if (box->text() == "&Toolbar" && box->parentWidget()->property("title").toString() == "Main Window") {
+        box->setChecked(false);
+        break;
+      }
+  };
+  WhenDialogOpens([&](QDialog& d) {
+    untickToolbar(d);
+    d.reject();
+  });
+  w.Commands()["ViewPreferences"]->trigger();
+  EXPECT_TRUE(w.ToolBar().isVisible());
+  WhenDialogOpens([&](QDialog& d) {
+    untickToolbar(d);
+    for (QRadioButton* radio : d.findChildren<QRadioButton*>())
+      if (radio->text() == "&Bottom" && radio->parentWidget()->property("title").toString() == "Settings Panel")
+        radio->setChecked(true);
+    d.accept();
+  });
+  w.Commands()["ViewPreferences"]->trigger();
+  EXPECT_FALSE(w.ToolBar().isVisible());
+  EXPECT_FALSE(shell->Settings().showToolbar);
+  EXPECT_EQ(w.dockWidgetArea(&w.SetPanel()), Qt::BottomDockWidgetArea);
 }
 
 } // namespace
