@@ -14,6 +14,7 @@
 #include "ui/LangForm.h"
 #include "ui/OptionsDialog.h"
 #include "ui/Panels.h"
+#include "ui/ShellServices.h"
 #include "ui/ViewDialog.h"
 
 #include <QActionGroup>
@@ -364,6 +365,10 @@ void TMainForm::BindCommands() {
   });
   c.Bind("ToolsLibrary", [this] { ShowLibrary(); }, {}, [this] { return m_tabs->currentIndex() <= 0; });
   c.Bind("TabsNext", [this] { NextTab(); }, [this] { return m_documents.Count() >= 2; });
+  c.Bind("HelpContents", [this] { OpenLocalFile(m_shell.HelpFileName()); },
+         [this] { return QFileInfo(m_shell.HelpFileName()).isFile(); });
+  c.Bind("HelpOnline", [this] { OpenWebAddress(m_shell.ProgramString(psHelpPage).DisplayText()); });
+  c.Bind("HelpForum", [this] { OpenWebAddress(m_shell.ProgramString(psForum).DisplayText()); });
   c.Bind("HelpAbout", [this] {
     QMessageBox::about(this, FormatLang(LangString(TLangSection::Captions, 2600), {kAppTitle}),
                        kAppTitle + u'\n' + FormatLang(LangString(TLangSection::Captions, 2601), {QStringLiteral(GLOSSMITH_VERSION), QStringLiteral("0")}) +
@@ -403,6 +408,7 @@ void TMainForm::BindDocuments() {
     return nullptr;
   });
   m_documents.OnGetSaveName = [this](TDocument& d) { return AskSaveName(d); };
+  m_documents.OnVisitWebSite = [this] { OpenWebAddress(m_shell.ProgramString(psWebSite).DisplayText()); };
   m_documents.OnAdd = [this](TDocument& d) {
     auto* frame = new TColDoc(static_cast<TColDocument&>(d), m_context, m_stack);
     m_frames.emplace_back(&d, frame);
