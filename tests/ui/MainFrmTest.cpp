@@ -299,7 +299,7 @@ TEST_F(MainFrmTest, TheOptionsDialogSwitchesTheLanguageAndTheShutdownFlags) {
   EXPECT_FALSE(shell->Settings().storeDocs);
   EXPECT_FALSE(shell->Settings().storeRecent);
   // The translated caption of the dialog itself.
-  WhenDialogOpens([&title](QDialog& d) {
+  WhenDialogOpens([](QDialog& d) {
     auto* combo = d.findChild<QComboBox*>();
     combo->setCurrentIndex(0);
     d.accept();
