@@ -43,6 +43,14 @@ QComboBox* RecentCombo(QWidget* parent, const QStringList& values, const QString
   return combo;
 }
 
+// A labelled field; the label carries the language id.
+void AddRow(QFormLayout* form, QWidget* owner, quint16 id, const char16_t* caption, QWidget* field) {
+  auto* label = new QLabel(QString::fromUtf16(caption), owner);
+  label->setBuddy(field);
+  SetLangId(label, id);
+  form->addRow(label, field);
+}
+
 QString PlainText(const QString& text) {
   QString t = text;
   return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -69,15 +77,9 @@ TLineDialog::TLineDialog(QWidget* parent, const TColLine& line, const TGroupTabl
   m_checked = new QCheckBox(QStringLiteral("&Checked"), this);
   m_checked->setChecked(line.Checked());
   SetLangId(m_checked, 3404);
-  const auto row = [&](quint16 id, const char16_t* caption, QWidget* field) {
-    auto* label = new QLabel(QString::fromUtf16(caption), this);
-    label->setBuddy(field);
-    SetLangId(label, id);
-    form->addRow(label, field);
-  };
-  row(3401, u"&Text:", m_text);
-  row(3402, u"&Rating:", m_rating);
-  row(3403, u"&Group:", m_group);
+  AddRow(form, this, 3401, u"&Text:", m_text);
+  AddRow(form, this, 3402, u"&Rating:", m_rating);
+  AddRow(form, this, 3403, u"&Group:", m_group);
   form->addRow(QString(), m_checked);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
@@ -186,17 +188,11 @@ TColDialog::TColDialog(QWidget* parent, const QString& name, const TColInfo& inf
   });
   UpdateIcon();
   auto* form = new QFormLayout;
-  const auto row = [&](quint16 id, const char16_t* caption, QWidget* field) {
-    auto* label = new QLabel(QString::fromUtf16(caption), this);
-    label->setBuddy(field);
-    SetLangId(label, id);
-    form->addRow(label, field);
-  };
-  row(3301, u"&Title:", m_title);
-  row(3302, u"&Author:", m_author);
-  row(3303, u"&URL:", m_url);
-  row(3304, u"&Comment:", m_comment);
-  row(3305, u"&Icon:", m_icon);
+  AddRow(form, this, 3301, u"&Title:", m_title);
+  AddRow(form, this, 3302, u"&Author:", m_author);
+  AddRow(form, this, 3303, u"&URL:", m_url);
+  AddRow(form, this, 3304, u"&Comment:", m_comment);
+  AddRow(form, this, 3305, u"&Icon:", m_icon);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(OkCancel(this));

@@ -3,8 +3,10 @@
 #include "shell/Settings.h"
 #include "ui/ColDocs.h"
 #include "ui/ColModel.h"
+#include "ui/CommandTable.h"
 
 #include <QAbstractItemModelTester>
+#include <QDialog>
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -109,6 +111,59 @@ TEST(ColModel, HintsAreWrappedForTheTooltip) {
   EXPECT_EQ(WrapHint("a very long hint that goes on and on past the width of the tip", 20),
             "a very long hint\nthat goes on and on\npast the width of\nthe tip");
   EXPECT_EQ(WrapHint("two\r\nlines"), "two\nlines");
+}
+
+} // namespace
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTimer>
+
+namespace {
+
+void WhenDialogOpens(std::function<void(QDialog&)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    act(*dialog);
+  });
+}
+
+TEST(ColDialogs, TheLineAndHintDialogsChangeTheLineInOneStep) {
+  TColFixture f;
+  f.document.AddTexts({"old"});
+  f.frame.List().setCurrentIndex(f.frame.Model().index(0, 0));
+  const int steps = f.document.History().StepCount();
+  WhenDialogOpens([](QDialog& d) {
+    d.findChild<QLineEdit*>()->setText("new");
+    d.findChild<QSpinBox*>()->setValue(4);
+    d.accept();
+  });
+  f.frame.Run(TEditCommand::EditWindow);
+  const TColLine& line = f.document.Collection().Line(0);
+  EXPECT_EQ(line.Text(), "new");
+  EXPECT_EQ(line.Rating(), 4);
+  EXPECT_EQ(f.document.History().StepCount(), steps + 1);
+  WhenDialogOpens([](QDialog& d) {
+    d.findChild<QPlainTextEdit*>()->setPlainText("first\nsecond");
+    d.accept();
+  });
+  f.frame.Commands()["DocumentHint"]->trigger();
+  EXPECT_EQ(line.Hint().DisplayText(), "first\r\nsecond");
+  f.document.Undo();
+  EXPECT_TRUE(line.Hint().IsEmpty());
+  f.document.Undo();
+  EXPECT_EQ(line.Text(), "old");
+  EXPECT_EQ(line.Rating(), 0);
+  // Cancel changes nothing.
+  WhenDialogOpens([](QDialog& d) {
+    d.findChild<QLineEdit*>()->setText("discarded");
+    d.reject();
+  });
+  f.frame.Run(TEditCommand::EditWindow);
+  EXPECT_EQ(line.Text(), "old");
+  EXPECT_EQ(f.document.History().StepPosition(), steps);
 }
 
 } // namespace
