@@ -58,7 +58,9 @@ void TDocuments::ReadStore(const QString& fileName) {
 
 void TDocuments::ReadRecord(TStreamReader& stream) {
   const qint64 at = stream.Position();
-  const auto kind = TFileType(stream.ReadU8());
+  const quint8 kindByte = stream.ReadU8();
+  if (kindByte < ftCollection || kindByte > ftContainer) stream.FailAt(at);
+  const auto kind = TFileType(kindByte);
   const QString name = ExpandStoredPath(stream.ReadWideText());
   const quint8 modified = stream.ReadU8();
   if (modified > 1) stream.FailAt(at);

@@ -81,6 +81,9 @@ TMainForm::TMainForm(TShell& shell, QWidget* parent) : QMainWindow(parent), m_sh
 
 TMainForm::~TMainForm() {
   m_closing = true;
+  // Focus moves while the widgets below go: nothing may call back into this window then.
+  QObject::disconnect(qApp, nullptr, this, nullptr);
+  QObject::disconnect(QApplication::clipboard(), nullptr, this, nullptr);
   m_shell.Language().Unsubscribe(m_languageToken);
   // The frames go before the documents they show.
   for (auto& [document, frame] : m_frames) delete frame;

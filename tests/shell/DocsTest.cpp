@@ -64,7 +64,7 @@ TEST_F(DocsTest, UntitledNumbersAreDrawnPerKindAndNeverReused) {
   ASSERT_TRUE(docs.Close(first));
   EXPECT_EQ(NewCol().DisplayName(), "Collection3");
   EXPECT_EQ(docs.New(ftDictionary, true), nullptr);  // no editor for the kind here
-  EXPECT_EQ(docs.New(TFileType(9), true), nullptr);
+  EXPECT_EQ(docs.New(ftInstaller, true), nullptr);
 }
 
 TEST_F(DocsTest, CaptionIsTitleOrNameWithAStarWhenModified) {
@@ -274,6 +274,17 @@ TEST_F(DocsTest, ATruncatedStoreKeepsWhatItHeldAndIsKeptAside) {
     ASSERT_LE(next.Count(), 2) << size;
     for (int i = 0; i < next.Count(); ++i) EXPECT_TRUE(next.Item(i).Modified()) << size;
     EXPECT_TRUE(QFileInfo::exists(store + ".damaged")) << size;
+  }
+  // A record of an unknown kind ends reading there.
+  QByteArray foreign = whole;
+  foreign[10] = char(200);
+  WriteFile(store, foreign);
+  {
+    TDocuments next;
+    next.SetFactory([](TFileType) { return std::make_unique<TColDocument>(); });
+    next.ReadStore(store);
+    EXPECT_EQ(next.Count(), 0);
+    EXPECT_TRUE(QFileInfo::exists(store + ".damaged"));
   }
   // A later program's file is left alone.
   QByteArray newer = whole;
