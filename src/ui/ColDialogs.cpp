@@ -59,7 +59,7 @@ QString PlainText(const QString& text) {
 } // namespace
 
 TLineDialog::TLineDialog(QWidget* parent, const TColLine& line, const TGroupTable& groups)
-    : QDialog(parent), m_copy(line.Changed()) {
+    : QDialog(parent), TLangForm(this), m_copy(line.Changed()) {
   m_copy.Assign(line);
   setWindowTitle(QStringLiteral("Line"));
   SetLangId(this, 3400);
@@ -84,7 +84,7 @@ TLineDialog::TLineDialog(QWidget* parent, const TColLine& line, const TGroupTabl
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(OkCancel(this));
-  TranslateForm(this);
+  Translate();
 }
 
 const TColLine& TLineDialog::Result() {
@@ -95,7 +95,7 @@ const TColLine& TLineDialog::Result() {
   return m_copy;
 }
 
-TGroupDialog::TGroupDialog(QWidget* parent, const QStringList& recent) : QDialog(parent) {
+TGroupDialog::TGroupDialog(QWidget* parent, const QStringList& recent) : QDialog(parent), TLangForm(this) {
   setWindowTitle(QStringLiteral("New Group"));
   SetLangId(this, 3410);
   m_name = RecentCombo(this, recent, QString());
@@ -107,14 +107,14 @@ TGroupDialog::TGroupDialog(QWidget* parent, const QStringList& recent) : QDialog
   layout->addWidget(label);
   layout->addWidget(m_name);
   layout->addWidget(OkCancel(this));
-  TranslateForm(this);
+  Translate();
 }
 
 QString TGroupDialog::Name() const {
   return m_name->currentText().trimmed();
 }
 
-THintDialog::THintDialog(QWidget* parent, const TLangStr& hint, TIniFileEx* settings) : QDialog(parent), m_settings(settings) {
+THintDialog::THintDialog(QWidget* parent, const TLangStr& hint, TIniFileEx* settings) : QDialog(parent), TLangForm(this), m_settings(settings) {
   m_copy.AssignFrom(hint);
   setWindowTitle(QStringLiteral("Hint"));
   SetLangId(this, 3420);
@@ -125,7 +125,7 @@ THintDialog::THintDialog(QWidget* parent, const TLangStr& hint, TIniFileEx* sett
   resize(360, 220);
   if (m_settings)
     resize(m_settings->ReadInteger(u"HintDialog", u"Width", width()), m_settings->ReadInteger(u"HintDialog", u"Height", height()));
-  TranslateForm(this);
+  Translate();
 }
 
 THintDialog::~THintDialog() {
@@ -141,7 +141,7 @@ const TLangStr& THintDialog::Result() {
 }
 
 TColDialog::TColDialog(QWidget* parent, const QString& name, const TColInfo& info, TRecent* recent, const QString& iconDir)
-    : QDialog(parent), m_recent(recent), m_iconDir(iconDir) {
+    : QDialog(parent), TLangForm(this), m_recent(recent), m_iconDir(iconDir) {
   m_copy.Assign(info);
   setWindowTitle(FormatLang(LangString(TLangSection::Captions, 3300), {name}));
   m_title = new QLineEdit(info.Title().DisplayText(), this);
@@ -196,7 +196,7 @@ TColDialog::TColDialog(QWidget* parent, const QString& name, const TColInfo& inf
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(OkCancel(this));
-  TranslateForm(this);
+  Translate();
 }
 
 void TColDialog::UpdateIcon() {

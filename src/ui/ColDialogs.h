@@ -3,6 +3,8 @@
 
 #include "documents/ColFiles.h"
 
+#include "ui/LangForm.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -18,7 +20,7 @@ class TRecent;
 class TIniFileEx;
 
 // "Line": works on a copy of the line.
-class TLineDialog : public QDialog {
+class TLineDialog : public QDialog, public TLangForm {
 public:
   TLineDialog(QWidget* parent, const TColLine& line, const TGroupTable& groups);
   // The copy with the dialog's values.
@@ -33,7 +35,7 @@ private:
 };
 
 // "New Group": one name, offering the recent list "Group".
-class TGroupDialog : public QDialog {
+class TGroupDialog : public QDialog, public TLangForm {
 public:
   TGroupDialog(QWidget* parent, const QStringList& recent);
   QString Name() const;
@@ -43,7 +45,7 @@ private:
 };
 
 // "Hint": a multi-line text whose size is kept in the settings under "HintDialog".
-class THintDialog : public QDialog {
+class THintDialog : public QDialog, public TLangForm {
 public:
   THintDialog(QWidget* parent, const TLangStr& hint, TIniFileEx* settings);
   ~THintDialog() override;
@@ -56,7 +58,7 @@ private:
 };
 
 // "Properties: %s": title, author, URL, comment and icon of the collection's header.
-class TColDialog : public QDialog {
+class TColDialog : public QDialog, public TLangForm {
 public:
   TColDialog(QWidget* parent, const QString& name, const TColInfo& info, TRecent* recent, const QString& iconDir);
   const TColInfo& Result();

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QWidget>
+#include <vector>
 
 namespace gs {
 namespace {
@@ -51,7 +52,32 @@ void Translate(QObject* o) {
   if (auto* w = qobject_cast<QWidget*>(o)) w->setToolTip(text);
 }
 
+
+std::vector<TLangForm*>& OpenForms() {
+  static std::vector<TLangForm*> forms;
+  return forms;
+}
+
 } // namespace
+
+TLangForm::TLangForm(QWidget* window) : m_window(window) {
+  OpenForms().push_back(this);
+}
+
+TLangForm::~TLangForm() {
+  std::erase(OpenForms(), this);
+}
+
+void TLangForm::Translate() {
+  m_translating = true;
+  TranslateForm(m_window);
+  m_translating = false;
+}
+
+void TLangForm::TranslateAll() {
+  const std::vector<TLangForm*> forms = OpenForms();  // a translation may open or close none
+  for (TLangForm* form : forms) form->Translate();
+}
 
 void SetLangId(QObject* object, quint16 id) {
   object->setProperty(kId, id);

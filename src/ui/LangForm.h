@@ -10,6 +10,26 @@ class QWidget;
 
 namespace gs {
 
+// The base of the program's windows: each is translated when it is made and again, with every
+// other open window, when the language changes.
+class TLangForm {
+public:
+  explicit TLangForm(QWidget* window);
+  virtual ~TLangForm();
+  TLangForm(const TLangForm&) = delete;
+  TLangForm& operator=(const TLangForm&) = delete;
+
+  // The base sets the texts that carry ids; windows with further texts add them.
+  virtual void Translate();
+  bool Translating() const { return m_translating; }
+  // Every open window, in the order they were made.
+  static void TranslateAll();
+
+private:
+  QWidget* m_window;
+  bool m_translating = false;
+};
+
 // Gives the object its id; its current texts become the defaults (caption, hint).
 void SetLangId(QObject* object, quint16 id);
 // Sets every text of window and of what it contains; the window's title too.

@@ -51,7 +51,7 @@ const char* const kToolButtons[] = {"New", "FileOpen", "FileSave", "-", "EditEdi
 
 } // namespace
 
-TMainForm::TMainForm(TShell& shell, QWidget* parent) : QMainWindow(parent), m_shell(shell) {
+TMainForm::TMainForm(TShell& shell, QWidget* parent) : QMainWindow(parent), TLangForm(this), m_shell(shell) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(kAppTitle);
   setWindowIcon(QIcon(QStringLiteral(":/images/glossmith.svg")));
@@ -70,7 +70,7 @@ TMainForm::TMainForm(TShell& shell, QWidget* parent) : QMainWindow(parent), m_sh
   connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateActions(); });
   // Every language switch, from the menu or the options, re-translates the window at once.
-  m_languageToken = shell.Language().Subscribe([this] { Translate(); });
+  m_languageToken = shell.Language().Subscribe([] { TLangForm::TranslateAll(); });
   m_documents.ReadStore(shell.Folders().ProgramFile(QString::fromLatin1(kDocsDb)));
   RestorePlacement();
   ApplyView();
@@ -640,7 +640,7 @@ void TMainForm::Translate() {
     frame->Translate();
     UpdateTab(*document);
   }
-  TranslateForm(this);
+  TLangForm::Translate();
   if (auto* empty = m_libraryPane->findChild<QLabel*>(QStringLiteral("NoDocuments")))
     empty->setText(LangString(TLangSection::Strings, 9));
   m_tabs->setTabText(0, LangCaption(2300, u"Library"));

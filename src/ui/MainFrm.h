@@ -4,6 +4,7 @@
 #pragma once
 
 #include "shell/Docs.h"
+#include "ui/LangForm.h"
 #include "ui/UiContext.h"
 
 #include <QMainWindow>
@@ -25,7 +26,7 @@ class TPanel;
 class TShell;
 enum class TEditCommand;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public TLangForm {
   Q_OBJECT
 public:
   explicit TMainForm(TShell& shell, QWidget* parent = nullptr);
@@ -53,7 +54,7 @@ public:
   QAction* ButtonOf(QAction* command) const { return m_buttons.value(command, command); }
   bool ButtonShown(QAction* command) const { return ButtonOf(command)->isVisible(); }
   void ShowButton(QAction* command, bool shown);
-  void Translate();
+  void Translate() override;
   void UpdateActions();
 
 protected:

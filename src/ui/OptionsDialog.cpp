@@ -19,7 +19,7 @@ namespace gs {
 
 // Ids 2500 to 2514 belong to this dialog.
 TOptionsDialog::TOptionsDialog(QWidget* parent, const TSettings& s, const QString& languagesDir, const QString& current)
-    : QDialog(parent), m_languages(ListLanguageFiles(languagesDir)) {
+    : QDialog(parent), TLangForm(this), m_languages(ListLanguageFiles(languagesDir)) {
   setWindowTitle(QStringLiteral("Options"));
   SetLangId(this, 2500);
   std::stable_sort(m_languages.begin(), m_languages.end(),
@@ -60,7 +60,7 @@ TOptionsDialog::TOptionsDialog(QWidget* parent, const TSettings& s, const QStrin
   layout->addLayout(form);
   layout->addWidget(shutdown);
   layout->addWidget(buttons);
-  TranslateForm(this);
+  Translate();
 }
 
 QString TOptionsDialog::Language() const {

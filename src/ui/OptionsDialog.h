@@ -3,6 +3,8 @@
 
 #include "shell/LangFile.h"
 
+#include "ui/LangForm.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -12,7 +14,7 @@ namespace gs {
 
 struct TSettings;
 
-class TOptionsDialog : public QDialog {
+class TOptionsDialog : public QDialog, public TLangForm {
 public:
   // languagesDir: the "*.ini" files offered; current: the language file in use.
   TOptionsDialog(QWidget* parent, const TSettings& settings, const QString& languagesDir, const QString& current);

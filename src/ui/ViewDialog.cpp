@@ -61,7 +61,7 @@ struct TBuilder {
 
 } // namespace
 
-TViewDialog::TViewDialog(QWidget* parent, const TSettings& s, TIniFileEx* ini) : QDialog(parent), m_ini(ini) {
+TViewDialog::TViewDialog(QWidget* parent, const TSettings& s, TIniFileEx* ini) : QDialog(parent), TLangForm(this), m_ini(ini) {
   setWindowTitle(QStringLiteral("View Preferences"));
   SetLangId(this, 2000);
   m_pages = new QTabWidget(this);
@@ -120,7 +120,7 @@ TViewDialog::TViewDialog(QWidget* parent, const TSettings& s, TIniFileEx* ini) :
   layout->addWidget(m_pages);
   layout->addWidget(buttons);
   if (m_ini) m_pages->setCurrentIndex(std::clamp(m_ini->ReadInteger(u"ViewDialog", u"TabIndex", 0), 0, m_pages->count() - 1));
-  TranslateForm(this);
+  Translate();
 }
 
 TViewDialog::~TViewDialog() {

@@ -2,6 +2,8 @@
 // the tools, on three pages. Only OK writes them back.
 #pragma once
 
+#include "ui/LangForm.h"
+
 #include <QDialog>
 #include <functional>
 #include <vector>
@@ -13,7 +15,7 @@ namespace gs {
 class TIniFileEx;
 struct TSettings;
 
-class TViewDialog : public QDialog {
+class TViewDialog : public QDialog, public TLangForm {
 public:
   TViewDialog(QWidget* parent, const TSettings& settings, TIniFileEx* ini);
   ~TViewDialog() override;

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QRadioButton>
 #include <QTimer>
 #include <QDialog>
@@ -340,6 +341,29 @@ TEST_F(MainFrmTest, TheViewDialogAppliesOnlyOnOk) {
   EXPECT_FALSE(w.ToolBar().isVisible());
   EXPECT_FALSE(shell->Settings().showToolbar);
   EXPECT_EQ(w.dockWidgetArea(&w.SetPanel()), Qt::BottomDockWidgetArea);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFrmTest, AnOpenDialogIsTranslatedWithTheWindow) {
+  TMainForm& w = Window();
+  const QString dir = shell->Folders().languagesDir;
+  QDir().mkpath(dir);
+  const QString file = QDir(dir).filePath("t.ini");
+  WriteFile(file, "[Captions]\r\n2500=Optionen\r\n2510=Beim Beenden\r\n1004=Oeffnen\r\n");
+  QString during, group;
+  WhenDialogOpens([&](QDialog& d) {
+    shell->SwitchLanguage(file);
+    during = d.windowTitle();
+    group = d.findChild<QGroupBox*>()->title();
+    d.reject();
+  });
+  w.Commands()["ToolsOptions"]->trigger();
+  EXPECT_EQ(during, "Optionen");
+  EXPECT_EQ(group, "Beim Beenden");
+  EXPECT_EQ(w.Commands()["FileOpen"]->text(), "Oeffnen");
 }
 
 } // namespace
