@@ -3,6 +3,7 @@
 #include "engine/EngineStores.h"
 #include "model/EO.h"
 #include "model/Functions.h"
+#include "shell/Buffers.h"
 #include "shell/Commands.h"
 #include "shell/General.h"
 #include "ui/IconList.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   gs::CreateEngineStores();
   std::optional<int> status = gs::RunHeadless(args, out, err);
   if (!status) status = RunShell(args, err);
+  gs::ClearBuffers();
   gs::FreeEngineStores();
   gs::FreeStdFuncs();
   gs::FreeStdOptions();

@@ -169,6 +169,24 @@ TEST(ColDocument, PasteTakesTheBufferFirstThenTheText) {
   ColBuffer().Clear();
 }
 
+// The buffer counts in full: past 65,535 copies nothing wraps.
+TEST(ColDocument, TheBufferHoldsAnyNumberOfLines) {
+  TColDocument source, target;
+  QStringList texts;
+  for (int i = 0; i < 70000; ++i) texts << QString::number(i);
+  source.AddTexts(texts);
+  TLineList all;
+  for (int i = 0; i < source.Collection().Count(); ++i) all.push_back(&source.Collection().Line(i));
+  TColDocument::CopyLines(all);
+  EXPECT_EQ(ColBuffer().Count(), 70000);
+  target.Paste(QString());
+  EXPECT_EQ(target.Collection().Count(), 70000);
+  EXPECT_EQ(target.Collection().Line(69999).Text(), "69999");
+  target.Undo();
+  EXPECT_EQ(target.Collection().Count(), 0);
+  ClearBuffers();
+}
+
 TEST(ColDocument, ImportKeepsSpacesAndSkipsBlankLinesExportWritesUtf8) {
   QTemporaryDir dir;
   const QString in = dir.filePath("in.txt");
