@@ -1,10 +1,16 @@
 // The collection editor over a million lines: opening, sorting, deleting everything and
 // undoing it. The window runs offscreen.
+#include "engine/EngineStores.h"
+#include "engine/Session.h"
+#include "model/EO.h"
+#include "model/Functions.h"
 #include "shell/ColDocument.h"
+#include "shell/General.h"
 #include "shell/Settings.h"
 #include "ui/ColDocs.h"
 #include "ui/ColModel.h"
 #include "ui/IconList.h"
+#include "ui/MainFrm.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -83,8 +89,50 @@ void BM_DeleteAllThenUndo(benchmark::State& state) {
   state.SetLabel(undo ? "undo" : "select all + delete");
 }
 
+// A program folder whose last run left a session of a million results and ten unsaved
+// collections of 10,000 lines each.
+const QString& BusyHome() {
+  static QTemporaryDir dir;
+  static const QString home = [] {
+    TSession session;
+    TParse parse;
+    for (int i = 0; i < kLines; ++i)
+      session.AddResult(std::make_unique<TColLine>(QStringLiteral("result %1").arg(i), 0, QString(), false, 45000.0),
+                        parse, 45000.0, 45000.0);
+    session.SaveToFile(dir.filePath("Session.qgs"));
+    TDocuments documents;
+    documents.SetFactory([](TFileType) { return std::make_unique<TColDocument>(); });
+    for (int d = 0; d < 10; ++d) {
+      auto& doc = static_cast<TColDocument&>(*documents.New(ftCollection, false));
+      QStringList texts;
+      for (int i = 0; i < 10000; ++i) texts << QStringLiteral("document %1 line %2").arg(d).arg(i);
+      doc.AddTexts(texts);
+    }
+    documents.WriteStore(dir.filePath("Docs.db"));
+    return dir.path();
+  }();
+  return home;
+}
+
+void BM_MainWindowStart(benchmark::State& state) {
+  const QString home = BusyHome();
+  for (auto _ : state) {
+    auto shell = std::make_unique<TShell>(TStartOptions{home, home, QStringLiteral("glossmith"), false, 1});
+    auto window = std::make_unique<TMainForm>(*shell);
+    window->show();
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(window->Documents().Count());
+    state.PauseTiming();
+    window.reset();
+    shell.reset();  // writes nothing new: the stores are unchanged
+    state.ResumeTiming();
+  }
+  state.SetLabel("1,000,000 results, 10 documents of 10,000 lines");
+}
+
 } // namespace
 
+BENCHMARK(BM_MainWindowStart)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SortMillionLines)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_DeleteAllThenUndo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -93,8 +141,14 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   InitUiResources();
+  CreateStdOptions();
+  CreateStdFuncs();
+  CreateEngineStores();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  FreeEngineStores();
+  FreeStdFuncs();
+  FreeStdOptions();
   return 0;
 }
