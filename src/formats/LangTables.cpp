@@ -251,6 +251,8 @@ const TMsgData kBuiltinMessages[] = {
     {512, u"File \"%s\" was created in older version of the program. Since the structure of %s files for this and further program versions has been changed, some data loss is probable", TMsgIcon::Warning, TMsgButtons::YesNo},
     {513, u"Terminate the generation process?", TMsgIcon::Question, TMsgButtons::YesNo},
     {520, u"Help is not availible for this release.", TMsgIcon::Warning, TMsgButtons::Ok},
+    // Beyond the fixed messages: the window reports an installation that did not take place.
+    {530, u"Package \"%s\" could not be installed.", TMsgIcon::Error, TMsgButtons::Ok},
 };
 const std::size_t kBuiltinMessageCount = std::size(kBuiltinMessages);
 

@@ -40,6 +40,7 @@ enum TMessageId : std::uint16_t {
   msgWrongVersion = 504,
   msgWrongStructure = 505,
   msgWrongStructureOpen = 506,
+  msgInstallFailed = 530,
 };
 
 } // namespace gs

@@ -85,6 +85,8 @@ TMainForm::~TMainForm() {
   QObject::disconnect(qApp, nullptr, this, nullptr);
   QObject::disconnect(QApplication::clipboard(), nullptr, this, nullptr);
   m_shell.Language().Unsubscribe(m_languageToken);
+  m_shell.OnOpenUrl = nullptr;
+  m_shell.OnOpenDocument = nullptr;
   // The frames go before the documents they show.
   for (auto& [document, frame] : m_frames) delete frame;
   m_frames.clear();
@@ -473,9 +475,15 @@ void TMainForm::BindDocuments() {
   m_documents.OnDocumentChange = [this](TDocument& d) { UpdateTab(d); };
   m_documents.OnDocumentSaved = [this](TDocument& d) { UpdateTab(d); };
   m_documents.OnInstall = [this](const QString& file) {
-    QMessageBox::information(this, kAppTitle, QStringLiteral("Installing \"%1\" from the window is not available yet; "
-                                                              "use: glossmith install FILE").arg(ExtractFileName(file)));
+    // The install dialog comes with the packages window; until then the core installs it,
+    // asking before it overwrites a file.
+    bool installed = false;
+    const QString failed = m_shell.UpdateStores([&] { installed = m_shell.Packages().InstallFile(file, false); });
+    if (!failed.isEmpty()) ShowLangMessage(msgFileWriteLocked, {ExtractFileName(failed)});
+    else if (!installed) ShowLangMessage(msgInstallFailed, {ExtractFileName(file)});
   };
+  m_shell.OnOpenUrl = [](const QString& url) { OpenWebAddress(url); };
+  m_shell.OnOpenDocument = [this](const QString& file) { OpenFiles({file}); };
 }
 
 void TMainForm::UpdateTab(TDocument& d) {

@@ -367,3 +367,38 @@ TEST_F(MainFrmTest, AnOpenDialogIsTranslatedWithTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainFrmTest, AnInstallerOpenedInTheWindowIsInstalled) {
+  TMainForm& w = Window();
+  w.OpenFiles({QStringLiteral(GLOSSMITH_SAMPLES "/glossmith-samples.qpi")});
+  EXPECT_EQ(w.Documents().Count(), 0);
+  EXPECT_EQ(shell->Packages().Count(), 1);
+  EXPECT_TRUE(asked.empty());
+  WriteFile(QDir(home.path()).filePath("broken.qpi"), "not an installer");
+  w.OpenFiles({QDir(home.path()).filePath("broken.qpi")});
+  EXPECT_EQ(asked, std::vector<int>{530});
+}
+
+TEST_F(MainFrmTest, TheRecentFilesMenuLeavesOutTheActiveDocument) {
+  TMainForm& w = Window();
+  QStringList files;
+  for (const char* name : {"one.qcu", "two.qcu"}) {
+    TColDocument d;
+    d.AddTexts({name});
+    files << QDir(home.path()).filePath(name);
+    d.SaveToFile(files.back());
+  }
+  w.OpenFiles(files);  // two.qcu is active
+  QMenu* recent = nullptr;
+  for (QMenu* menu : w.findChildren<QMenu*>())
+    if (menu->title() == "Recent Files") recent = menu;
+  ASSERT_NE(recent, nullptr);
+  Q_EMIT recent->aboutToShow();
+  QStringList tips;
+  for (QAction* item : recent->actions()) tips << item->statusTip();
+  EXPECT_EQ(tips, QStringList{QDir::toNativeSeparators(files[0])});
+}
+
+} // namespace

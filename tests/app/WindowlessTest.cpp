@@ -1,0 +1,40 @@
+#include "ProgramRun.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace gs;
+
+namespace {
+
+// Runs the program with no display at all.
+TRun RunWithoutDisplay(const QString& home, QStringList args) {
+  args << QStringLiteral("--home") << home;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(home);
+  p.start(QStringLiteral(GLOSSMITH_EXE), args);
+  EXPECT_TRUE(p.waitForFinished(60000));
+  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The jobs and the switches need no display; only the window does, and says so.
+TEST(Windowless, JobsRunAndTheWindowSaysItNeedsADisplay) {
+  QTemporaryDir home;
+  const QString samples = QStringLiteral(GLOSSMITH_SAMPLES);
+  EXPECT_EQ(RunWithoutDisplay(home.path(), {"generate", samples + "/names.qdx", "-n", "3"}).status, 0);
+  EXPECT_EQ(RunWithoutDisplay(home.path(), {"dump", samples + "/names.qdx"}).status, 0);
+  const QString installer = QDir(home.path()).filePath("n.qpi");
+  EXPECT_EQ(RunWithoutDisplay(home.path(), {"pack", samples + "/names.qdx", installer}).status, 0);
+  EXPECT_EQ(RunWithoutDisplay(home.path(), {"/Install", "/Silent", installer}).status, 0);
+  EXPECT_TRUE(QDir(home.path()).exists("Packages"));
+  const TRun window = RunWithoutDisplay(home.path(), {});
+  EXPECT_EQ(window.status, 2);
+  EXPECT_TRUE(window.err.contains("needs a display")) << window.err.toStdString();
+}
+
+} // namespace
