@@ -81,6 +81,29 @@ void ShowHintTooltip(gs::TMainForm& window) {
   }
 }
 
+// The samples in the library, a collection of generated lines beside them, and the names
+// sample as the master dictionary.
+void FillLibrary(gs::TShell& shell, const QString& linesFile, const QString& home) {
+  const QDir samples(QCoreApplication::applicationDirPath() + QStringLiteral("/samples"));
+  for (const QString& name : samples.entryList({QStringLiteral("*.qdx"), QStringLiteral("*.qpc")}, QDir::Files))
+    shell.Library().ShowFile(samples.filePath(name));
+  gs::TColFile collection;
+  collection.Info().Title().SetEnglishText(QStringLiteral("Names for the northern hold"));
+  collection.Info().SetAuthor(QStringLiteral("Ann Smith"));
+  QFile lines(linesFile);
+  if (lines.open(QIODevice::ReadOnly))
+    for (const QByteArray& text : lines.readAll().split('\n'))
+      if (!text.isEmpty()) {
+        auto line = std::make_unique<gs::TColLine>();
+        line->SetText(QString::fromUtf8(text));
+        collection.Add(std::move(line));
+      }
+  const QString file = QDir(home).filePath(QStringLiteral("northern-hold.qcu"));
+  collection.SaveToFile(file);
+  shell.Library().ShowFile(file);
+  shell.AssignMasterDictionary(samples.filePath(QStringLiteral("names.qdx")));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +134,9 @@ int main(int argc, char** argv) {
       Settle();
       if (name == u"main-left") {
         // both panels at the left, the library's place in the document area
+      } else if (name == u"library") {
+        FillLibrary(shell, lines, home.path());
+        window.UpdateActions();
       } else if (name == u"panels-top-bottom") {
         window.AlignPanel(window.SetPanel(), 2);
         window.AlignPanel(window.GenPanel(), 3);

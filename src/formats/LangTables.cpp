@@ -253,6 +253,9 @@ const TMsgData kBuiltinMessages[] = {
     {520, u"Help is not availible for this release.", TMsgIcon::Warning, TMsgButtons::Ok},
     // Beyond the fixed messages: the window reports an installation that did not take place.
     {530, u"Package \"%s\" could not be installed.", TMsgIcon::Error, TMsgButtons::Ok},
+    // Nothing on Linux confirms moving a file to the trash, so the program asks itself.
+    {531, u"Move file \"%s\" to the trash?", TMsgIcon::Question, TMsgButtons::YesNo},
+    {532, u"File \"%s\" could not be moved to the trash.", TMsgIcon::Error, TMsgButtons::Ok},
 };
 const std::size_t kBuiltinMessageCount = std::size(kBuiltinMessages);
 

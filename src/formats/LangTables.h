@@ -41,6 +41,8 @@ enum TMessageId : std::uint16_t {
   msgWrongStructure = 505,
   msgWrongStructureOpen = 506,
   msgInstallFailed = 530,
+  msgTrashFile = 531,
+  msgTrashFailed = 532,
 };
 
 } // namespace gs

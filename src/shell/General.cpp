@@ -172,6 +172,13 @@ TEditorOptions* TShell::RecentOptions(const QString& name) const {
   return it == m_recentOptions.end() ? nullptr : it->second.get();
 }
 
+void TShell::ClearMasterDictionary() {
+  m_generator->Stop();
+  m_generator->SetFileName(QString());
+  m_settings.dicFile.clear();
+  m_dicIni->SetDictionary(QString());
+}
+
 bool TShell::AssignMasterDictionary(const QString& fileName) {
   const QString shown = ExtractFileName(fileName);
   const QString recent = QStringLiteral("DicFile");

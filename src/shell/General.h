@@ -68,6 +68,8 @@ public:
   // The generator takes the file as master dictionary; on failure a message names the fault
   // and the recent list "DicFile" forgets the file.
   bool AssignMasterDictionary(const QString& fileName);
+  // No master dictionary any more (its file went to the trash).
+  void ClearMasterDictionary();
   // Switches the language to a file of the languages folder and remembers the choice.
   void SwitchLanguage(const QString& fileName);
   // The list file setting: stored, and the list reloaded.

@@ -11,6 +11,7 @@
 #include "ui/EditTarget.h"
 #include "ui/FileDialogs.h"
 #include "ui/IconList.h"
+#include "ui/LibForm.h"
 #include "ui/LangForm.h"
 #include "ui/OptionsDialog.h"
 #include "ui/Panels.h"
@@ -108,15 +109,12 @@ void TMainForm::BuildCentral() {
   m_tabs->addTab(QIcon(QStringLiteral(":/images/library.svg")), QStringLiteral("Library"));
   m_tabs->setTabToolTip(0, QStringLiteral("Library"));
   m_stack = new QStackedWidget(area);
-  m_libraryPane = new QWidget(m_stack);
-  m_libraryPane->setObjectName(QStringLiteral("LibForm"));
-  auto* libLayout = new QVBoxLayout(m_libraryPane);
-  auto* empty = new QLabel(QStringLiteral("No open documents"), m_libraryPane);
-  empty->setObjectName(QStringLiteral("NoDocuments"));
-  empty->setAlignment(Qt::AlignCenter);
-  empty->setEnabled(false);
-  empty->setProperty("gsLangId", 9);  // a string-table text, translated in Translate()
-  libLayout->addWidget(empty);
+  m_libraryPane = new TLibForm(m_shell, m_context, m_stack);
+  m_libraryPane->OnOpenFile = [this](const QString& file) { OpenFiles({file}); };
+  // An entry that comes in (added, shown again, re-read) brings the library forward.
+  m_libraryPane->OnShowPane = [this] {
+    if (!m_closing && m_tabs->currentIndex() != 0) ShowLibrary();
+  };
   m_stack->addWidget(m_libraryPane);
   layout->addWidget(m_tabs);
   layout->addWidget(m_stack, 1);
@@ -392,6 +390,9 @@ TEditTarget* TMainForm::EditTarget() const {
 void TMainForm::UpdateActions() {
   if (m_closing) return;
   m_commands->Update();
+  m_libraryPane->UpdateMaster();
+  m_libraryPane->SetNoDocuments(m_documents.Count() == 0);
+  m_libraryPane->Commands().Update();
   // Select All also serves a focused text field.
   if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
     m_commands->Bind("EditSelectAll", [edit] { edit->selectAll(); }, [edit] { return !edit->text().isEmpty(); });
@@ -638,6 +639,7 @@ void TMainForm::ApplyView() {
   m_setPanel->SetPage(s.setPanelPage);
   m_genPanel->SetPage(s.genPanelPage);
   UpdateSeparators();
+  m_libraryPane->UpdateView();
   if (m_documents.Active()) m_documents.Active()->UpdateView();
   UpdateActions();
 }
@@ -648,9 +650,8 @@ void TMainForm::Translate() {
     frame->Translate();
     UpdateTab(*document);
   }
+  m_libraryPane->Translate();
   TLangForm::Translate();
-  if (auto* empty = m_libraryPane->findChild<QLabel*>(QStringLiteral("NoDocuments")))
-    empty->setText(LangString(TLangSection::Strings, 9));
   m_tabs->setTabText(0, LangCaption(2300, u"Library"));
   UpdateCaption();
 }
@@ -727,6 +728,7 @@ void TMainForm::SavePlacement() {
   }
   ini.WriteString(section, u"ToolBarButtons", shown.join(QStringLiteral(", ")));
   for (auto& [document, frame] : m_frames) frame->SaveColumns();
+  m_libraryPane->SaveLayout();
 }
 
 // ---- Closing

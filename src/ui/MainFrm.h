@@ -22,6 +22,7 @@ namespace gs {
 class TColDoc;
 class TCommands;
 class TEditTarget;
+class TLibForm;
 class TPanel;
 class TShell;
 enum class TEditCommand;
@@ -38,7 +39,7 @@ public:
   TPanel& GenPanel() { return *m_genPanel; }
   QTabBar& Tabs() { return *m_tabs; }
   QToolBar& ToolBar() { return *m_toolBar; }
-  QWidget& LibraryPane() { return *m_libraryPane; }
+  TLibForm& LibraryPane() { return *m_libraryPane; }
   // The frame that shows a document; null for none.
   QWidget* FrameOf(const TDocument* document) const;
 
@@ -96,7 +97,7 @@ private:
   TPanel* m_genPanel = nullptr;
   QTabBar* m_tabs = nullptr;
   QStackedWidget* m_stack = nullptr;
-  QWidget* m_libraryPane = nullptr;
+  TLibForm* m_libraryPane = nullptr;
   QToolBar* m_toolBar = nullptr;
   QMenu* m_recentMenu = nullptr;
   QMenu* m_tabsMenu = nullptr;

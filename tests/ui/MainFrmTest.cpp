@@ -4,11 +4,13 @@
 #include "ui/ColModel.h"
 #include "ui/CommandTable.h"
 #include "ui/FileDialogs.h"
+#include "ui/LibForm.h"
 #include "ui/MainFrm.h"
 #include "ui/Panels.h"
 
 #include "FileSupport.h"
 #include "ProgramState.h"
+#include "WindowFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,67 +33,7 @@ using namespace gs;
 
 namespace {
 
-// File dialogs that answer from a script and count the questions.
-struct TScriptedDialogs : TFileDialogs {
-  QStringList OpenFiles(QWidget*, const QString&, const QString&, const QString&, bool) override {
-    ++opened;
-    return open;
-  }
-  QString SaveFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
-    ++saved;
-    return save;
-  }
-  int opened = 0, saved = 0;
-  QStringList open;
-  QString save;
-};
-
-class MainFrmTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    SetFileDialogs(&dialogs);
-    state.AnswerMessages([this](const TMsgData& m, const QString&) {
-      asked.push_back(m.id);
-      return TMsgAnswer::No;
-    });
-    StartShell();
-  }
-  void TearDown() override {
-    window.reset();
-    shell.reset();
-    SetFileDialogs(nullptr);
-  }
-  void StartShell() {
-    shell = std::make_unique<TShell>(TStartOptions{home.path(), home.path(), QStringLiteral("glossmith"), false, 1});
-  }
-  TMainForm& Window() {
-    if (!window) {
-      window = std::make_unique<TMainForm>(*shell);
-      window->resize(1100, 760);
-      window->show();
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    return *window;
-  }
-  // Closes the window as the user would, then makes a new one over a new shell.
-  void Restart() {
-    window->close();
-    window.reset();
-    shell.reset();
-    StartShell();
-  }
-  TColDocument& NewCollection() {
-    Window().Commands()["NewCollection"]->trigger();
-    return static_cast<TColDocument&>(*Window().Documents().Active());
-  }
-
-  QTemporaryDir home;
-  TProgramState state;
-  TScriptedDialogs dialogs;
-  std::unique_ptr<TShell> shell;
-  std::unique_ptr<TMainForm> window;
-  std::vector<int> asked;
-};
+using MainFrmTest = WindowTest;
 
 TEST_F(MainFrmTest, WithoutDocumentsTheCaptionIsBareAndTheLibraryShows) {
   TMainForm& w = Window();
@@ -257,9 +199,9 @@ TEST_F(MainFrmTest, ALanguageSwitchTranslatesTheOpenWindow) {
   EXPECT_EQ(w.Commands()["FileSave"]->text(), "&Save") << "a missing entry keeps its text";
   auto* frame = static_cast<TColDoc*>(w.FrameOf(w.Documents().Active()));
   EXPECT_EQ(frame->Model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Ligne");
-  auto* empty = w.LibraryPane().findChild<QLabel*>("NoDocuments");
-  ASSERT_NE(empty, nullptr);
-  EXPECT_EQ(empty->text(), "Aucun document");
+  w.Documents().CloseAll();
+  w.UpdateActions();
+  EXPECT_TRUE(w.LibraryPane().EmptyText().startsWith("Aucun document\n")) << w.LibraryPane().EmptyText().toStdString();
   shell->SwitchLanguage(QString());
   EXPECT_EQ(w.Commands()["FileOpen"]->text(), "&Open...");
 }

@@ -1,0 +1,86 @@
+// Test support for the window tests: scripted file dialogs and a main window over a shell in a
+// temporary program folder.
+#pragma once
+
+#include "ProgramState.h"
+#include "shell/ColDocument.h"
+#include "shell/General.h"
+#include "ui/CommandTable.h"
+#include "ui/FileDialogs.h"
+#include "ui/MainFrm.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace gs {
+
+// File dialogs that answer from a script and count the questions.
+struct TScriptedDialogs : TFileDialogs {
+  QStringList OpenFiles(QWidget*, const QString&, const QString&, const QString&, bool) override {
+    ++opened;
+    return open;
+  }
+  QString SaveFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
+    ++saved;
+    return save;
+  }
+  int opened = 0, saved = 0;
+  QStringList open;
+  QString save;
+};
+
+// A shell over a temporary program folder and its main window, made on first use; messages
+// are answered No and recorded, file dialogs answered from a script.
+class WindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetFileDialogs(&dialogs);
+    state.AnswerMessages([this](const TMsgData& m, const QString&) {
+      asked.push_back(m.id);
+      return answer ? answer(m.id) : TMsgAnswer::No;
+    });
+    StartShell();
+  }
+  void TearDown() override {
+    window.reset();
+    shell.reset();
+    SetFileDialogs(nullptr);
+  }
+  void StartShell() {
+    shell = std::make_unique<TShell>(TStartOptions{home.path(), home.path(), QStringLiteral("glossmith"), false, 1});
+  }
+  TMainForm& Window() {
+    if (!window) {
+      window = std::make_unique<TMainForm>(*shell);
+      window->resize(1100, 760);
+      window->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    return *window;
+  }
+  // Closes the window as the user would, then makes a new one over a new shell.
+  void Restart() {
+    window->close();
+    window.reset();
+    shell.reset();
+    StartShell();
+  }
+  TColDocument& NewCollection() {
+    Window().Commands()["NewCollection"]->trigger();
+    return static_cast<TColDocument&>(*Window().Documents().Active());
+  }
+
+  QTemporaryDir home;
+  TProgramState state;
+  TScriptedDialogs dialogs;
+  std::unique_ptr<TShell> shell;
+  std::unique_ptr<TMainForm> window;
+  std::vector<int> asked;
+  std::function<TMsgAnswer(int id)> answer;  // No when unset
+};
+
+} // namespace gs
