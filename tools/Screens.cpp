@@ -1,6 +1,7 @@
 // glossmith_screens: builds named states of the main window in a temporary program folder and
 // writes a picture of the screen for each: `glossmith_screens OUTDIR LINES.txt NAME...`.
 // scripts/screenshot runs it under a virtual X server.
+#include "documents/InsFiles.h"
 #include "engine/EngineStores.h"
 #include "formats/LangFrm.h"
 #include "model/EO.h"
@@ -10,7 +11,9 @@
 #include "ui/ColDocs.h"
 #include "ui/ColModel.h"
 #include "ui/IconList.h"
+#include "ui/InstallDialog.h"
 #include "ui/MainFrm.h"
+#include "ui/PkgDialog.h"
 #include "ui/Panels.h"
 
 #include <QApplication>
@@ -83,8 +86,12 @@ void ShowHintTooltip(gs::TMainForm& window) {
 
 // The samples in the library, a collection of generated lines beside them, and the names
 // sample as the master dictionary.
+QDir SamplesFolder() {
+  return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/samples"));
+}
+
 void FillLibrary(gs::TShell& shell, const QString& linesFile, const QString& home) {
-  const QDir samples(QCoreApplication::applicationDirPath() + QStringLiteral("/samples"));
+  const QDir samples = SamplesFolder();
   for (const QString& name : samples.entryList({QStringLiteral("*.qdx"), QStringLiteral("*.qpc")}, QDir::Files))
     shell.Library().ShowFile(samples.filePath(name));
   gs::TColFile collection;
@@ -137,6 +144,18 @@ int main(int argc, char** argv) {
       } else if (name == u"library") {
         FillLibrary(shell, lines, home.path());
         window.UpdateActions();
+      } else if (name == u"install") {
+        gs::TInsFile installer(SamplesFolder().filePath(QStringLiteral("glossmith-samples.qpi")));
+        gs::TInstallDialog dialog(&window, installer, nullptr);
+        dialog.show();
+        Save(out, name);
+        continue;
+      } else if (name == u"packages") {
+        shell.UpdateStores([&] { shell.Packages().InstallFile(SamplesFolder().filePath(QStringLiteral("glossmith-samples.qpi")), true); });
+        gs::TPkgDialog dialog(&window, shell, {&window.Documents(), &shell.Settings(), &shell.Recent(), &shell.AppIniFile()});
+        dialog.show();
+        Save(out, name);
+        continue;
       } else if (name == u"panels-top-bottom") {
         window.AlignPanel(window.SetPanel(), 2);
         window.AlignPanel(window.GenPanel(), 3);

@@ -233,6 +233,12 @@ void TShell::ForgetMissingMaster() {
 QString TShell::UpdateStores(const std::function<void()>& change) {
   const TProgramLock lock(m_folders.programDir);
   const QString libraryDb = m_folders.ProgramFile(kLibraryDb), packagesDb = m_folders.ProgramFile(kPackagesDb);
+  // The library is read again whole: its list redraws once, not for every entry.
+  struct TUpdate {
+    TLibrary& library;
+    explicit TUpdate(TLibrary& l) : library(l) { library.BeginUpdate(0); }
+    ~TUpdate() { library.EndUpdate(); }
+  } update(*m_library);
   m_library->LoadFromFile(libraryDb);
   m_packages->LoadFromFile(packagesDb);
   change();

@@ -56,7 +56,7 @@ int RunInstall(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
       continue;
     }
     bool installed = false;
-    const QString unrecorded = shell.UpdateStores([&] { installed = shell.Packages().InstallFile(file, true); });
+    const QString unrecorded = shell.UpdateStores([&] { installed = shell.Packages().InstallFile(file, true) == TPackages::TInstallResult::Installed; });
     if (!installed) {
       err << Plain(FileErrorText(EWrongStructure(0), file, TFileErrorContext::Opening)) << "\n";
       status = exitFileError;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
 
 namespace gs {
@@ -54,7 +55,45 @@ void TPkgItems::WriteEntries(TStreamWriter& stream, const QString& baseFolder) c
   }
 }
 
-void TPackage::Install(TInsFile& installer, const QString& folder, TLibrary* library) {
+namespace {
+
+// The files of the previous installation, set aside while an update runs: put back when the
+// update fails, deleted when it succeeds.
+class TSetAside {
+public:
+  explicit TSetAside(const QString& folder) : m_dir(QDir(folder).filePath(QStringLiteral(".update-XXXXXX"))) {}
+
+  // False when the file could not be moved (it is then deleted the ordinary way).
+  bool Take(const QString& path) {
+    if (!m_dir.isValid()) return false;
+    const QString kept = m_dir.filePath(QString::number(m_kept.size()));
+    if (!QFile::rename(path, kept)) return false;
+    m_kept.push_back({path, kept});
+    return true;
+  }
+  void PutBack() {
+    for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it) {
+      QDir().mkpath(QFileInfo(it->first).absolutePath());
+      QFile::remove(it->first);
+      QFile::rename(it->second, it->first);
+    }
+    m_kept.clear();
+  }
+
+private:
+  QTemporaryDir m_dir;
+  std::vector<std::pair<QString, QString>> m_kept;  // original path, where it waits
+};
+
+} // namespace
+
+void TPackage::Install(TInsFile& installer, const QString& folder, TLibrary* library, const TOverwriteAsk& ask) {
+  // What an update that fails restores.
+  const std::vector<TPkgEntry> previous = m_entries;
+  const TDateTime previousCreated = Created, previousInstalled = Installed;
+  const QString previousAuthor = Author, previousFolder = Folder;
+  const TLangStr previousTitle = Title;
+
   const TInsInfo& info = installer.Info();
   Folder = folder;
   Guid = info.Guid();
@@ -70,16 +109,35 @@ void TPackage::Install(TInsFile& installer, const QString& folder, TLibrary* lib
     if (library) library->RegisterFile(path, true);
   };
   installer.OnDirCreated = [this](TInsFile&, const QString& path) { AddEntry(pkFolder, path, 0); };
-  // Until there is a window to ask, every existing file is overwritten.
-  installer.OnOverwrite = [](TInsFile&, const QString&, TInsFile::TOverwrite& answer, quint32, TDateTime) {
-    answer.writeThis = true;
-    answer.yesToAll = true;
+  installer.OnOverwrite = [&ask](TInsFile&, const QString& path, TInsFile::TOverwrite& answer, quint32 size, TDateTime modified) {
+    if (ask) ask(path, answer.writeThis, answer.yesToAll, size, modified);
+    else answer.yesToAll = true;
   };
-  RemoveFiles();
+
+  TSetAside aside(folder);
+  for (int i = EntryCount() - 1; i >= 0; --i) {
+    const TPkgEntry& e = Entry(i);
+    const bool unchanged = e.PathKind == pkFile && QFileInfo(e.Path).isFile() && FileModified(e.Path) == e.Modified;
+    if (unchanged && aside.Take(e.Path)) continue;
+    if (!RemoveEntry(e) && OnEntryNotRemoved) OnEntryNotRemoved(*this, e);
+  }
+  ClearEntries();
   try {
     installer.Extract(folder);
   } catch (...) {
     Installed = Now();
+    if (!previous.empty()) {
+      // What this attempt wrote goes, and the previous installation comes back.
+      for (int i = EntryCount() - 1; i >= 0; --i) RemoveEntry(Entry(i));
+      aside.PutBack();
+      m_entries = previous;
+      Created = previousCreated;
+      Installed = previousInstalled;
+      Author = previousAuthor;
+      Folder = previousFolder;
+      Title = previousTitle;
+      if (library) library->RefreshAll();
+    }
     throw;
   }
   if (library && !installer.MainPath().isEmpty()) library->RegisterFile(installer.MainPath(), true);
@@ -124,19 +182,19 @@ void TPackages::RemovePackage(TPackage& package) {
   m_packages.erase(it);
 }
 
-bool TPackages::InstallFile(const QString& fileName, bool silent) {
-  (void)silent;  // the install dialog comes with the windows
+TPackages::TInstallResult TPackages::InstallFile(const QString& fileName, bool silent) {
   try {
     TInsFile installer(fileName);
     TPackage* package = FindByGuid(installer.Info().Guid());
+    if (!silent && OnConfirm && !OnConfirm(installer, package)) return TInstallResult::Cancelled;
     if (!package) package = &AddPackage(std::make_unique<TPackage>());
-    package->Install(installer, m_targetFolder, m_library);
+    package->Install(installer, m_targetFolder, m_library, OnOverwrite);
   } catch (const std::exception&) {
     if (OnFilesChanged) OnFilesChanged();
-    return false;
+    return TInstallResult::Failed;
   }
   if (OnFilesChanged) OnFilesChanged();
-  return true;
+  return TInstallResult::Installed;
 }
 
 void TPackages::Uninstall(TPackage& package, bool silent) {

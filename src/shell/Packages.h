@@ -58,9 +58,13 @@ public:
   TDateTime Created = 0;
   std::function<void(TPackage&, const TPkgEntry&)> OnEntryNotRemoved;
 
+  using TOverwriteAsk = std::function<void(const QString& path, bool& writeThis, bool& yesToAll, quint32 size, TDateTime modified)>;
+
   // Installs (updates, restores) from the installer into folder; the library, when given,
-  // registers every file written. Existing files are overwritten (as "Yes to All").
-  void Install(TInsFile& installer, const QString& folder, TLibrary* library);
+  // registers every file written. An existing file is overwritten unless ask says otherwise
+  // (without ask, as "Yes to All"). An update that fails half way puts the previous
+  // installation back as it was.
+  void Install(TInsFile& installer, const QString& folder, TLibrary* library, const TOverwriteAsk& ask = {});
   // Deletes the recorded files that are unchanged and the folders that are empty; the others
   // go to OnEntryNotRemoved. Then the entries are cleared.
   void RemoveFiles();
@@ -82,9 +86,11 @@ public:
   TPackage* FindByGuid(const TGuid& guid) const;
   TPkgItems& Leftovers() { return m_leftovers; }
 
-  // Installs one installer; any failure ends it silently, the package keeping what was done.
-  // False when nothing was installed.
-  bool InstallFile(const QString& fileName, bool silent);
+  enum class TInstallResult { Installed, Cancelled, Failed };
+  // Installs one installer; unless silent, OnConfirm may cancel first. Any failure ends it
+  // silently (the caller reports it): a new package keeps what was done, an update is rolled
+  // back.
+  TInstallResult InstallFile(const QString& fileName, bool silent);
   // Unless silent, asks for each package first.
   void Uninstall(TPackage& package, bool silent);
   void UninstallAll(bool silent);
@@ -100,6 +106,11 @@ public:
   TNotify OnPackageAdd;
   // After an install or uninstall: the master dictionary may be gone.
   std::function<void()> OnFilesChanged;
+  // The install dialog: the installer and the package it would update or restore (null for
+  // none); false cancels. Unset: every installation goes on.
+  std::function<bool(const TInsFile& installer, const TPackage* installed)> OnConfirm;
+  // The overwrite question for an existing file, silent installations included.
+  TPackage::TOverwriteAsk OnOverwrite;
 
 private:
   TPackage& AddPackage(std::unique_ptr<TPackage> package);

@@ -3,6 +3,7 @@
 #include "formats/LangFrm.h"
 #include "platform/FileTimes.h"
 #include "platform/Text.h"
+#include "ui/TreeColumns.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -11,18 +12,10 @@
 namespace gs {
 namespace {
 
-struct TColumnDef {
-  quint16 id;
-  const char16_t* caption;
-};
 // Ids 3130 to 3135 in "Captions".
-const TColumnDef kColumns[TColModel::colCount] = {
+const TColumnCaption kColumns[TColModel::colCount] = {
     {3130, u"Line"}, {3131, u"Rating"}, {3132, u"Group"}, {3133, u"Checked"}, {3134, u"Length"}, {3135, u"Changed"},
 };
-
-QString ChangedText(TDateTime changed) {
-  return DateTimeToQt(changed).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
-}
 
 } // namespace
 
@@ -51,7 +44,7 @@ QVariant TColModel::data(const QModelIndex& index, int role) const {
     case colGroup: return line.Group();
     case colChecked: return ShowGraphics ? QString() : LangString(TLangSection::Strings, line.Checked() ? 7 : 8);
     case colLength: return QString::number(line.Text().size());
-    case colChanged: return ChangedText(line.Changed());
+    case colChanged: return CompactDateTime(line.Changed());
     }
     break;
   case Qt::EditRole:
@@ -75,8 +68,7 @@ QVariant TColModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TColModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || section < 0 || section >= colCount || role != Qt::DisplayRole) return {};
-  return GetLangString(TLangSection::Captions, kColumns[section].id, QString::fromUtf16(kColumns[section].caption));
+  return ColumnHeader(kColumns, colCount, section, orientation, role);
 }
 
 Qt::ItemFlags TColModel::flags(const QModelIndex& index) const {

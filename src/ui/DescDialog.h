@@ -6,12 +6,10 @@
 
 #include <QDialog>
 
-class QLabel;
-class QPlainTextEdit;
-
 namespace gs {
 
 class TInfo;
+class TInfoPane;
 class TLibrary;
 
 class TDescDialog : public QDialog, public TLangForm {
@@ -24,23 +22,13 @@ public:
   TDescDialog(QWidget* parent, const QString& fileName, const TInfo& header, TLibrary* library);
 
   void Translate() override;
-  QString TitleText() const;
-  QString AuthorText() const;
-  QString HintText() const;
-  // The web or mail address the author links to; empty when there is no safe one.
-  const QString& Link() const { return m_link; }
+  TInfoPane& Pane() { return *m_pane; }
 
 private:
   void Build(const TInfo& header, TLibrary* library);
 
   QString m_fileName;
-  QString m_authorName;
-  QString m_link;
-  QLabel* m_icon = nullptr;
-  QLabel* m_title = nullptr;
-  QLabel* m_author = nullptr;
-  QPlainTextEdit* m_hint = nullptr;
-  bool m_knownAuthor = false;
+  TInfoPane* m_pane = nullptr;
 };
 
 } // namespace gs

@@ -8,6 +8,7 @@
 #include "ui/CommandTable.h"
 #include "ui/DescDialog.h"
 #include "ui/FileDialogs.h"
+#include "ui/InfoPane.h"
 #include "ui/LibModel.h"
 #include "ui/ShellServices.h"
 #include "ui/TreeColumns.h"
@@ -48,8 +49,7 @@ public:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
     if (!shadeGroups || index.parent().isValid()) return;
-    const QColor c = option->palette.color(QPalette::Window);
-    option->backgroundBrush = QColor(std::max(c.red() - 4, 0), std::max(c.green() - 4, 0), std::max(c.blue() - 4, 0));
+    option->backgroundBrush = ShadedColor(option->palette);
   }
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
@@ -138,7 +138,17 @@ void TLibForm::BuildList() {
   connect(m_model, &TLibModel::EntryShown, this, [this](const QModelIndex& index) { ShowEntry(index); });
   connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { UpdateGroups(); });
   connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { UpdateGroups(); });
-  connect(m_model, &QAbstractItemModel::modelReset, this, [this] { UpdateGroups(); });
+  connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+    // A reset collapses every row: the groups open again as the user left them.
+    for (int g = 0; g < m_model->rowCount(); ++g) m_list->setExpanded(m_model->index(g, 0), !m_collapsed[size_t(g)]);
+    UpdateGroups();
+  });
+  connect(m_list, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+    if (!index.parent().isValid() && index.row() < TLibModel::grCount) m_collapsed[size_t(index.row())] = true;
+  });
+  connect(m_list, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+    if (!index.parent().isValid() && index.row() < TLibModel::grCount) m_collapsed[size_t(index.row())] = false;
+  });
   connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { m_commands->Update(); });
 }
 

@@ -7,6 +7,7 @@
 #include "ui/UiContext.h"
 
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -70,6 +71,7 @@ private:
   QMenu* m_popup = nullptr;
   std::unique_ptr<TCommands> m_commands;
   bool m_noDocuments = true;
+  std::array<bool, 3> m_collapsed{};  // by group
 };
 
 } // namespace gs

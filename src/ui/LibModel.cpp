@@ -5,6 +5,7 @@
 #include "platform/FileTimes.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "ui/TreeColumns.h"
 #include "ui/ColModel.h"
 #include "ui/IconList.h"
 
@@ -18,16 +19,8 @@ namespace {
 constexpr quintptr kGroupRow = quintptr(-1);
 const std::uint16_t kGroupStrings[TLibModel::grCount] = {302, 301, 300};
 const TFileType kGroupKinds[TLibModel::grCount] = {ftContainer, ftDictionary, ftCollection};
-struct TColumnDef {
-  quint16 id;
-  const char16_t* caption;
-};
 // Ids 2301 to 2304 in "Captions".
-const TColumnDef kColumns[TLibModel::colCount] = {{2301, u"Title"}, {2302, u"Author"}, {2303, u"Added"}, {2304, u"Changed"}};
-
-QString DateText(TDateTime value) {
-  return value == 0 ? QString() : DateTimeToQt(value).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
-}
+const TColumnCaption kColumns[TLibModel::colCount] = {{2301, u"Title"}, {2302, u"Author"}, {2303, u"Added"}, {2304, u"Changed"}};
 
 } // namespace
 
@@ -145,8 +138,8 @@ QVariant TLibModel::data(const QModelIndex& index, int role) const {
     switch (index.column()) {
     case colTitle: return item->DisplayTitle();
     case colAuthor: return item->Author;
-    case colAdded: return DateText(item->Added);
-    case colChanged: return DateText(item->ContentStamp);
+    case colAdded: return CompactDateTime(item->Added);
+    case colChanged: return CompactDateTime(item->ContentStamp);
     }
     break;
   case Qt::DecorationRole:
@@ -169,8 +162,7 @@ QVariant TLibModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TLibModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || section < 0 || section >= colCount || role != Qt::DisplayRole) return {};
-  return GetLangString(TLangSection::Captions, kColumns[section].id, QString::fromUtf16(kColumns[section].caption));
+  return ColumnHeader(kColumns, colCount, section, orientation, role);
 }
 
 Qt::ItemFlags TLibModel::flags(const QModelIndex& index) const {

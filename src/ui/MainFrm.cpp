@@ -11,10 +11,12 @@
 #include "ui/EditTarget.h"
 #include "ui/FileDialogs.h"
 #include "ui/IconList.h"
+#include "ui/InstallDialog.h"
 #include "ui/LibForm.h"
 #include "ui/LangForm.h"
 #include "ui/OptionsDialog.h"
 #include "ui/Panels.h"
+#include "ui/PkgDialog.h"
 #include "ui/ShellServices.h"
 #include "ui/ViewDialog.h"
 
@@ -88,6 +90,8 @@ TMainForm::~TMainForm() {
   m_shell.Language().Unsubscribe(m_languageToken);
   m_shell.OnOpenUrl = nullptr;
   m_shell.OnOpenDocument = nullptr;
+  m_shell.Packages().OnConfirm = nullptr;
+  m_shell.Packages().OnOverwrite = nullptr;
   // The frames go before the documents they show.
   for (auto& [document, frame] : m_frames) delete frame;
   m_frames.clear();
@@ -359,6 +363,10 @@ void TMainForm::BindCommands() {
     AlignPanel(*m_genPanel, m_shell.Settings().genPanelAlign);
     ApplyView();
   });
+  c.Bind("ToolsPackages", [this] {
+    TPkgDialog dialog(this, m_shell, m_context);
+    dialog.exec();
+  });
   c.Bind("ToolsOptions", [this] {
     TOptionsDialog dialog(this, m_shell.Settings(), m_shell.Folders().languagesDir, m_shell.Language().File().FileName());
     if (dialog.exec() != QDialog::Accepted) return;
@@ -476,12 +484,15 @@ void TMainForm::BindDocuments() {
   m_documents.OnDocumentChange = [this](TDocument& d) { UpdateTab(d); };
   m_documents.OnDocumentSaved = [this](TDocument& d) { UpdateTab(d); };
   m_documents.OnInstall = [this](const QString& file) {
-    // The install dialog comes with the packages window; until then the core installs it,
-    // asking before it overwrites a file.
-    bool installed = false;
-    const QString failed = m_shell.UpdateStores([&] { installed = m_shell.Packages().InstallFile(file, false); });
-    if (!failed.isEmpty()) ShowLangMessage(msgFileWriteLocked, {ExtractFileName(failed)});
-    else if (!installed) ShowLangMessage(msgInstallFailed, {ExtractFileName(file)});
+    // The installed files come into the library: it shows them.
+    if (InstallPackage(m_shell, file)) ShowLibrary();
+  };
+  m_shell.Packages().OnConfirm = [this](const TInsFile& installer, const TPackage* installed) {
+    TInstallDialog dialog(this, installer, installed);
+    return dialog.exec() == QDialog::Accepted;
+  };
+  m_shell.Packages().OnOverwrite = [this](const QString& path, bool& writeThis, bool& yesToAll, quint32 size, TDateTime time) {
+    TOverwriteDialog::Ask(this, path, writeThis, yesToAll, size, time);
   };
   m_shell.OnOpenUrl = [](const QString& url) { OpenWebAddress(url); };
   m_shell.OnOpenDocument = [this](const QString& file) { OpenFiles({file}); };

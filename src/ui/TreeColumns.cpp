@@ -1,5 +1,7 @@
 #include "ui/TreeColumns.h"
 
+#include "formats/LangFrm.h"
+
 #include "formats/IniFilesEx.h"
 
 #include <QAbstractItemModel>
@@ -87,6 +89,15 @@ void ShowColumnMenu(QHeaderView& header, const QPoint& at) {
     });
   }
   menu.exec(header.mapToGlobal(at));
+}
+
+QVariant ColumnHeader(const TColumnCaption* captions, int count, int section, Qt::Orientation orientation, int role) {
+  if (orientation != Qt::Horizontal || section < 0 || section >= count || role != Qt::DisplayRole) return {};
+  return GetLangString(TLangSection::Captions, captions[section].id, QString::fromUtf16(captions[section].caption));
+}
+
+QString CompactDateTime(TDateTime value) {
+  return value == 0 ? QString() : DateTimeToQt(value).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
 }
 
 } // namespace gs

@@ -3,8 +3,11 @@
 // "<tree>SortDirection" in the owner's section).
 #pragma once
 
+#include "platform/FileTimes.h"
+
 #include <QPoint>
 #include <QString>
+#include <QVariant>
 #include <vector>
 
 class QHeaderView;
@@ -31,5 +34,15 @@ void ReadColumnLayout(const TIniFileEx& ini, const TColumnLayoutDef& def, QHeade
 void WriteColumnLayout(TIniFileEx& ini, const TColumnLayoutDef& def, const QHeaderView& header);
 // The header's menu: every column but the first can be shown or hidden.
 void ShowColumnMenu(QHeaderView& header, const QPoint& at);
+
+// A column's caption: its id in "Captions" and the English text.
+struct TColumnCaption {
+  quint16 id;
+  const char16_t* caption;
+};
+// The headerData of a model whose columns are captions[0..count).
+QVariant ColumnHeader(const TColumnCaption* captions, int count, int section, Qt::Orientation orientation, int role);
+// Dates in the lists' compact form; empty for 0 (never).
+QString CompactDateTime(TDateTime value);
 
 } // namespace gs

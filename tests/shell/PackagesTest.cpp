@@ -53,7 +53,7 @@ protected:
 TEST_F(Packages, InstallRecordsRegistersAndUpdatesInPlace) {
   int added = 0;
   m_packages->OnPackageAdd = [&](TPackages&, TPackage&) { ++added; };
-  ASSERT_TRUE(m_packages->InstallFile(Src("all.qpi"), true));
+  ASSERT_EQ(m_packages->InstallFile(Src("all.qpi"), true), TPackages::TInstallResult::Installed);
   ASSERT_EQ(m_packages->Count(), 1);
   const TPackage& p = m_packages->Package(0);
   EXPECT_EQ(p.Title.DisplayText(), "All");
@@ -67,7 +67,7 @@ TEST_F(Packages, InstallRecordsRegistersAndUpdatesInPlace) {
   // The same installer again: one package, files written again.
   WriteFile(Pkg("elves.qdx"), "changed by the user");
   SetFileModified(Pkg("elves.qdx"), Now() + 1);  // a time of its own, not the recorded one
-  ASSERT_TRUE(m_packages->InstallFile(Src("all.qpi"), true));
+  ASSERT_EQ(m_packages->InstallFile(Src("all.qpi"), true), TPackages::TInstallResult::Installed);
   ASSERT_EQ(m_packages->Count(), 1);
   EXPECT_EQ(added, 1);
   // The user's change survived removal, became a leftover, and was then overwritten.
@@ -75,14 +75,14 @@ TEST_F(Packages, InstallRecordsRegistersAndUpdatesInPlace) {
   TDicFile dic;
   EXPECT_NO_THROW(dic.LoadFromFile(Pkg("elves.qdx")));
 
-  EXPECT_FALSE(m_packages->InstallFile(Src("missing.qpi"), true));  // silently nothing
+  EXPECT_EQ(m_packages->InstallFile(Src("missing.qpi"), true), TPackages::TInstallResult::Failed);  // silently nothing
   WriteFile(Src("junk.qpi"), "junk");
-  EXPECT_FALSE(m_packages->InstallFile(Src("junk.qpi"), true));
+  EXPECT_EQ(m_packages->InstallFile(Src("junk.qpi"), true), TPackages::TInstallResult::Failed);
   ASSERT_EQ(m_packages->Count(), 1);
 }
 
 TEST_F(Packages, UninstallLeavesTheUsersFiles) {
-  ASSERT_TRUE(m_packages->InstallFile(Src("all.qpi"), true));
+  ASSERT_EQ(m_packages->InstallFile(Src("all.qpi"), true), TPackages::TInstallResult::Installed);
   WriteFile(Pkg("lists/mine.txt"), "the user's own");
   m_packages->UninstallAll(true);
   ASSERT_EQ(m_packages->Count(), 0);
@@ -100,7 +100,7 @@ TEST_F(Packages, UninstallLeavesTheUsersFiles) {
 }
 
 TEST_F(Packages, UninstallAsksUnlessSilent) {
-  ASSERT_TRUE(m_packages->InstallFile(Src("all.qpi"), true));
+  ASSERT_EQ(m_packages->InstallFile(Src("all.qpi"), true), TPackages::TInstallResult::Installed);
   QString asked;
   m_state.AnswerMessages([&](const TMsgData&, const QString& text) {
     asked = text;
@@ -114,7 +114,7 @@ TEST_F(Packages, UninstallAsksUnlessSilent) {
 
 TEST_F(Packages, StoreFileVersions) {
   const QString db = m_home.filePath("Packages.db");
-  ASSERT_TRUE(m_packages->InstallFile(Src("all.qpi"), true));
+  ASSERT_EQ(m_packages->InstallFile(Src("all.qpi"), true), TPackages::TInstallResult::Installed);
   m_packages->Leftovers().AddEntry(pkFile, m_home.filePath("old.txt"), 12.5);
   m_packages->SaveToFile(db);
   ASSERT_EQ(ReadFile(db).left(2), QByteArray("\x02\x02"));
@@ -168,7 +168,7 @@ TEST_F(Packages, StoreFileVersions) {
 // file is kept aside before the store is written again.
 TEST_F(Packages, ADamagedCountKeepsThePackagesBeforeIt) {
   const QString db = m_home.filePath("Packages.db");
-  ASSERT_TRUE(m_packages->InstallFile(Src("all.qpi"), true));
+  ASSERT_EQ(m_packages->InstallFile(Src("all.qpi"), true), TPackages::TInstallResult::Installed);
   m_packages->SaveToFile(db);
   QByteArray damaged = ReadFile(db);
   damaged[2] = char(0xE8);  // 1,000 packages
@@ -184,4 +184,86 @@ TEST_F(Packages, ADamagedCountKeepsThePackagesBeforeIt) {
   TPackages again(nullptr, Folders().packagesDir);
   again.LoadFromFile(db);
   ASSERT_EQ(again.Count(), 1);
+}
+
+// The install question sees the package an installer would update; cancelling changes nothing.
+TEST_F(Packages, TheConfirmationSeesTheInstalledPackageAndMayCancel) {
+  std::vector<const TPackage*> seen;
+  bool go = true;
+  m_packages->OnConfirm = [&](const TInsFile& installer, const TPackage* installed) {
+    EXPECT_EQ(installer.Info().Title().DisplayText(), "All");
+    seen.push_back(installed);
+    return go;
+  };
+  ASSERT_EQ(m_packages->InstallFile(Src("all.qpi"), false), TPackages::TInstallResult::Installed);
+  go = false;
+  const QByteArray before = ReadFile(Pkg("elves.qdx"));
+  EXPECT_EQ(m_packages->InstallFile(Src("all.qpi"), false), TPackages::TInstallResult::Cancelled);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], nullptr);
+  EXPECT_EQ(seen[1], &m_packages->Package(0));
+  EXPECT_EQ(ReadFile(Pkg("elves.qdx")), before);
+  EXPECT_EQ(m_packages->InstallFile(Src("all.qpi"), true), TPackages::TInstallResult::Installed) << "silent: no question";
+  EXPECT_EQ(seen.size(), 2u);
+}
+
+// Each existing file is asked about on its own; No keeps it byte for byte, Yes to All stops
+// the questions.
+TEST_F(Packages, OverwriteAnswersDecideFileByFile) {
+  ASSERT_EQ(m_packages->InstallFile(Src("all.qpi"), true), TPackages::TInstallResult::Installed);
+  struct TCase {
+    const char* what;
+    bool writeThis, yesToAll;
+    int questions;      // for the two files the user changed
+    bool keepsTheUsers;
+  };
+  const TCase cases[] = {
+      {"No", false, false, 2, true},
+      {"Yes", true, false, 2, false},
+      {"Yes to All", true, true, 1, false},
+  };
+  for (const TCase& c : cases) {
+    for (const char* name : {"elves.qdx", "lists/roots.txt"}) {
+      WriteFile(Pkg(name), "the user's own");
+      SetFileModified(Pkg(name), Now() + 1);
+    }
+    int questions = 0;
+    m_packages->OnOverwrite = [&](const QString& path, bool& writeThis, bool& yesToAll, quint32 size, TDateTime) {
+      EXPECT_TRUE(path == Pkg("elves.qdx") || path == Pkg("lists/roots.txt")) << path.toStdString();
+      EXPECT_GT(size, 0u);
+      ++questions;
+      writeThis = c.writeThis;
+      yesToAll = c.yesToAll;
+    };
+    ASSERT_EQ(m_packages->InstallFile(Src("all.qpi"), true), TPackages::TInstallResult::Installed) << c.what;
+    EXPECT_EQ(questions, c.questions) << c.what;
+    EXPECT_EQ(ReadFile(Pkg("elves.qdx")) == "the user's own", c.keepsTheUsers) << c.what;
+    EXPECT_EQ(ReadFile(Pkg("lists/roots.txt")) == "the user's own", c.keepsTheUsers) << c.what;
+  }
+}
+
+// An update whose installer breaks off half way leaves the previous installation as it was.
+TEST_F(Packages, AnUpdateThatFailsHalfWayPutsThePreviousBack) {
+  ASSERT_EQ(m_packages->InstallFile(Src("all.qpi"), true), TPackages::TInstallResult::Installed);
+  const TPackage& p = m_packages->Package(0);
+  std::vector<std::pair<QString, QByteArray>> files;
+  for (int i = 0; i < p.EntryCount(); ++i)
+    if (p.Entry(i).PathKind == pkFile) files.emplace_back(p.Entry(i).Path, ReadFile(p.Entry(i).Path));
+  const int entries = p.EntryCount();
+  const QByteArray whole = ReadFile(Src("all.qpi"));
+  // Every cut of the payload that fails must leave the package usable.
+  int failures = 0;
+  for (qsizetype cut = whole.size() - 1; cut > whole.size() - 60; cut -= 3) {
+    WriteFile(Src("cut.qpi"), whole.left(cut));
+    if (m_packages->InstallFile(Src("cut.qpi"), true) != TPackages::TInstallResult::Failed) continue;
+    ++failures;
+    ASSERT_EQ(m_packages->Count(), 1);
+    EXPECT_EQ(p.EntryCount(), entries) << cut;
+    for (const auto& [path, bytes] : files) EXPECT_EQ(ReadFile(path), bytes) << path.toStdString() << " cut " << cut;
+  }
+  EXPECT_GT(failures, 0) << "no cut made the installation fail";
+  // And it can still be uninstalled cleanly.
+  m_packages->UninstallAll(true);
+  for (const auto& [path, bytes] : files) EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+  EXPECT_EQ(QDir(Folders().packagesDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }

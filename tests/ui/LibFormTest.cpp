@@ -7,6 +7,7 @@
 #include "model/DicFiles.h"
 #include "shell/Library.h"
 #include "ui/DescDialog.h"
+#include "ui/InfoPane.h"
 #include "ui/LibForm.h"
 #include "ui/LibModel.h"
 
@@ -320,10 +321,10 @@ TEST(DescDialog, ShowsTheHeaderAndLinksOnlySafeAddresses) {
     header.Hint().SetEnglishText("Names\r\nof the woods");
     TDescDialog dialog(nullptr, "/nowhere/elves.qdx", header, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Description: elves.qdx");
-    EXPECT_EQ(dialog.TitleText(), c.shownTitle);
-    EXPECT_EQ(dialog.AuthorText(), c.shownAuthor);
-    EXPECT_EQ(dialog.Link(), c.link);
-    EXPECT_EQ(dialog.HintText(), "Names\nof the woods");
+    EXPECT_EQ(dialog.Pane().TitleText(), c.shownTitle);
+    EXPECT_EQ(dialog.Pane().AuthorText(), c.shownAuthor);
+    EXPECT_EQ(dialog.Pane().Link(), c.link);
+    EXPECT_EQ(dialog.Pane().HintText(), "Names\nof the woods");
   }
 }
 
@@ -334,8 +335,8 @@ TEST(DescDialog, AnUnreadableFileIsDescribedByItsName) {
   TProgramState state;
   state.AnswerMessages([](const TMsgData&, const QString&) { return TMsgAnswer::No; });
   TDescDialog dialog(nullptr, file, nullptr);
-  EXPECT_EQ(dialog.TitleText(), "broken");
-  EXPECT_EQ(dialog.AuthorText(), "Unknown");
+  EXPECT_EQ(dialog.Pane().TitleText(), "broken");
+  EXPECT_EQ(dialog.Pane().AuthorText(), "Unknown");
 }
 
 } // namespace

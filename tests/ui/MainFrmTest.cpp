@@ -210,15 +210,6 @@ TEST_F(MainFrmTest, ALanguageSwitchTranslatesTheOpenWindow) {
 
 namespace {
 
-// Runs once the next modal dialog is up: the test's hand on it.
-void WhenDialogOpens(std::function<void(QDialog&)> act) {
-  QTimer::singleShot(0, [act] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    act(*dialog);
-  });
-}
-
 TEST_F(MainFrmTest, TheOptionsDialogSwitchesTheLanguageAndTheShutdownFlags) {
   TMainForm& w = Window();
   const QString dir = shell->Folders().languagesDir;
@@ -311,17 +302,6 @@ TEST_F(MainFrmTest, AnOpenDialogIsTranslatedWithTheWindow) {
 } // namespace
 
 namespace {
-
-TEST_F(MainFrmTest, AnInstallerOpenedInTheWindowIsInstalled) {
-  TMainForm& w = Window();
-  w.OpenFiles({QStringLiteral(GLOSSMITH_SAMPLES "/glossmith-samples.qpi")});
-  EXPECT_EQ(w.Documents().Count(), 0);
-  EXPECT_EQ(shell->Packages().Count(), 1);
-  EXPECT_TRUE(asked.empty());
-  WriteFile(QDir(home.path()).filePath("broken.qpi"), "not an installer");
-  w.OpenFiles({QDir(home.path()).filePath("broken.qpi")});
-  EXPECT_EQ(asked, std::vector<int>{530});
-}
 
 TEST_F(MainFrmTest, TheRecentFilesMenuLeavesOutTheActiveDocument) {
   TMainForm& w = Window();

@@ -9,7 +9,10 @@
 #include "ui/FileDialogs.h"
 #include "ui/MainFrm.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
@@ -17,6 +20,32 @@
 #include <vector>
 
 namespace gs {
+
+// Runs once the next modal dialog is up: the test's hand on it.
+inline void WhenDialogOpens(std::function<void(QDialog&)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    act(*dialog);
+  });
+}
+
+// Answers every modal dialog that comes up while it lives, nested ones included, with the
+// handler (which closes it).
+class TDialogAnswerer {
+public:
+  explicit TDialogAnswerer(std::function<void(QDialog&)> handler) : m_handler(std::move(handler)) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog && dialog->isVisible()) m_handler(*dialog);
+    });
+    m_timer.start(10);
+  }
+
+private:
+  std::function<void(QDialog&)> m_handler;
+  QTimer m_timer;
+};
 
 // File dialogs that answer from a script and count the questions.
 struct TScriptedDialogs : TFileDialogs {
