@@ -136,19 +136,3 @@ BENCHMARK(BM_MainWindowStart)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SortMillionLines)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_DeleteAllThenUndo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  InitUiResources();
-  CreateStdOptions();
-  CreateStdFuncs();
-  CreateEngineStores();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  FreeEngineStores();
-  FreeStdFuncs();
-  FreeStdOptions();
-  return 0;
-}
