@@ -29,19 +29,6 @@ public:
   std::unique_ptr<TColInfo> before, after;
 };
 
-// A history group with the view's update around it.
-struct TColDocument::TEditGroup {
-  explicit TEditGroup(TColDocument& d) : document(d) {
-    document.History().BeginGroup();
-    document.BeginViewUpdate();
-  }
-  ~TEditGroup() {
-    document.EndViewUpdate();
-    document.History().EndGroup();
-  }
-  TColDocument& document;
-};
-
 namespace {
 
 std::unique_ptr<TColLine> CopyOf(const TColLine& line) {
@@ -349,12 +336,7 @@ bool TColDocument::ExportFile(const QString& fileName, const TLineList& lines) {
 bool TColDocument::CheckedState(const TLineList& lines) {
   qsizetype checked = 0;
   for (const TColLine* line : lines) checked += line->Checked() ? 1 : 0;
-  if (checked == 0) return false;
-  // Half of the selection, rounded to the nearest whole number, halves to even.
-  const qsizetype n = qsizetype(lines.size());
-  qsizetype half = n / 2;
-  if (n % 2 == 1 && half % 2 == 1) ++half;
-  return checked >= half;
+  return AtLeastHalf(checked, qsizetype(lines.size()));
 }
 
 bool TColDocument::RatingState(const TLineList& lines, int rating) {

@@ -75,7 +75,6 @@ protected:
   void HistoryStepDone() override { FlushBatch(); }
 
 private:
-  struct TEditGroup;
   class TRecord;
   class THeaderRecord;
 

@@ -104,6 +104,33 @@ private:
 using TDocumentFactory = std::function<std::unique_ptr<TDocument>(TFileType)>;
 
 // The open documents in tab order and the active one.
+// The state of a check command over a selection: on when at least one of the n items has the
+// mark and the marked ones are at least half of them (a half rounded to even).
+inline bool AtLeastHalf(qsizetype marked, qsizetype n) {
+  if (marked == 0) return false;
+  qsizetype half = n / 2;
+  if (n % 2 == 1 && half % 2 == 1) ++half;
+  return marked >= half;
+}
+
+// One command's change of a document: a history group with the view's update around it.
+class TEditGroup {
+public:
+  explicit TEditGroup(TDocument& document) : m_document(document) {
+    m_document.History().BeginGroup();
+    m_document.BeginViewUpdate();
+  }
+  ~TEditGroup() {
+    m_document.EndViewUpdate();
+    m_document.History().EndGroup();
+  }
+  TEditGroup(const TEditGroup&) = delete;
+  TEditGroup& operator=(const TEditGroup&) = delete;
+
+private:
+  TDocument& m_document;
+};
+
 class TDocuments {
 public:
   TDocuments();

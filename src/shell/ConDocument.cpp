@@ -1,0 +1,413 @@
+#include "shell/ConDocument.h"
+
+#include "shell/Buffers.h"
+#include "shell/Library.h"
+
+#include <algorithm>
+
+namespace gs {
+
+// An item that entered or left the tree. The record owns the item whenever it is out of the
+// tree, so exactly one owner exists at any time and disposing of records never frees twice.
+class TConDocument::TItemRecord : public THistoryRecord {
+public:
+  enum TKind { Inserted = 0, Deleted = 1 };
+  TItemRecord(TKind kind, TItem& item) : kind(kind), item(&item), parent(item.ParentItem()), index(item.Index()) {}
+
+  TKind kind;
+  TItem* item;
+  TItem* parent;
+  int index;
+  std::unique_ptr<TItem> owned;
+};
+
+// A changed name, hint, file name or hidden flag.
+class TConDocument::TValueRecord : public THistoryRecord {
+public:
+  enum TKind { Name = 2, FileName = 3, Hidden = 4, Hint = 5 };
+  TValueRecord(TKind kind, TItem& item) : kind(kind), item(&item) {}
+
+  TKind kind;
+  TItem* item;
+  TLangStr textBefore, textAfter;
+  QString fileBefore, fileAfter;
+  bool hiddenBefore = false, hiddenAfter = false;
+};
+
+class TConDocument::THeaderRecord : public THistoryRecord {
+public:
+  std::unique_ptr<TConInfo> before, after;
+};
+
+namespace {
+
+std::unique_ptr<TConInfo> CopyOf(const TConInfo& info) {
+  auto copy = std::make_unique<TConInfo>();
+  copy->Assign(info);
+  return copy;
+}
+
+// The number a name stands for when it is made of digits and "-" only.
+bool WholeNumber(const QString& text, qint64& value) {
+  if (text.isEmpty()) return false;
+  for (QChar c : text)
+    if (!(c.isDigit() && c.unicode() < 128) && c != u'-') return false;
+  bool ok = false;
+  value = text.toLongLong(&ok);
+  return ok;
+}
+
+int CompareLatinNoCase(const QString& a, const QString& b) {
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    char16_t x = a[i].unicode(), y = b[i].unicode();
+    if (x >= u'A' && x <= u'Z') x = char16_t(x + 32);
+    if (y >= u'A' && y <= u'Z') y = char16_t(y + 32);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+} // namespace
+
+bool SiblingNameLess(const QString& a, const QString& b) {
+  qint64 x = 0, y = 0;
+  const bool numberA = WholeNumber(a, x), numberB = WholeNumber(b, y);
+  if (numberA != numberB) return numberA;
+  if (numberA && x != y) return x < y;
+  return CompareLatinNoCase(a, b) < 0;
+}
+
+std::unique_ptr<TItem> ExactCopy(const TItem& item) {
+  auto copy = std::make_unique<TItem>(item.Kind());
+  copy->SetName(item.Name());
+  copy->SetHint(item.Hint());
+  copy->SetFileName(item.FileName());
+  copy->SetHidden(item.Hidden());
+  for (int i = 0; i < item.ChildCount(); ++i) copy->AddChild(ExactCopy(item.Child(i)));
+  return copy;
+}
+
+TConDocument::TConDocument() : TDocument(ftContainer) {
+  Wire();
+  History().OnUndo = [this](THistoryRecord& r, bool& first) { UndoRecord(r, first, true); };
+  History().OnRedo = [this](THistoryRecord& r, bool& first) { UndoRecord(r, first, false); };
+}
+
+TConDocument::~TConDocument() {
+  // The tree goes with the file: nothing may be handed to the history any more.
+  m_file.OnItemDelete = nullptr;
+}
+
+void TConDocument::SetConView(TConView* view) {
+  m_conView = view;
+  SetView(view);
+}
+
+void TConDocument::Wire() {
+  m_file.OnItemInsert = [this](TConFile&, TItem& item) { ItemInserted(item); };
+  m_file.OnItemDelete = [this](TConFile&, TItem& item) { return ItemDeleting(item); };
+  const auto value = [this](TValueRecord::TKind kind, TItem& item) -> TValueRecord* {
+    if (!History().Accepting()) return nullptr;
+    auto record = std::make_unique<TValueRecord>(kind, item);
+    TValueRecord* kept = record.get();
+    History().Add(std::move(record));
+    return kept;
+  };
+  m_file.OnItemNameChanging = [this, value](TConFile&, TItem& item, const TLangStr& name) {
+    if (TValueRecord* r = value(TValueRecord::Name, item)) {
+      r->textBefore.AssignFrom(item.Name());
+      r->textAfter.AssignFrom(name);
+    }
+    Changed(item);
+  };
+  m_file.OnItemHintChanging = [this, value](TConFile&, TItem& item, const TLangStr& hint) {
+    if (TValueRecord* r = value(TValueRecord::Hint, item)) {
+      r->textBefore.AssignFrom(item.Hint());
+      r->textAfter.AssignFrom(hint);
+    }
+    Changed(item);
+  };
+  m_file.OnItemFileNameChanging = [this, value](TConFile&, TItem& item, const QString& fileName) {
+    if (TValueRecord* r = value(TValueRecord::FileName, item)) {
+      r->fileBefore = item.FileName();
+      r->fileAfter = fileName;
+    }
+    Changed(item);
+  };
+  m_file.OnItemHiddenChanging = [this, value](TConFile&, TItem& item, bool hidden) {
+    if (TValueRecord* r = value(TValueRecord::Hidden, item)) {
+      r->hiddenBefore = item.Hidden();
+      r->hiddenAfter = hidden;
+    }
+    Changed(item);
+  };
+  m_file.Info().OnChanging = [this](TInfo&) { HeaderChanging(); };
+  m_file.Info().OnChange = [this](TInfo&) { HeaderChanged(); };
+}
+
+void TConDocument::LoadFromFile(const QString& fileName) {
+  // The library hears of every file once the whole container is in, not entry by entry.
+  if (m_library) m_library->BeginUpdate(0);
+  try {
+    TDocument::LoadFromFile(fileName);
+  } catch (...) {
+    if (m_library) m_library->EndUpdate();
+    throw;
+  }
+  if (m_library) m_library->EndUpdate();
+}
+
+// ---- Notifications of the file
+
+void TConDocument::ItemInserted(TItem& item) {
+  if (History().Accepting()) History().Add(std::make_unique<TItemRecord>(TItemRecord::Inserted, item));
+  if (m_conView) m_conView->ItemInserted(item);
+}
+
+std::unique_ptr<TItem>* TConDocument::ItemDeleting(TItem& item) {
+  if (m_conView) m_conView->ItemDeleting(item);
+  if (const auto it = m_pendingSlots.find(&item); it != m_pendingSlots.end()) {
+    std::unique_ptr<TItem>* slot = it->second;
+    m_pendingSlots.erase(it);
+    return slot;
+  }
+  if (!History().Accepting()) return nullptr;  // not undoable: the tree frees it
+  auto record = std::make_unique<TItemRecord>(TItemRecord::Deleted, item);
+  std::unique_ptr<TItem>* slot = &record->owned;
+  History().Add(std::move(record));
+  return slot;
+}
+
+void TConDocument::Changed(TItem& item) {
+  if (m_conView) m_conView->ItemChanged(item);
+}
+
+void TConDocument::HeaderChanging() {
+  if (History().Accepting()) m_pendingHeader = CopyOf(m_file.Info());
+  else m_pendingHeader.reset();
+}
+
+void TConDocument::HeaderChanged() {
+  if (m_pendingHeader) {
+    auto record = std::make_unique<THeaderRecord>();
+    record->before = std::move(m_pendingHeader);
+    record->after = CopyOf(m_file.Info());
+    History().Add(std::move(record));
+  }
+  // Blocking changes the whole appearance.
+  UpdateView();
+}
+
+// ---- History handlers
+
+void TConDocument::ClearSelectionOnce(bool& first) {
+  if (first) return;
+  first = true;
+  if (m_conView) m_conView->ClearSelection();
+}
+
+void TConDocument::UndoRecord(THistoryRecord& r, bool& first, bool undo) {
+  if (auto* header = dynamic_cast<THeaderRecord*>(&r)) return m_file.Info().Assign(undo ? *header->before : *header->after);
+  if (auto* value = dynamic_cast<TValueRecord*>(&r)) {
+    switch (value->kind) {
+    case TValueRecord::Name: value->item->SetName(undo ? value->textBefore : value->textAfter); break;
+    case TValueRecord::Hint: value->item->SetHint(undo ? value->textBefore : value->textAfter); break;
+    case TValueRecord::FileName: value->item->SetFileName(undo ? value->fileBefore : value->fileAfter); break;
+    case TValueRecord::Hidden:
+      ClearSelectionOnce(first);
+      value->item->SetHidden(undo ? value->hiddenBefore : value->hiddenAfter);
+      break;
+    }
+    return;
+  }
+  auto& record = static_cast<TItemRecord&>(r);
+  // Undo takes an inserted item out and puts a deleted one back; redo the reverse.
+  const bool takeOut = (record.kind == TItemRecord::Inserted) == undo;
+  if (takeOut) {
+    m_pendingSlots.emplace(record.item, &record.owned);
+    record.parent->DeleteChild(record.item);
+    m_pendingSlots.erase(record.item);
+  } else {
+    ClearSelectionOnce(first);
+    record.parent->InsertChild(record.index, std::move(record.owned));
+  }
+}
+
+// ---- Commands
+
+TItem& TConDocument::InsertTarget(TItem* focused, bool intoFolder, int& index) {
+  if (!focused) {
+    index = 0;
+    return m_file.Root();
+  }
+  if (intoFolder && focused->Kind() == ikFolder) {
+    index = focused->ChildCount();
+    return *focused;
+  }
+  index = focused->Index() + 1;
+  return *focused->ParentItem();
+}
+
+TItemList TConDocument::InsertFiles(TItem* focused, const QStringList& files, bool asChildren) {
+  TItemList made;
+  if (files.isEmpty() || (asChildren && (!focused || focused->Kind() != ikFolder))) return made;
+  TEditGroup group(*this);
+  int index = 0;
+  TItem& parent = InsertTarget(focused, asChildren, index);
+  for (const QString& file : files) {
+    auto item = std::make_unique<TItem>(ikFile);
+    item->SetFileName(file);
+    if (TItem* kept = parent.InsertChild(index, std::move(item))) {
+      made.push_back(kept);
+      ++index;
+    }
+  }
+  return made;
+}
+
+TItem* TConDocument::InsertFolder(TItem* focused, const QString& name) {
+  TEditGroup group(*this);
+  int index = 0;
+  TItem& parent = InsertTarget(focused, false, index);
+  auto item = std::make_unique<TItem>(ikFolder);
+  TLangStr text;
+  text.SetCurrentText(name);
+  item->SetName(text);
+  return parent.InsertChild(index, std::move(item));
+}
+
+void TConDocument::Reorder(TItem& parent, const TItemList& order) {
+  // The items leave the tree (their records keep them for undo) and copies come back.
+  std::vector<std::unique_ptr<TItem>> copies;
+  for (TItem* item : order) copies.push_back(ExactCopy(*item));
+  for (int i = parent.ChildCount() - 1; i >= 0; --i)
+    if (std::find(order.begin(), order.end(), &parent.Child(i)) != order.end()) parent.DeleteChild(&parent.Child(i));
+  for (auto& copy : copies) parent.AddChild(std::move(copy));
+}
+
+void TConDocument::MoveUp(TItem& item) {
+  TItem* parent = item.ParentItem();
+  const int index = item.Index();
+  if (!parent || index <= 0) return;
+  TEditGroup group(*this);
+  auto copy = ExactCopy(item);
+  parent->DeleteChild(&item);
+  parent->InsertChild(index - 1, std::move(copy));
+}
+
+void TConDocument::MoveDown(TItem& item) {
+  TItem* parent = item.ParentItem();
+  const int index = item.Index();
+  if (!parent || index < 0 || index + 1 >= parent->ChildCount()) return;
+  TEditGroup group(*this);
+  auto copy = ExactCopy(item);
+  parent->DeleteChild(&item);
+  parent->InsertChild(index + 1, std::move(copy));
+}
+
+void TConDocument::Rename(TItem& item, const QString& text) {
+  if (text.isEmpty()) return;
+  TLangStr name;
+  name.AssignFrom(item.Name());
+  name.SetCurrentText(text);
+  TEditGroup group(*this);
+  item.SetName(name);
+}
+
+void TConDocument::ApplyItem(TItem& item, const TLangStr& name, const QString& fileName, bool hidden) {
+  TEditGroup group(*this);
+  item.SetName(name);
+  if (item.Kind() == ikFile) item.SetFileName(fileName);
+  item.SetHidden(hidden);
+}
+
+void TConDocument::SetHidden(const TItemList& items, bool hidden) {
+  TEditGroup group(*this);
+  for (TItem* item : items) item->SetHidden(hidden);
+}
+
+void TConDocument::SetHint(TItem& item, const TLangStr& hint) {
+  TEditGroup group(*this);
+  item.SetHint(hint);
+}
+
+void TConDocument::SortByName(TItem& focused) {
+  TItem* parent = focused.ParentItem();
+  if (!parent) return;
+  TItemList order;
+  for (int i = 0; i < parent->ChildCount(); ++i) order.push_back(&parent->Child(i));
+  std::stable_sort(order.begin(), order.end(),
+                   [](const TItem* a, const TItem* b) { return SiblingNameLess(a->Name().DisplayText(), b->Name().DisplayText()); });
+  TEditGroup group(*this);
+  Reorder(*parent, order);
+}
+
+void TConDocument::SortByFileName(TItem& focused) {
+  TItem* parent = focused.ParentItem();
+  if (!parent) return;
+  TItemList order;
+  for (int i = 0; i < parent->ChildCount(); ++i) order.push_back(&parent->Child(i));
+  std::stable_sort(order.begin(), order.end(), [](const TItem* a, const TItem* b) {
+    const int files = CompareLatinNoCase(a->FileName(), b->FileName());
+    if (files != 0) return files < 0;
+    return SiblingNameLess(a->Name().DisplayText(), b->Name().DisplayText());
+  });
+  TEditGroup group(*this);
+  Reorder(*parent, order);
+}
+
+void TConDocument::AssignHeader(const TConInfo& copy) {
+  TEditGroup group(*this);
+  m_file.Info().Assign(copy);
+}
+
+void TConDocument::DeleteItems(const TItemList& items) {
+  if (items.empty()) return;
+  TEditGroup group(*this);
+  // From the last to the first; an item inside another deleted one goes with it.
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    bool inside = false;
+    for (TItem* p = (*it)->ParentItem(); p && !inside; p = p->ParentItem())
+      inside = std::find(items.begin(), items.end(), p) != items.end();
+    if (!inside && (*it)->ParentItem()) (*it)->ParentItem()->DeleteChild(*it);
+  }
+}
+
+QString TConDocument::CopyItems(const TItemList& items) {
+  ConBuffer().Clear();
+  QString text;
+  for (const TItem* item : items) {
+    ConBuffer().AddCopy(*item);
+    text += item->FileName();
+    text += u'\n';
+  }
+  return text;
+}
+
+TItemList TConDocument::Paste(TItem* focused) {
+  TItemList made;
+  const TConBuffer& buffer = ConBuffer();
+  if (buffer.IsEmpty()) return made;
+  TEditGroup group(*this);
+  if (m_conView) m_conView->ClearSelection();
+  int index = 0;
+  TItem& parent = InsertTarget(focused, true, index);
+  for (qsizetype i = 0; i < buffer.Count(); ++i) {
+    auto copy = std::make_unique<TItem>(buffer.Item(i).Kind());
+    copy->Assign(buffer.Item(i));
+    if (TItem* kept = parent.InsertChild(index, std::move(copy))) {
+      made.push_back(kept);
+      ++index;
+    }
+  }
+  return made;
+}
+
+bool TConDocument::HiddenState(const TItemList& items) {
+  qsizetype hidden = 0;
+  for (const TItem* item : items) hidden += item->Hidden() ? 1 : 0;
+  return AtLeastHalf(hidden, qsizetype(items.size()));
+}
+
+} // namespace gs

@@ -1,0 +1,103 @@
+// TConDocument: a container being edited. Every change of its tree and header goes through the
+// undo history; the document is the one subscriber of its file's notifications and forwards
+// each to the history and to the view.
+#pragma once
+
+#include "documents/ConFiles.h"
+#include "shell/Docs.h"
+
+#include <QStringList>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace gs {
+
+class TLibrary;
+
+// What the container's window hears beyond the common view calls.
+class TConView : public TDocumentView {
+public:
+  virtual void ItemInserted(TItem& item) = 0;
+  virtual void ItemDeleting(TItem& item) = 0;
+  virtual void ItemChanged(TItem& item) = 0;
+  virtual void ClearSelection() = 0;
+};
+
+using TItemList = std::vector<TItem*>;
+
+class TConDocument : public TDocument {
+public:
+  TConDocument();
+  ~TConDocument() override;
+
+  TFile& File() override { return m_file; }
+  TConFile& Container() { return m_file; }
+  const TConFile& Container() const { return m_file; }
+  bool Blocked() const { return m_file.Info().Blocked(); }
+  void SetConView(TConView* view);
+  // Where the files of a loaded container are entered; may be null.
+  void SetLibrary(TLibrary* library) { m_library = library; }
+
+  void LoadFromFile(const QString& fileName) override;
+
+  // Each runs in one history group with the view's update around it and returns the items
+  // it made. Siblings go after the focused item in its parent (at the top of the root when
+  // nothing is focused); children at the end of the focused folder.
+  TItemList InsertFiles(TItem* focused, const QStringList& files, bool asChildren);
+  TItem* InsertFolder(TItem* focused, const QString& name);
+  // One place earlier or later among the siblings.
+  void MoveUp(TItem& item);
+  void MoveDown(TItem& item);
+  // A non-empty text becomes the current-language text of a copy of the name.
+  void Rename(TItem& item, const QString& text);
+  // The item dialog's OK: name, file name and hidden, each recorded when it changes.
+  void ApplyItem(TItem& item, const TLangStr& name, const QString& fileName, bool hidden);
+  void SetHidden(const TItemList& items, bool hidden);
+  void SetHint(TItem& item, const TLangStr& hint);
+  void SortByName(TItem& focused);
+  void SortByFileName(TItem& focused);
+  void AssignHeader(const TConInfo& copy);
+  void DeleteItems(const TItemList& items);
+  // Copy: the buffer holds copies of the items; the file names for the system clipboard.
+  static QString CopyItems(const TItemList& items);
+  TItemList Paste(TItem* focused);
+
+  // Where a paste or a new sibling goes: the parent and the index of the first new item.
+  TItem& InsertTarget(TItem* focused, bool intoFolder, int& index);
+  // "Hidden" shows checked when at least one item is hidden and the hidden ones are at least
+  // half of them (rounded half to even).
+  static bool HiddenState(const TItemList& items);
+
+private:
+  class TItemRecord;
+  class TValueRecord;
+  class THeaderRecord;
+
+  void Wire();
+  void ItemInserted(TItem& item);
+  std::unique_ptr<TItem>* ItemDeleting(TItem& item);
+  void HeaderChanging();
+  void HeaderChanged();
+  void UndoRecord(THistoryRecord& record, bool& first, bool undo);
+  void ClearSelectionOnce(bool& first);
+  void Changed(TItem& item);
+  // Takes the siblings out and puts copies back in the given order.
+  void Reorder(TItem& parent, const TItemList& order);
+
+  TConFile m_file;
+  TConView* m_conView = nullptr;
+  TLibrary* m_library = nullptr;
+  std::unique_ptr<TConInfo> m_pendingHeader;
+  // Where an undo or redo puts the item it takes out of the tree.
+  std::unordered_map<const TItem*, std::unique_ptr<TItem>*> m_pendingSlots;
+};
+
+// The order of sibling names: whole numbers (digits and "-" only) first, by value; then the
+// other names with Latin letters compared without regard to case, other characters by code.
+// A total order, so that sorting is well defined.
+bool SiblingNameLess(const QString& a, const QString& b);
+// A copy of the item and its children that keeps every Hidden flag.
+std::unique_ptr<TItem> ExactCopy(const TItem& item);
+
+} // namespace gs
