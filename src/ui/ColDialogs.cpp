@@ -140,9 +140,22 @@ const TLangStr& THintDialog::Result() {
   return m_copy;
 }
 
+namespace {
+
+std::unique_ptr<TInfo> CopyOf(const TInfo& info, std::unique_ptr<TInfo> empty) {
+  empty->Assign(info);
+  return empty;
+}
+
+} // namespace
+
 TColDialog::TColDialog(QWidget* parent, const QString& name, const TColInfo& info, TRecent* recent, const QString& iconDir)
-    : QDialog(parent), TLangForm(this), m_recent(recent), m_iconDir(iconDir) {
-  m_copy.Assign(info);
+    : TColDialog(parent, name, CopyOf(info, std::make_unique<TColInfo>()), ftCollection, recent, iconDir) {}
+
+TColDialog::TColDialog(QWidget* parent, const QString& name, std::unique_ptr<TInfo> header, TFileType kind, TRecent* recent,
+                       const QString& iconDir)
+    : QDialog(parent), TLangForm(this), m_copy(std::move(header)), m_kind(kind), m_recent(recent), m_iconDir(iconDir) {
+  const TInfo& info = *m_copy;
   setWindowTitle(FormatLang(LangString(TLangSection::Captions, 3300), {name}));
   m_title = new QLineEdit(info.Title().DisplayText(), this);
   m_title->setMinimumWidth(320);
@@ -162,32 +175,40 @@ TColDialog::TColDialog(QWidget* parent, const QString& name, const TColInfo& inf
   SetLangId(paste, 3308);
   SetLangId(reset, 3309);
   m_icon->setMenu(menu);
+  m_browse = browse;
+  m_paste = paste;
+  m_reset = reset;
   connect(menu, &QMenu::aboutToShow, this, [=, this] {
-    copy->setEnabled(!m_copy.Icon().isEmpty());
-    reset->setEnabled(!m_copy.Icon().isEmpty());
-    paste->setEnabled(!QApplication::clipboard()->text().isEmpty());
+    const bool open = !m_title->isReadOnly();
+    copy->setEnabled(!m_copy->Icon().isEmpty());
+    reset->setEnabled(open && !m_copy->Icon().isEmpty());
+    paste->setEnabled(open && !QApplication::clipboard()->text().isEmpty());
+    browse->setEnabled(open);
   });
   const auto browseIcon = [this] {
-    const QString start = QFileInfo(m_copy.Icon()).isFile() ? m_copy.Icon() : m_iconDir;
+    const QString start = QFileInfo(m_copy->Icon()).isFile() ? m_copy->Icon() : m_iconDir;
     const QStringList names = FileDialogs().OpenFiles(this, QString(), start, QStringLiteral("Icons (*.ico *.png)"), false);
     if (names.isEmpty()) return;
-    m_copy.SetIcon(names.front());
+    m_copy->SetIcon(names.front());
     m_iconDir = QFileInfo(names.front()).absolutePath();
     UpdateIcon();
   };
-  connect(m_icon, &QToolButton::clicked, this, browseIcon);
+  connect(m_icon, &QToolButton::clicked, this, [this, browseIcon] {
+    if (!m_title->isReadOnly()) browseIcon();
+  });
   connect(browse, &QAction::triggered, this, browseIcon);
-  connect(copy, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(m_copy.Icon()); });
+  connect(copy, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(m_copy->Icon()); });
   connect(paste, &QAction::triggered, this, [this] {
-    m_copy.SetIcon(QApplication::clipboard()->text().trimmed());
+    m_copy->SetIcon(QApplication::clipboard()->text().trimmed());
     UpdateIcon();
   });
   connect(reset, &QAction::triggered, this, [this] {
-    m_copy.SetIcon(QString());
+    m_copy->SetIcon(QString());
     UpdateIcon();
   });
   UpdateIcon();
   auto* form = new QFormLayout;
+  m_form = form;
   AddRow(form, this, 3301, u"&Title:", m_title);
   AddRow(form, this, 3302, u"&Author:", m_author);
   AddRow(form, this, 3303, u"&URL:", m_url);
@@ -195,26 +216,56 @@ TColDialog::TColDialog(QWidget* parent, const QString& name, const TColInfo& inf
   AddRow(form, this, 3305, u"&Icon:", m_icon);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
-  layout->addWidget(OkCancel(this));
+  QDialogButtonBox* buttons = OkCancel(this);
+  m_ok = buttons->button(QDialogButtonBox::Ok);
+  layout->addWidget(buttons);
   Translate();
 }
 
-void TColDialog::UpdateIcon() {
-  m_icon->setIcon(IconList().IconOr(m_copy.Icon(), ftCollection));
-  m_icon->setToolTip(m_copy.Icon());
+void TColDialog::SetReadOnly(bool readOnly) {
+  m_title->setReadOnly(readOnly);
+  m_comment->setReadOnly(readOnly);
+  m_author->setEnabled(!readOnly);
+  m_url->setEnabled(!readOnly);
 }
 
-const TColInfo& TColDialog::Result() {
-  m_copy.Title().SetCurrentText(m_title->text());
-  m_copy.SetAuthor(m_author->currentText());
-  m_copy.SetURL(m_url->currentText());
+void TColDialog::UpdateIcon() {
+  m_icon->setIcon(IconList().IconOr(m_copy->Icon(), m_kind));
+  m_icon->setToolTip(m_copy->Icon());
+}
+
+const TInfo& TColDialog::Collect() {
+  m_copy->Title().SetCurrentText(m_title->text());
+  m_copy->SetAuthor(m_author->currentText());
+  m_copy->SetURL(m_url->currentText());
   QString comment = m_comment->toPlainText();
-  m_copy.Hint().SetCurrentText(comment.replace(u'\n', QStringLiteral("\r\n")));
+  m_copy->Hint().SetCurrentText(comment.replace(u'\n', QStringLiteral("\r\n")));
   if (m_recent) {
-    if (!m_copy.Author().isEmpty()) m_recent->Add(QStringLiteral("Author"), m_copy.Author());
-    if (!m_copy.URL().isEmpty()) m_recent->Add(QStringLiteral("URL"), m_copy.URL());
+    if (!m_copy->Author().isEmpty()) m_recent->Add(QStringLiteral("Author"), m_copy->Author());
+    if (!m_copy->URL().isEmpty()) m_recent->Add(QStringLiteral("URL"), m_copy->URL());
   }
-  return m_copy;
+  return *m_copy;
+}
+
+TConDialog::TConDialog(QWidget* parent, const QString& name, const TConInfo& info, TRecent* recent, const QString& iconDir)
+    : TColDialog(parent, name, CopyOf(info, std::make_unique<TConInfo>()), ftContainer, recent, iconDir) {
+  m_blocked = new QCheckBox(QStringLiteral("&Blocked"), this);
+  SetLangId(m_blocked, 3310);
+  m_blocked->setChecked(info.Blocked());
+  Form()->addRow(QString(), m_blocked);
+  SetReadOnly(info.Blocked());
+  OkButton()->setEnabled(!info.Blocked());
+  connect(m_blocked, &QCheckBox::clicked, this, [this] {
+    SetReadOnly(m_blocked->isChecked());
+    OkButton()->setEnabled(true);
+  });
+  Translate();
+}
+
+const TConInfo& TConDialog::Result() {
+  auto& info = const_cast<TConInfo&>(static_cast<const TConInfo&>(Collect()));
+  info.SetBlocked(m_blocked->isChecked());
+  return info;
 }
 
 } // namespace gs

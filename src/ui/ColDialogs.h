@@ -2,13 +2,17 @@
 #pragma once
 
 #include "documents/ColFiles.h"
+#include "documents/ConFiles.h"
 
 #include "ui/LangForm.h"
 
 #include <QDialog>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
+class QPushButton;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
@@ -61,12 +65,24 @@ private:
 class TColDialog : public QDialog, public TLangForm {
 public:
   TColDialog(QWidget* parent, const QString& name, const TColInfo& info, TRecent* recent, const QString& iconDir);
-  const TColInfo& Result();
+  const TColInfo& Result() { return static_cast<const TColInfo&>(Collect()); }
+
+protected:
+  // Works on copy, an assigned copy of the header; kind gives the default image.
+  TColDialog(QWidget* parent, const QString& name, std::unique_ptr<TInfo> copy, TFileType kind, TRecent* recent,
+             const QString& iconDir);
+  // The copy with the dialog's values; the author and URL join their recent lists.
+  const TInfo& Collect();
+  QFormLayout* Form() const { return m_form; }
+  // Read-only fields for a header that may not be changed.
+  void SetReadOnly(bool readOnly);
+  QPushButton* OkButton() const { return m_ok; }
 
 private:
   void UpdateIcon();
 
-  TColInfo m_copy;
+  std::unique_ptr<TInfo> m_copy;
+  TFileType m_kind;
   TRecent* m_recent;
   QString m_iconDir;
   QLineEdit* m_title;
@@ -74,6 +90,22 @@ private:
   QComboBox* m_url;
   QPlainTextEdit* m_comment;
   QToolButton* m_icon;
+  QFormLayout* m_form;
+  QPushButton* m_ok = nullptr;
+  QAction* m_browse = nullptr;
+  QAction* m_paste = nullptr;
+  QAction* m_reset = nullptr;
+};
+
+// The container's properties: the collection's fields and "&Blocked". A blocked header is
+// read-only, and OK waits until the box is clicked.
+class TConDialog : public TColDialog {
+public:
+  TConDialog(QWidget* parent, const QString& name, const TConInfo& info, TRecent* recent, const QString& iconDir);
+  const TConInfo& Result();
+
+private:
+  QCheckBox* m_blocked;
 };
 
 } // namespace gs

@@ -103,7 +103,7 @@ const TColumnLayoutDef kColumnLayout = {
 } // namespace
 
 TColDoc::TColDoc(TColDocument& document, const TUiContext& context, QWidget* parent)
-    : QWidget(parent), m_document(document), m_context(context) {
+    : TDocFrame(parent), m_document(document), m_context(context) {
   m_model = new TColModel(document.Collection(), this);
   m_model->OnEditText = [this](TColLine& line, const QString& text) {
     if (m_document.AddingLine()) m_document.FinishAddLine(line, text);
@@ -165,6 +165,10 @@ TColDoc::TColDoc(TColDocument& document, const TUiContext& context, QWidget* par
   connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { m_selectionValid = false; });
   connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { m_selectionValid = false; });
   document.SetColView(this);
+}
+
+QAbstractItemView& TColDoc::ItemView() {
+  return *m_list;
 }
 
 TColDoc::~TColDoc() {

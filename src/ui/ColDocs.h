@@ -3,7 +3,7 @@
 #pragma once
 
 #include "shell/ColDocument.h"
-#include "ui/EditTarget.h"
+#include "ui/DocFrame.h"
 #include "ui/UiContext.h"
 
 #include <QTreeView>
@@ -25,7 +25,7 @@ public:
   bool Editing() const { return state() == EditingState; }
 };
 
-class TColDoc : public QWidget, public TColView, public TEditTarget {
+class TColDoc : public TDocFrame, public TColView {
   Q_OBJECT
 public:
   TColDoc(TColDocument& document, const TUiContext& context, QWidget* parent = nullptr);
@@ -34,7 +34,8 @@ public:
   TColDocument& Document() { return m_document; }
   TColModel& Model() { return *m_model; }
   TColListView& List() { return *m_list; }
-  QMenu* DocumentMenu() const { return m_menu; }
+  QMenu* DocumentMenu() const override { return m_menu; }
+  QAbstractItemView& ItemView() override;
   TCommands& Commands() { return *m_commands; }
   // The selected lines in display order.
   TLineList SelectedLines() const;
@@ -53,9 +54,9 @@ public:
   bool CanRun(TEditCommand command) const override;
   void Run(TEditCommand command) override;
 
-  void Translate();
+  void Translate() override;
   // The column layout under "Collection" in the settings file.
-  void SaveColumns() const;
+  void SaveColumns() const override;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

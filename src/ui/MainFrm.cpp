@@ -8,6 +8,7 @@
 #include "shell/General.h"
 #include "ui/ColDocs.h"
 #include "ui/CommandTable.h"
+#include "ui/DocFrame.h"
 #include "ui/EditTarget.h"
 #include "ui/FileDialogs.h"
 #include "ui/IconList.h"
@@ -320,6 +321,7 @@ void TMainForm::BindCommands() {
   TSettings& s = m_shell.Settings();
   const auto active = [this] { return m_documents.Active() != nullptr; };
   c.Bind("NewCollection", [this] { m_documents.New(ftCollection, true); });
+  c.Bind("NewContainer", [this] { m_documents.New(ftContainer, true); });
   c.Bind("FileOpen", [this] { Open(); });
   c.Bind("FileClose", [this] { m_documents.Close(*m_documents.Active()); }, active);
   c.Bind("FileCloseAll", [this] { m_documents.CloseAll(); }, [this] { return m_documents.Count() > 0; });
@@ -409,7 +411,7 @@ void TMainForm::UpdateActions() {
 
 // ---- Documents and tabs
 
-QWidget* TMainForm::FrameOf(const TDocument* document) const {
+TDocFrame* TMainForm::FrameOf(const TDocument* document) const {
   for (const auto& [d, frame] : m_frames)
     if (d == document) return frame;
   return nullptr;
@@ -417,14 +419,11 @@ QWidget* TMainForm::FrameOf(const TDocument* document) const {
 
 void TMainForm::BindDocuments() {
   m_documents.SetRecent(&m_shell.Recent());
-  m_documents.SetFactory([](TFileType kind) -> std::unique_ptr<TDocument> {
-    if (kind == ftCollection) return std::make_unique<TColDocument>();
-    return nullptr;
-  });
+  m_documents.SetFactory([this](TFileType kind) { return CreateEditedDocument(kind, m_shell); });
   m_documents.OnGetSaveName = [this](TDocument& d) { return AskSaveName(d); };
   m_documents.OnVisitWebSite = [this] { OpenWebAddress(m_shell.ProgramString(psWebSite).DisplayText()); };
   m_documents.OnAdd = [this](TDocument& d) {
-    auto* frame = new TColDoc(static_cast<TColDocument&>(d), m_context, m_stack);
+    TDocFrame* frame = CreateDocFrame(d, m_shell, m_context, m_stack);
     m_frames.emplace_back(&d, frame);
     m_stack->addWidget(frame);
     frame->Translate();
@@ -435,20 +434,19 @@ void TMainForm::BindDocuments() {
     m_tabItems.push_back(item);
     m_noDocuments->setVisible(false);
     UpdateTab(d);
-    connect(&frame->List(), &QWidget::customContextMenuRequested, this, [this] { UpdateActions(); });
-    connect(frame->List().selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
+    connect(&frame->ItemView(), &QWidget::customContextMenuRequested, this, [this] { UpdateActions(); });
+    connect(frame->ItemView().selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
   };
   m_documents.OnActivate = [this](TDocument& d) {
     const int index = m_documents.IndexOf(&d);
-    QWidget* frame = FrameOf(&d);
+    TDocFrame* frame = FrameOf(&d);
     m_stack->setCurrentWidget(frame);
     {
       const QSignalBlocker block(m_tabs);
       m_tabs->setCurrentIndex(index + 1);
     }
     for (int i = 0; i < m_tabItems.size(); ++i) m_tabItems[i]->setChecked(i == index);
-    auto* colFrame = static_cast<TColDoc*>(frame);
-    m_mergedMenu = colFrame->DocumentMenu()->menuAction();
+    m_mergedMenu = frame->DocumentMenu()->menuAction();
     menuBar()->insertAction(m_generatorMenu, m_mergedMenu);
     if (isVisible()) frame->setFocus();
     QTimer::singleShot(0, this, [this] { UpdateCaption(); UpdateActions(); });
@@ -466,7 +464,7 @@ void TMainForm::BindDocuments() {
           menuBar()->removeAction(m_mergedMenu);
           m_mergedMenu = nullptr;
         }
-        if (!m_closing) static_cast<TColDoc*>(it->second)->SaveColumns();
+        if (!m_closing) it->second->SaveColumns();
         delete it->second;
         m_frames.erase(it);
         break;

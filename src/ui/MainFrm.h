@@ -19,7 +19,7 @@ class QToolBar;
 
 namespace gs {
 
-class TColDoc;
+class TDocFrame;
 class TCommands;
 class TEditTarget;
 class TLibForm;
@@ -41,7 +41,7 @@ public:
   QToolBar& ToolBar() { return *m_toolBar; }
   TLibForm& LibraryPane() { return *m_libraryPane; }
   // The frame that shows a document; null for none.
-  QWidget* FrameOf(const TDocument* document) const;
+  TDocFrame* FrameOf(const TDocument* document) const;
 
   // Opens files as the open dialog does; a request that arrives while a dialog is open or a
   // document loads waits until the window is free.
@@ -107,7 +107,7 @@ private:
   QList<QAction*> m_tabItems;
   QHash<QAction*, QAction*> m_buttons;  // command -> its toolbar place
   QAction* m_noDocuments = nullptr;
-  std::vector<std::pair<TDocument*, TColDoc*>> m_frames;
+  std::vector<std::pair<TDocument*, TDocFrame*>> m_frames;
   QStringList m_received;  // files handed over while the window was busy
   int m_languageToken = -1;
   bool m_closing = false;
