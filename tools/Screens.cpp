@@ -10,6 +10,8 @@
 #include "shell/General.h"
 #include "ui/ColDocs.h"
 #include "ui/ColModel.h"
+#include "ui/ConDocs.h"
+#include "ui/ConModel.h"
 #include "ui/IconList.h"
 #include "ui/InstallDialog.h"
 #include "ui/MainFrm.h"
@@ -144,6 +146,15 @@ int main(int argc, char** argv) {
       } else if (name == u"library") {
         FillLibrary(shell, lines, home.path());
         window.UpdateActions();
+      } else if (name == u"container") {
+        // The samples as the installer leaves them: a container and its files, opened.
+        shell.UpdateStores([&] { shell.Packages().InstallFile(SamplesFolder().filePath(QStringLiteral("glossmith-samples.qpi")), true); });
+        window.OpenFiles({QDir(shell.Folders().packagesDir).filePath(QStringLiteral("samples.qpc"))});
+        Settle();
+        if (auto* frame = qobject_cast<gs::TConDoc*>(window.FrameOf(window.Documents().Active()))) {
+          frame->Tree().expandAll();
+          frame->Tree().setCurrentIndex(frame->Model().index(0, 0, frame->Model().index(0, 0)));
+        }
       } else if (name == u"install") {
         gs::TInsFile installer(SamplesFolder().filePath(QStringLiteral("glossmith-samples.qpi")));
         gs::TInstallDialog dialog(&window, installer, nullptr);
