@@ -4,6 +4,7 @@
 #include "shell/Library.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace gs {
 
@@ -281,8 +282,9 @@ void TConDocument::Reorder(TItem& parent, const TItemList& order) {
   // The items leave the tree (their records keep them for undo) and copies come back.
   std::vector<std::unique_ptr<TItem>> copies;
   for (TItem* item : order) copies.push_back(ExactCopy(*item));
+  const std::unordered_set<const TItem*> leaving(order.begin(), order.end());
   for (int i = parent.ChildCount() - 1; i >= 0; --i)
-    if (std::find(order.begin(), order.end(), &parent.Child(i)) != order.end()) parent.DeleteChild(&parent.Child(i));
+    if (leaving.count(&parent.Child(i))) parent.DeleteChild(&parent.Child(i));
   for (auto& copy : copies) parent.AddChild(std::move(copy));
 }
 

@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <functional>
+#include <unordered_map>
 
 namespace gs {
 namespace {
@@ -94,6 +95,8 @@ TConDoc::TConDoc(TConDocument& document, TShell& shell, const TUiContext& contex
     (m_document.Blocked() ? m_shortPopup : m_popup)->popup(m_tree->viewport()->mapToGlobal(at));
   });
   connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { m_commands->Update(); });
+  connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { m_selectionValid = false; });
+  connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_selectionValid = false; });
   document.SetConView(this);
   UpdateView();
 }
@@ -194,18 +197,23 @@ void TConDoc::BuildMenus() {
 // ---- Items
 
 TItemList TConDoc::SelectedItems() const {
-  TItemList items;
-  QModelIndexList rows = m_tree->selectionModel()->selectedRows();
-  // Display order: parents before children, siblings by row.
+  if (m_selectionValid) return m_selection;
+  // From the selection's ranges, not row by row: many selected rows are a few ranges.
   const auto path = [](QModelIndex index) {
     std::vector<int> p;
     for (; index.isValid(); index = index.parent()) p.insert(p.begin(), index.row());
     return p;
   };
-  std::sort(rows.begin(), rows.end(), [&](const QModelIndex& a, const QModelIndex& b) { return path(a) < path(b); });
-  for (const QModelIndex& index : rows)
-    if (TItem* item = m_model->ItemAt(index)) items.push_back(item);
-  return items;
+  std::vector<std::pair<std::vector<int>, QItemSelectionRange>> ranges;
+  for (const QItemSelectionRange& range : m_tree->selectionModel()->selection())
+    if (range.isValid()) ranges.emplace_back(path(range.topLeft()), range);
+  std::sort(ranges.begin(), ranges.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  m_selection.clear();
+  for (const auto& [top, range] : ranges)
+    for (int row = range.top(); row <= range.bottom(); ++row)
+      if (TItem* item = m_model->ItemAt(m_model->index(row, 0, range.parent()))) m_selection.push_back(item);
+  m_selectionValid = true;
+  return m_selection;
 }
 
 TItem* TConDoc::FocusedItem() const {
@@ -335,19 +343,40 @@ void TConDoc::EndViewUpdate() {
 }
 
 void TConDoc::SelectItems(const TItemList& items) {
-  QItemSelection selection;
-  QModelIndex last;
+  // Rows by parent, found in one pass over each parent's children; neighbouring rows make one
+  // range each.
+  std::unordered_map<TItem*, std::vector<int>> rows;
+  std::unordered_map<TItem*, std::unordered_map<const TItem*, int>> known;
+  TItem* lastParent = nullptr;
+  int lastRow = -1;
   for (TItem* item : items) {
-    const QModelIndex index = m_model->IndexOf(item);
-    if (!index.isValid()) continue;
-    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) m_tree->expand(p);
-    selection.select(index, index);
-    last = index;
+    TItem* parent = item->ParentItem();
+    if (!parent) continue;
+    auto it = known.find(parent);
+    if (it == known.end()) it = known.emplace(parent, m_model->RowsOf(*parent)).first;
+    const auto row = it->second.find(item);
+    if (row == it->second.end()) continue;
+    rows[parent].push_back(row->second);
+    lastParent = parent;
+    lastRow = row->second;
+  }
+  QItemSelection selection;
+  for (auto& [parent, list] : rows) {
+    const QModelIndex parentIndex = m_model->IndexOf(parent);
+    for (QModelIndex p = parentIndex; p.isValid(); p = p.parent()) m_tree->expand(p);
+    std::sort(list.begin(), list.end());
+    for (size_t i = 0; i < list.size();) {
+      size_t j = i;
+      while (j + 1 < list.size() && list[j + 1] == list[j] + 1) ++j;
+      selection.select(m_model->index(list[i], 0, parentIndex), m_model->index(list[j], 0, parentIndex));
+      i = j + 1;
+    }
   }
   m_tree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-  if (last.isValid()) {
-    m_tree->selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
-    m_tree->scrollTo(last);
+  if (lastParent) {
+    const QModelIndex focus = m_model->index(lastRow, 0, m_model->IndexOf(lastParent));
+    m_tree->selectionModel()->setCurrentIndex(focus, QItemSelectionModel::NoUpdate);
+    m_tree->scrollTo(focus);
   }
 }
 

@@ -91,6 +91,8 @@ private:
   std::unordered_set<const TItem*> m_expanded, m_gone;
   TItemList m_keptSelection, m_inserted;
   const TItem* m_keptFocus = nullptr;
+  mutable TItemList m_selection;  // SelectedItems, until the selection or the rows change
+  mutable bool m_selectionValid = false;
   int m_updateDepth = 0;
   bool m_selectionCleared = false;
 };

@@ -46,6 +46,15 @@ int TConModel::RowOf(const TItem& item) const {
   return -1;
 }
 
+std::unordered_map<const TItem*, int> TConModel::RowsOf(const TItem& parent) const {
+  std::unordered_map<const TItem*, int> rows;
+  rows.reserve(size_t(parent.ChildCount()));
+  int row = 0;
+  for (int i = 0; i < parent.ChildCount(); ++i)
+    if (Shown(parent.Child(i))) rows.emplace(&parent.Child(i), row++);
+  return rows;
+}
+
 TItem* TConModel::ItemAt(const QModelIndex& index) const {
   return index.isValid() ? static_cast<TItem*>(index.internalPointer()) : nullptr;
 }

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QSet>
 #include <functional>
+#include <unordered_map>
 
 namespace gs {
 
@@ -29,6 +30,8 @@ public:
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   TItem* ItemAt(const QModelIndex& index) const;
+  // The row of every shown child of parent, in one pass.
+  std::unordered_map<const TItem*, int> RowsOf(const TItem& parent) const;
   QModelIndex IndexOf(const TItem* item) const;
   void BeginReset();
   void EndReset();
