@@ -99,6 +99,7 @@ TConDoc::TConDoc(TConDocument& document, TShell& shell, const TUiContext& contex
   connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_selectionValid = false; });
   document.SetConView(this);
   UpdateView();
+  RevealMarked();  // the document may have been loaded before its frame was made
 }
 
 TConDoc::~TConDoc() {
@@ -333,6 +334,7 @@ void TConDoc::EndViewUpdate() {
       if (!m_gone.count(item)) select.push_back(item);
   }
   SelectItems(select);
+  if (!m_document.History().Recording() && !m_document.History().Busy()) RevealMarked();
   if (select.empty() && m_keptFocus && !m_gone.count(m_keptFocus))
     m_tree->selectionModel()->setCurrentIndex(m_model->IndexOf(m_keptFocus), QItemSelectionModel::NoUpdate);
   m_inserted.clear();
@@ -340,6 +342,14 @@ void TConDoc::EndViewUpdate() {
   m_gone.clear();
   m_expanded.clear();
   m_commands->Update();
+}
+
+void TConDoc::RevealMarked() {
+  // A file just loaded shows where the master dictionary and the list file are.
+  WalkItems(m_document.Container().Root(), [this](TItem& item) {
+    if (item.Kind() != ikFile || !(IsMaster(item) || IsListFile(item))) return;
+    for (QModelIndex p = m_model->IndexOf(item.ParentItem()); p.isValid(); p = p.parent()) m_tree->expand(p);
+  });
 }
 
 void TConDoc::SelectItems(const TItemList& items) {

@@ -74,6 +74,7 @@ private:
   void EditHint();
   void EditProperties();
   void SelectItems(const TItemList& items);
+  void RevealMarked();
   bool IsMaster(const TItem& item) const;
   bool IsListFile(const TItem& item) const;
 

@@ -8,6 +8,7 @@
 #include "shell/General.h"
 #include "ui/ColDocs.h"
 #include "ui/CommandTable.h"
+#include "ui/DescDialog.h"
 #include "ui/DocFrame.h"
 #include "ui/EditTarget.h"
 #include "ui/FileDialogs.h"
@@ -322,6 +323,14 @@ void TMainForm::BindCommands() {
   const auto active = [this] { return m_documents.Active() != nullptr; };
   c.Bind("NewCollection", [this] { m_documents.New(ftCollection, true); });
   c.Bind("NewContainer", [this] { m_documents.New(ftContainer, true); });
+  const auto saved = [this] { return m_documents.Active() && !m_documents.Active()->FileName().isEmpty(); };
+  c.Bind("FileShow", [this] { m_shell.Library().ShowFile(m_documents.Active()->FileName()); }, saved);
+  c.Bind("FileDescription", [this] {
+    TDocument& d = *m_documents.Active();
+    TDescDialog dialog(this, d.FileName().isEmpty() ? d.DisplayName() : d.FileName(), d.FileInfo(),
+                       d.FileName().isEmpty() ? nullptr : &m_shell.Library());
+    dialog.exec();
+  }, [this] { return m_documents.Active() != nullptr; });
   c.Bind("FileOpen", [this] { Open(); });
   c.Bind("FileClose", [this] { m_documents.Close(*m_documents.Active()); }, active);
   c.Bind("FileCloseAll", [this] { m_documents.CloseAll(); }, [this] { return m_documents.Count() > 0; });

@@ -119,6 +119,7 @@ TEST_F(ConDocsTest, TheSamplesContainerOpensAndItsEditsAreSaved) {
   const QString file = QDir(home.path()).filePath("samples.qpc");
   ASSERT_TRUE(QFile::copy(kSamples + "/samples.qpc", file));
   for (const char* name : {"names.qdx", "places.qdx"}) QFile::copy(kSamples + "/" + name, QDir(home.path()).filePath(name));
+  ASSERT_TRUE(shell->AssignMasterDictionary(QDir(home.path()).filePath("names.qdx")));
   Window().OpenFiles({file});
   ASSERT_EQ(Window().Documents().Count(), 1);
   ASSERT_EQ(Window().Documents().Active()->Kind(), ftContainer);
@@ -126,6 +127,8 @@ TEST_F(ConDocsTest, TheSamplesContainerOpensAndItsEditsAreSaved) {
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   ASSERT_GT(model.rowCount(), 0);
   EXPECT_TRUE(Shown(model).startsWith("Names[")) << Shown(model).toStdString();
+  EXPECT_TRUE(Frame().Tree().isExpanded(model.index(0, 0))) << "the master dictionary's folder opens";
+  EXPECT_FALSE(Frame().Tree().isExpanded(model.index(1, 0)));
   QCoreApplication::processEvents();  // the files shown are entered in the library
   EXPECT_NE(shell->Library().FindEntry(QDir(home.path()).filePath("names.qdx")), nullptr);
 
@@ -136,6 +139,10 @@ TEST_F(ConDocsTest, TheSamplesContainerOpensAndItsEditsAreSaved) {
   Doc().Rename(*first, "Renamed");
   Window().Commands()["FileSave"]->trigger();
   EXPECT_FALSE(Doc().Modified());
+  Window().UpdateActions();
+  Window().Commands()["FileShow"]->trigger();  // Add to Library
+  ASSERT_NE(shell->Library().FindEntry(file), nullptr);
+  EXPECT_TRUE(shell->Library().FindEntry(file)->Visible());
   TConFile saved;
   saved.LoadFromFile(file);
   EXPECT_EQ(saved.Root().Child(0).Name().DisplayText(), "Renamed");
