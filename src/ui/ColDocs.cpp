@@ -9,6 +9,7 @@
 #include "shell/Settings.h"
 #include "ui/ColDialogs.h"
 #include "ui/ColModel.h"
+#include "ui/HintMark.h"
 #include "ui/CommandTable.h"
 #include "ui/FileDialogs.h"
 #include "ui/LangForm.h"
@@ -52,13 +53,13 @@ const TCommandDef kColCommands[] = {
 };
 
 // Paints the rating as overlapping stars and the checked mark as an image.
-class TColDelegate : public QStyledItemDelegate {
+class TColDelegate : public THintMarkDelegate {
 public:
-  TColDelegate(TColModel& model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
+  TColDelegate(TColModel& model, QObject* parent) : THintMarkDelegate(parent), m_model(model) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyledItemDelegate::paint(painter, option, index);
-    if (index.column() == TColModel::colLine) return PaintHintMark(painter, option, index);
+    THintMarkDelegate::paint(painter, option, index);
+    if (index.column() == TColModel::colLine) return;
     if (!m_model.ShowGraphics) return;
     const QRect r = option.rect;
     if (index.column() == TColModel::colRating) {
@@ -78,19 +79,6 @@ public:
   }
 
 private:
-  // A line with a hint shows a grey "*" after its text.
-  void PaintHintMark(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    if (index.data(TColModel::HintRole).toString().isEmpty()) return;
-    const QString text = index.data(Qt::DisplayRole).toString();
-    const QFontMetrics metrics(option.font);
-    const int x = option.rect.left() + 6 + metrics.horizontalAdvance(text);
-    if (x >= option.rect.right() - 4) return;
-    painter->save();
-    painter->setPen(option.palette.color(QPalette::Disabled, QPalette::Text));
-    painter->drawText(QRect(x, option.rect.top(), 12, option.rect.height()), Qt::AlignVCenter, QStringLiteral("*"));
-    painter->restore();
-  }
-
   TColModel& m_model;
   QIcon m_star{QStringLiteral(":/images/star.svg")};
   QIcon m_checked{QStringLiteral(":/images/checked.svg")};

@@ -11,6 +11,7 @@
 #include "ui/ConModel.h"
 #include "ui/DescDialog.h"
 #include "ui/FileDialogs.h"
+#include "ui/HintMark.h"
 #include "ui/ItemDialog.h"
 #include "ui/ShellServices.h"
 
@@ -75,6 +76,7 @@ TConDoc::TConDoc(TConDocument& document, TShell& shell, const TUiContext& contex
   m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
   m_tree->setEditTriggers(QAbstractItemView::EditKeyPressed);
   m_tree->setModel(m_model);
+  m_tree->setItemDelegate(new THintMarkDelegate(m_tree));
   m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
   m_tree->installEventFilter(this);
   connect(m_tree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
