@@ -24,22 +24,11 @@ public:
   std::unique_ptr<TColLine> before, after;
 };
 
-class TColDocument::THeaderRecord : public THistoryRecord {
-public:
-  std::unique_ptr<TColInfo> before, after;
-};
-
 namespace {
 
 std::unique_ptr<TColLine> CopyOf(const TColLine& line) {
   auto copy = std::make_unique<TColLine>(line.Changed());
   copy->Assign(line);
-  return copy;
-}
-
-std::unique_ptr<TColInfo> CopyOf(const TColInfo& info) {
-  auto copy = std::make_unique<TColInfo>();
-  copy->Assign(info);
   return copy;
 }
 
@@ -60,8 +49,11 @@ void TColDocument::Wire() {
   m_file.OnLineDelete = [this](TColFile&, TColLine& line) { return LineDeleting(line); };
   m_file.OnLineChanging = [this](TColFile&, TColLine& line) { LineChanging(line); };
   m_file.OnLineChange = [this](TColFile&, TColLine& line) { LineChanged(line); };
-  m_file.Info().OnChanging = [this](TInfo&) { HeaderChanging(); };
-  m_file.Info().OnChange = [this](TInfo&) { HeaderChanged(); };
+  m_file.Info().OnChanging = [this](TInfo&) { m_header.Changing(History(), m_file.Info()); };
+  m_file.Info().OnChange = [this](TInfo&) {
+    m_header.Changed(History(), m_file.Info());
+    UpdateView();
+  };
 }
 
 void TColDocument::SetColView(TColView* view) {
@@ -106,21 +98,6 @@ void TColDocument::LineChanged(TColLine& line) {
   if (m_colView) m_colView->LineChanged(line);
 }
 
-void TColDocument::HeaderChanging() {
-  if (History().Accepting()) m_pendingHeader = CopyOf(m_file.Info());
-  else m_pendingHeader.reset();
-}
-
-void TColDocument::HeaderChanged() {
-  if (m_pendingHeader) {
-    auto record = std::make_unique<THeaderRecord>();
-    record->before = std::move(m_pendingHeader);
-    record->after = CopyOf(m_file.Info());
-    History().Add(std::move(record));
-  }
-  UpdateView();
-}
-
 // ---- History handlers
 
 void TColDocument::ClearSelectionOnce(bool& first) {
@@ -132,7 +109,7 @@ void TColDocument::ClearSelectionOnce(bool& first) {
 void TColDocument::UndoRecord(THistoryRecord& r, bool& first) {
   auto* record = dynamic_cast<TRecord*>(&r);
   if (!record || record->kind == TRecord::Changed) FlushBatch();
-  if (!record) return m_file.Info().Assign(*static_cast<THeaderRecord&>(r).before);
+  if (!record) return (void)THeaderRecorder<TColInfo>::Play(r, m_file.Info(), true);
   switch (record->kind) {
   case TRecord::Inserted: BatchDelete(record->line, &record->owned); break;
   case TRecord::Deleted:
@@ -149,7 +126,7 @@ void TColDocument::UndoRecord(THistoryRecord& r, bool& first) {
 void TColDocument::RedoRecord(THistoryRecord& r, bool& first) {
   auto* record = dynamic_cast<TRecord*>(&r);
   if (!record || record->kind == TRecord::Changed) FlushBatch();
-  if (!record) return m_file.Info().Assign(*static_cast<THeaderRecord&>(r).after);
+  if (!record) return (void)THeaderRecorder<TColInfo>::Play(r, m_file.Info(), false);
   switch (record->kind) {
   case TRecord::Inserted:
     ClearSelectionOnce(first);

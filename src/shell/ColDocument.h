@@ -5,6 +5,7 @@
 
 #include "documents/ColFiles.h"
 #include "shell/Docs.h"
+#include "shell/HeaderRecord.h"
 
 #include <QStringList>
 #include <memory>
@@ -76,15 +77,12 @@ protected:
 
 private:
   class TRecord;
-  class THeaderRecord;
 
   void Wire();
   void LineInserted(TColLine& line);
   std::unique_ptr<TColLine>* LineDeleting(TColLine& line);
   void LineChanging(TColLine& line);
   void LineChanged(TColLine& line);
-  void HeaderChanging();
-  void HeaderChanged();
   void UndoRecord(THistoryRecord& record, bool& first);
   void RedoRecord(THistoryRecord& record, bool& first);
   void ClearSelectionOnce(bool& first);
@@ -97,7 +95,7 @@ private:
   TColFile m_file;
   TColView* m_colView = nullptr;
   std::unique_ptr<TColLine> m_pendingLine;
-  std::unique_ptr<TColInfo> m_pendingHeader;
+  THeaderRecorder<TColInfo> m_header;
   // Where an undo or redo puts the lines it takes out of the file.
   std::unordered_map<const TColLine*, std::unique_ptr<TColLine>*> m_pendingSlots;
   std::vector<TColFile::TInsertion> m_pendingInserts;

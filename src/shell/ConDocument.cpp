@@ -35,18 +35,7 @@ public:
   bool hiddenBefore = false, hiddenAfter = false;
 };
 
-class TConDocument::THeaderRecord : public THistoryRecord {
-public:
-  std::unique_ptr<TConInfo> before, after;
-};
-
 namespace {
-
-std::unique_ptr<TConInfo> CopyOf(const TConInfo& info) {
-  auto copy = std::make_unique<TConInfo>();
-  copy->Assign(info);
-  return copy;
-}
 
 // The number a name stands for when it is made of digits and "-" only.
 bool WholeNumber(const QString& text, qint64& value) {
@@ -143,8 +132,11 @@ void TConDocument::Wire() {
     }
     Changed(item);
   };
-  m_file.Info().OnChanging = [this](TInfo&) { HeaderChanging(); };
-  m_file.Info().OnChange = [this](TInfo&) { HeaderChanged(); };
+  m_file.Info().OnChanging = [this](TInfo&) { m_header.Changing(History(), m_file.Info()); };
+  m_file.Info().OnChange = [this](TInfo&) {
+    m_header.Changed(History(), m_file.Info());
+    UpdateView();  // blocking changes the whole appearance
+  };
 }
 
 void TConDocument::LoadFromFile(const QString& fileName) {
@@ -184,22 +176,6 @@ void TConDocument::Changed(TItem& item) {
   if (m_conView) m_conView->ItemChanged(item);
 }
 
-void TConDocument::HeaderChanging() {
-  if (History().Accepting()) m_pendingHeader = CopyOf(m_file.Info());
-  else m_pendingHeader.reset();
-}
-
-void TConDocument::HeaderChanged() {
-  if (m_pendingHeader) {
-    auto record = std::make_unique<THeaderRecord>();
-    record->before = std::move(m_pendingHeader);
-    record->after = CopyOf(m_file.Info());
-    History().Add(std::move(record));
-  }
-  // Blocking changes the whole appearance.
-  UpdateView();
-}
-
 // ---- History handlers
 
 void TConDocument::ClearSelectionOnce(bool& first) {
@@ -209,7 +185,7 @@ void TConDocument::ClearSelectionOnce(bool& first) {
 }
 
 void TConDocument::UndoRecord(THistoryRecord& r, bool& first, bool undo) {
-  if (auto* header = dynamic_cast<THeaderRecord*>(&r)) return m_file.Info().Assign(undo ? *header->before : *header->after);
+  if (THeaderRecorder<TConInfo>::Play(r, m_file.Info(), undo)) return;
   if (auto* value = dynamic_cast<TValueRecord*>(&r)) {
     switch (value->kind) {
     case TValueRecord::Name: value->item->SetName(undo ? value->textBefore : value->textAfter); break;

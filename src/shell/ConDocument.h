@@ -5,6 +5,7 @@
 
 #include "documents/ConFiles.h"
 #include "shell/Docs.h"
+#include "shell/HeaderRecord.h"
 
 #include <QStringList>
 #include <memory>
@@ -72,13 +73,10 @@ public:
 private:
   class TItemRecord;
   class TValueRecord;
-  class THeaderRecord;
 
   void Wire();
   void ItemInserted(TItem& item);
   std::unique_ptr<TItem>* ItemDeleting(TItem& item);
-  void HeaderChanging();
-  void HeaderChanged();
   void UndoRecord(THistoryRecord& record, bool& first, bool undo);
   void ClearSelectionOnce(bool& first);
   void Changed(TItem& item);
@@ -88,7 +86,7 @@ private:
   TConFile m_file;
   TConView* m_conView = nullptr;
   TLibrary* m_library = nullptr;
-  std::unique_ptr<TConInfo> m_pendingHeader;
+  THeaderRecorder<TConInfo> m_header;
   // Where an undo or redo puts the item it takes out of the tree.
   std::unordered_map<const TItem*, std::unique_ptr<TItem>*> m_pendingSlots;
 };
