@@ -26,15 +26,6 @@
 namespace gs {
 namespace {
 
-QDialogButtonBox* OkCancel(QDialog* dialog) {
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-  SetLangId(buttons->button(QDialogButtonBox::Ok), 100);
-  SetLangId(buttons->button(QDialogButtonBox::Cancel), 101);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  return buttons;
-}
-
 QComboBox* RecentCombo(QWidget* parent, const QStringList& values, const QString& text) {
   auto* combo = new QComboBox(parent);
   combo->setEditable(true);

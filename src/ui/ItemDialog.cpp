@@ -51,11 +51,7 @@ TItemDialog::TItemDialog(QWidget* parent, const TItem& item, const QString& brow
   SetLangId(m_hidden, 3503);
   m_hidden->setChecked(item.Hidden());
   form->addRow(QString(), m_hidden);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  SetLangId(buttons->button(QDialogButtonBox::Ok), 100);
-  SetLangId(buttons->button(QDialogButtonBox::Cancel), 101);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancel(this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(buttons);

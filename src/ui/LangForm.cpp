@@ -1,5 +1,9 @@
 #include "ui/LangForm.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+
 #include "formats/LangFrm.h"
 
 #include <QAbstractButton>
@@ -93,6 +97,15 @@ void TranslateForm(QWidget* window) {
 QString LangCaption(quint16 id, const char16_t* english) {
   QString text = GetLangString(TLangSection::Captions, id, QString::fromUtf16(english));
   return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QDialogButtonBox* OkCancel(QDialog* dialog) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  SetLangId(buttons->button(QDialogButtonBox::Ok), 100);
+  SetLangId(buttons->button(QDialogButtonBox::Cancel), 101);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  return buttons;
 }
 
 } // namespace gs

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QDialog;
+class QDialogButtonBox;
 class QObject;
 class QWidget;
 
@@ -34,6 +36,8 @@ private:
 void SetLangId(QObject* object, quint16 id);
 // Sets every text of window and of what it contains; the window's title too.
 void TranslateForm(QWidget* window);
+// The translated OK and Cancel buttons of a dialog, accepting and rejecting it.
+QDialogButtonBox* OkCancel(QDialog* dialog);
 // The caption for an id with an English default ("|" becomes a line break).
 QString LangCaption(quint16 id, const char16_t* english);
 

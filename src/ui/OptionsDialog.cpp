@@ -51,11 +51,7 @@ TOptionsDialog::TOptionsDialog(QWidget* parent, const TSettings& s, const QStrin
   group->addWidget(m_docs);
   auto* form = new QFormLayout;
   form->addRow(label, m_language);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  SetLangId(buttons->button(QDialogButtonBox::Ok), 100);
-  SetLangId(buttons->button(QDialogButtonBox::Cancel), 101);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancel(this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(shutdown);
