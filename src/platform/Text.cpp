@@ -168,4 +168,37 @@ QStringView UpToNul(QStringView text) {
   return text.first(nul - text.begin());
 }
 
+namespace {
+
+// The number a text stands for when it is made of digits and "-" only.
+bool WholeNumber(QStringView text, qint64& value) {
+  if (text.isEmpty()) return false;
+  for (QChar c : text)
+    if (!(c >= u'0' && c <= u'9') && c != u'-') return false;
+  bool ok = false;
+  value = text.toLongLong(&ok);
+  return ok;
+}
+
+} // namespace
+
+int CompareLatinNoCase(QStringView a, QStringView b) {
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    char16_t x = a[i].unicode(), y = b[i].unicode();
+    if (x >= u'A' && x <= u'Z') x = char16_t(x + 32);
+    if (y >= u'A' && y <= u'Z') y = char16_t(y + 32);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool NumbersFirstLess(QStringView a, QStringView b) {
+  qint64 x = 0, y = 0;
+  const bool numberA = WholeNumber(a, x), numberB = WholeNumber(b, y);
+  if (numberA != numberB) return numberA;
+  if (numberA && x != y) return x < y;
+  return CompareLatinNoCase(a, b) < 0;
+}
+
 } // namespace gs

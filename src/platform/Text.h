@@ -15,6 +15,11 @@ QString LowerCase(QStringView text);
 // Comparison without regard to case.
 bool SameText(QStringView a, QStringView b);
 int CompareText(QStringView a, QStringView b);
+// Latin letters compared without regard to case, other characters by code.
+int CompareLatinNoCase(QStringView a, QStringView b);
+// The order of names that may be numbers: whole numbers (digits and "-" only) first, by value;
+// then the other texts by CompareLatinNoCase. A total order, so that sorting is well defined.
+bool NumbersFirstLess(QStringView a, QStringView b);
 
 // Reads a 32-bit signed integer: leading blanks, an optional sign, then decimal digits or,
 // after "$", "x", "X" or "0x", hexadecimal digits. Anything else (trailing text, overflow)

@@ -2,6 +2,7 @@
 
 #include "shell/Buffers.h"
 #include "shell/Library.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -34,39 +35,6 @@ public:
   QString fileBefore, fileAfter;
   bool hiddenBefore = false, hiddenAfter = false;
 };
-
-namespace {
-
-// The number a name stands for when it is made of digits and "-" only.
-bool WholeNumber(const QString& text, qint64& value) {
-  if (text.isEmpty()) return false;
-  for (QChar c : text)
-    if (!(c.isDigit() && c.unicode() < 128) && c != u'-') return false;
-  bool ok = false;
-  value = text.toLongLong(&ok);
-  return ok;
-}
-
-int CompareLatinNoCase(const QString& a, const QString& b) {
-  const qsizetype n = std::min(a.size(), b.size());
-  for (qsizetype i = 0; i < n; ++i) {
-    char16_t x = a[i].unicode(), y = b[i].unicode();
-    if (x >= u'A' && x <= u'Z') x = char16_t(x + 32);
-    if (y >= u'A' && y <= u'Z') y = char16_t(y + 32);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-} // namespace
-
-bool SiblingNameLess(const QString& a, const QString& b) {
-  qint64 x = 0, y = 0;
-  const bool numberA = WholeNumber(a, x), numberB = WholeNumber(b, y);
-  if (numberA != numberB) return numberA;
-  if (numberA && x != y) return x < y;
-  return CompareLatinNoCase(a, b) < 0;
-}
 
 std::unique_ptr<TItem> ExactCopy(const TItem& item) {
   auto copy = std::make_unique<TItem>(item.Kind());
@@ -316,7 +284,7 @@ void TConDocument::SortByName(TItem& focused) {
   TItemList order;
   for (int i = 0; i < parent->ChildCount(); ++i) order.push_back(&parent->Child(i));
   std::stable_sort(order.begin(), order.end(),
-                   [](const TItem* a, const TItem* b) { return SiblingNameLess(a->Name().DisplayText(), b->Name().DisplayText()); });
+                   [](const TItem* a, const TItem* b) { return NumbersFirstLess(a->Name().DisplayText(), b->Name().DisplayText()); });
   TEditGroup group(*this);
   Reorder(*parent, order);
 }
@@ -329,7 +297,7 @@ void TConDocument::SortByFileName(TItem& focused) {
   std::stable_sort(order.begin(), order.end(), [](const TItem* a, const TItem* b) {
     const int files = CompareLatinNoCase(a->FileName(), b->FileName());
     if (files != 0) return files < 0;
-    return SiblingNameLess(a->Name().DisplayText(), b->Name().DisplayText());
+    return NumbersFirstLess(a->Name().DisplayText(), b->Name().DisplayText());
   });
   TEditGroup group(*this);
   Reorder(*parent, order);

@@ -91,10 +91,6 @@ private:
   std::unordered_map<const TItem*, std::unique_ptr<TItem>*> m_pendingSlots;
 };
 
-// The order of sibling names: whole numbers (digits and "-" only) first, by value; then the
-// other names with Latin letters compared without regard to case, other characters by code.
-// A total order, so that sorting is well defined.
-bool SiblingNameLess(const QString& a, const QString& b);
 // A copy of the item and its children that keeps every Hidden flag.
 std::unique_ptr<TItem> ExactCopy(const TItem& item);
 

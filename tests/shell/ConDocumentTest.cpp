@@ -1,6 +1,7 @@
 #include "ProgramState.h"
 #include "shell/Buffers.h"
 #include "shell/ConDocument.h"
+#include "platform/Text.h"
 
 #include <QStringList>
 #include <functional>
@@ -157,23 +158,23 @@ TEST_F(ConDocumentTest, LongSequencesOfEditsUndosAndRedosKeepOneOwner) {
   EXPECT_EQ(Tree(), "F[],new,F[],new,a,b,c,d,e");
 }
 
-TEST(SiblingNames, OneTotalOrder) {
+TEST(NumbersFirstLess, OneTotalOrder) {
   const QStringList names = {"9", "10", "1a", "A", "", "b", "-3", "007", "a", "-", "10"};
   // A strict weak order: irreflexive, asymmetric, transitive, with transitive incomparability.
   for (const QString& a : names) {
-    EXPECT_FALSE(SiblingNameLess(a, a)) << a.toStdString();
+    EXPECT_FALSE(NumbersFirstLess(a, a)) << a.toStdString();
     for (const QString& b : names) {
-      if (SiblingNameLess(a, b)) EXPECT_FALSE(SiblingNameLess(b, a)) << a.toStdString() << " " << b.toStdString();
+      if (NumbersFirstLess(a, b)) EXPECT_FALSE(NumbersFirstLess(b, a)) << a.toStdString() << " " << b.toStdString();
       for (const QString& c : names) {
-        if (SiblingNameLess(a, b) && SiblingNameLess(b, c)) EXPECT_TRUE(SiblingNameLess(a, c));
-        const bool ab = !SiblingNameLess(a, b) && !SiblingNameLess(b, a);
-        const bool bc = !SiblingNameLess(b, c) && !SiblingNameLess(c, b);
-        if (ab && bc) EXPECT_TRUE(!SiblingNameLess(a, c) && !SiblingNameLess(c, a));
+        if (NumbersFirstLess(a, b) && NumbersFirstLess(b, c)) EXPECT_TRUE(NumbersFirstLess(a, c));
+        const bool ab = !NumbersFirstLess(a, b) && !NumbersFirstLess(b, a);
+        const bool bc = !NumbersFirstLess(b, c) && !NumbersFirstLess(c, b);
+        if (ab && bc) EXPECT_TRUE(!NumbersFirstLess(a, c) && !NumbersFirstLess(c, a));
       }
     }
   }
   QStringList sorted = {"9", "10", "1a", "A", ""};
-  std::stable_sort(sorted.begin(), sorted.end(), SiblingNameLess);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return NumbersFirstLess(a, b); });
   EXPECT_EQ(sorted, (QStringList{"9", "10", "", "1a", "A"}));
 }
 
