@@ -22,6 +22,9 @@ public:
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().front();
   }
+  QString Folder(QWidget* parent, const QString& title, const QString& folder) override {
+    return QFileDialog::getExistingDirectory(parent, title, folder);
+  }
 };
 
 TFileDialogs* g_dialogs = nullptr;

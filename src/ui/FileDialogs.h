@@ -17,6 +17,7 @@ public:
                                 bool multiple) = 0;
   virtual QString SaveFile(QWidget* parent, const QString& title, const QString& fileName, const QString& filter,
                            const QString& defaultSuffix) = 0;
+  virtual QString Folder(QWidget* parent, const QString& title, const QString& folder) = 0;
 };
 
 // The dialogs in use: Qt's own unless a test installed others (not owned).

@@ -57,9 +57,10 @@ struct TScriptedDialogs : TFileDialogs {
     ++saved;
     return save;
   }
+  QString Folder(QWidget*, const QString&, const QString&) override { return folder; }
   int opened = 0, saved = 0;
   QStringList open;
-  QString save;
+  QString save, folder;
 };
 
 // A shell over a temporary program folder and its main window, made on first use; messages
