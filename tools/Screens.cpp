@@ -10,12 +10,15 @@
 #include "shell/General.h"
 #include "ui/ColDocs.h"
 #include "ui/ColModel.h"
+#include "ui/CommandTable.h"
 #include "ui/ConDocs.h"
 #include "ui/ConModel.h"
 #include "ui/IconList.h"
 #include "ui/InstallDialog.h"
 #include "ui/MainFrm.h"
 #include "ui/PkgDialog.h"
+#include "ui/ResultList.h"
+#include "ui/ResultModel.h"
 #include "ui/Panels.h"
 
 #include <QApplication>
@@ -155,6 +158,22 @@ int main(int argc, char** argv) {
           frame->Tree().expandAll();
           frame->Tree().setCurrentIndex(frame->Model().index(0, 0, frame->Model().index(0, 0)));
         }
+      } else if (name == u"results") {
+        // The last session's lines on the Result page, some sent to a collection.
+        QFile file(lines);
+        gs::TParse parse;
+        if (file.open(QIODevice::ReadOnly))
+          for (const QByteArray& text : file.readAll().split('\n'))
+            if (!text.isEmpty()) {
+              auto line = std::make_unique<gs::TColLine>();
+              line->SetText(QString::fromUtf8(text));
+              shell.Session().AddResult(std::move(line), parse, 45000.0, 45000.0);
+            }
+        gs::TResultList& results = window.Results();
+        results.Model().Reload();
+        for (int row : {1, 2, 5}) results.selectionModel()->select(results.model()->index(row, 0), QItemSelectionModel::Select);
+        window.Commands()["SessionSend"]->trigger();
+        results.selectionModel()->select(results.model()->index(7, 0), QItemSelectionModel::ClearAndSelect);
       } else if (name == u"install") {
         gs::TInsFile installer(SamplesFolder().filePath(QStringLiteral("glossmith-samples.qpi")));
         gs::TInstallDialog dialog(&window, installer, nullptr);

@@ -19,6 +19,8 @@
 #include "ui/OptionsDialog.h"
 #include "ui/Panels.h"
 #include "ui/PkgDialog.h"
+#include "ui/ResultList.h"
+#include "ui/ResultModel.h"
 #include "ui/ShellServices.h"
 #include "ui/ViewDialog.h"
 
@@ -149,7 +151,10 @@ void TMainForm::BuildPanels() {
   m_setPanel->AddPage(1231, u"No master dictionary is selected.|Choose one from the Generator menu.");
   m_setPanel->AddPage(1232, u"No list file is loaded.");
   m_genPanel = new TPanel(QStringLiteral("GenPanel"), 1233, u"Generator", this);
-  m_genPanel->AddPage(1234, u"No results yet.|Press Run to generate lines.");
+  m_results = new TResultList(*new TResultModel(m_shell.Session(), this), this);
+  m_results->OnSend = [this] { SendResults(); };
+  connect(m_results->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
+  m_genPanel->AddPage(1234, u"No results yet.|Press Run to generate lines.", m_results);
   m_genPanel->AddPage(1235, u"Nothing parsed yet.");
   m_genPanel->AddPage(1236, u"No summary yet.");
   addDockWidget(Qt::LeftDockWidgetArea, m_setPanel);
@@ -323,6 +328,7 @@ void TMainForm::BindCommands() {
   const auto active = [this] { return m_documents.Active() != nullptr; };
   c.Bind("NewCollection", [this] { m_documents.New(ftCollection, true); });
   c.Bind("NewContainer", [this] { m_documents.New(ftContainer, true); });
+  c.Bind("SessionSend", [this] { SendResults(); }, [this] { return m_results->selectionModel()->hasSelection(); });
   const auto saved = [this] { return m_documents.Active() && !m_documents.Active()->FileName().isEmpty(); };
   c.Bind("FileShow", [this] { m_shell.Library().ShowFile(m_documents.Active()->FileName()); }, saved);
   c.Bind("FileDescription", [this] {
@@ -518,6 +524,33 @@ void TMainForm::UpdateTab(TDocument& d) {
 void TMainForm::UpdateCaption() {
   const TDocument* active = m_documents.Active();
   setWindowTitle(active ? kAppTitle + QStringLiteral(" - [%1]").arg(active->Caption()) : kAppTitle);
+}
+
+void TMainForm::SendResults() {
+  const std::vector<int> rows = m_results->SelectedRows();
+  if (rows.empty()) return;
+  // The active collection takes the lines; without one, a new collection does.
+  auto* target = m_documents.Active() && m_documents.Active()->Kind() == ftCollection
+                     ? static_cast<TColDocument*>(m_documents.Active())
+                     : static_cast<TColDocument*>(m_documents.New(ftCollection, true));
+  if (!target) return;
+  TResultModel& model = m_results->Model();
+  // The sent mark is the result line's own: the collection gets the lines without it.
+  std::vector<std::unique_ptr<TColLine>> copies;
+  {
+    const auto lock = m_shell.Session().Lock();
+    for (int row : rows) {
+      const TColLine& line = *model.LineAt(row);
+      copies.push_back(std::make_unique<TColLine>(line.Changed()));
+      copies.back()->Assign(line);
+      copies.back()->SetChecked(false);
+    }
+  }
+  std::vector<const TColLine*> lines;
+  for (const auto& copy : copies) lines.push_back(copy.get());
+  target->AddCopies(lines);
+  model.MarkRowsSent(rows);
+  UpdateActions();
 }
 
 void TMainForm::ShowLibrary() {

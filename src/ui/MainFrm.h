@@ -24,6 +24,7 @@ class TCommands;
 class TEditTarget;
 class TLibForm;
 class TPanel;
+class TResultList;
 class TShell;
 enum class TEditCommand;
 
@@ -40,6 +41,7 @@ public:
   QTabBar& Tabs() { return *m_tabs; }
   QToolBar& ToolBar() { return *m_toolBar; }
   TLibForm& LibraryPane() { return *m_libraryPane; }
+  TResultList& Results() { return *m_results; }
   // The frame that shows a document; null for none.
   TDocFrame* FrameOf(const TDocument* document) const;
 
@@ -80,6 +82,9 @@ private:
   void UpdateCaption();
   void UpdateTab(TDocument& document);
   void ShowLibrary();
+  // "Add to Collection" of the Result page: the selected lines go to the active collection, or
+  // to a new one, and are marked sent.
+  void SendResults();
   void NextTab();
   void Open();
   QString AskSaveName(TDocument& document);
@@ -95,6 +100,7 @@ private:
   std::unique_ptr<TCommands> m_commands;
   TPanel* m_setPanel = nullptr;
   TPanel* m_genPanel = nullptr;
+  TResultList* m_results = nullptr;
   QTabBar* m_tabs = nullptr;
   QStackedWidget* m_stack = nullptr;
   TLibForm* m_libraryPane = nullptr;

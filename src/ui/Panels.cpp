@@ -29,14 +29,18 @@ void TPanel::SetPage(int page) {
   if (page >= 0 && page < m_pages->count()) m_pages->setCurrentIndex(page);
 }
 
-QTreeView* TPanel::AddPage(quint16 emptyId, const char16_t* emptyText) {
+QTreeView* TPanel::AddPage(quint16 emptyId, const char16_t* emptyText, QTreeView* list) {
   auto* page = new QWidget(m_pages);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* list = new QTreeView(page);
-  list->setRootIsDecorated(false);
-  list->setModel(new QStandardItemModel(0, 1, list));
-  list->setHeaderHidden(true);
+  if (list) {
+    list->setParent(page);
+  } else {
+    list = new QTreeView(page);
+    list->setRootIsDecorated(false);
+    list->setModel(new QStandardItemModel(0, 1, list));
+    list->setHeaderHidden(true);
+  }
   auto* empty = new QLabel(QString::fromUtf16(emptyText), page);
   empty->setAlignment(Qt::AlignCenter);
   empty->setWordWrap(true);
@@ -44,7 +48,17 @@ QTreeView* TPanel::AddPage(quint16 emptyId, const char16_t* emptyText) {
   SetLangId(empty, emptyId);
   layout->addWidget(empty);
   layout->addWidget(list);
-  list->hide();
+  // The text stands in for the list while it has no rows.
+  QAbstractItemModel* model = list->model();
+  const auto update = [list, empty, model] {
+    const bool rows = model->rowCount() > 0;
+    list->setVisible(rows);
+    empty->setVisible(!rows);
+  };
+  connect(model, &QAbstractItemModel::modelReset, page, update);
+  connect(model, &QAbstractItemModel::rowsInserted, page, update);
+  connect(model, &QAbstractItemModel::rowsRemoved, page, update);
+  update();
   m_pages->addWidget(page);
   return list;
 }

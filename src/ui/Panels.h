@@ -19,7 +19,8 @@ public:
 
   int Page() const;
   void SetPage(int page);
-  QTreeView* AddPage(quint16 emptyId, const char16_t* emptyText);
+  // A page that shows list, or the text while the list is empty (a plain list when none).
+  QTreeView* AddPage(quint16 emptyId, const char16_t* emptyText, QTreeView* list = nullptr);
   // The side as the settings keep it: 0 left, 1 right, 2 top, 3 bottom.
   static Qt::DockWidgetArea AreaOf(int side);
   static int SideOf(Qt::DockWidgetArea area);

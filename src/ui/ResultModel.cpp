@@ -1,0 +1,99 @@
+#include "ui/ResultModel.h"
+
+#include "engine/Session.h"
+#include "platform/Text.h"
+#include "shell/Buffers.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <algorithm>
+
+namespace gs {
+
+bool IsSent(const TColLine& line) {
+  return line.Checked();
+}
+
+void MarkSent(TColLine& line) {
+  line.SetChecked(true);
+}
+
+bool ResultLess(const QString& a, const QString& b) {
+  const bool numberA = StrToIntOpt(a).has_value(), numberB = StrToIntOpt(b).has_value();
+  if (numberA != numberB) return numberA;
+  if (numberA) {
+    const qint32 x = *StrToIntOpt(a), y = *StrToIntOpt(b);
+    if (x != y) return x < y;
+  }
+  return a.compare(b, Qt::CaseSensitive) < 0;
+}
+
+TResultModel::TResultModel(TSession& session, QObject* parent) : QAbstractListModel(parent), m_session(session) {
+  Reload();
+}
+
+void TResultModel::Reload() {
+  beginResetModel();
+  {
+    const auto lock = m_session.Lock();
+    const TColFile& results = m_session.Results();
+    m_rows.resize(size_t(results.Count()));
+    for (int i = 0; i < results.Count(); ++i) m_rows[size_t(i)] = &results.Line(i);
+  }
+  if (m_sorted)
+    std::stable_sort(m_rows.begin(), m_rows.end(), [this](const TColLine* a, const TColLine* b) {
+      return m_order == Qt::AscendingOrder ? ResultLess(a->Text(), b->Text()) : ResultLess(b->Text(), a->Text());
+    });
+  endResetModel();
+}
+
+int TResultModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant TResultModel::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+  const TColLine& line = *m_rows[size_t(index.row())];
+  const auto lock = m_session.Lock();
+  switch (role) {
+  case Qt::DisplayRole: return QString(line.Text()).remove(u'\t');
+  case Qt::ForegroundRole:
+    if (IsSent(line)) return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    break;
+  }
+  return {};
+}
+
+Qt::ItemFlags TResultModel::flags(const QModelIndex& index) const {
+  return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+}
+
+void TResultModel::sort(int column, Qt::SortOrder order) {
+  if (column != 0) return;
+  m_sorted = true;
+  m_order = order;
+  Reload();
+}
+
+QString TResultModel::Copy(const std::vector<int>& rows) const {
+  const auto lock = m_session.Lock();
+  ColBuffer().Clear();
+  QString text;
+  for (int row : rows) {
+    const TColLine& line = *m_rows[size_t(row)];
+    ColBuffer().AddCopy(line);
+    text += QString(line.Text()).remove(u'\t');
+    text += u'\n';
+  }
+  return text;
+}
+
+void TResultModel::MarkRowsSent(const std::vector<int>& rows) {
+  {
+    const auto lock = m_session.Lock();
+    for (int row : rows) MarkSent(*m_rows[size_t(row)]);
+  }
+  for (int row : rows) Q_EMIT dataChanged(index(row), index(row));
+}
+
+} // namespace gs

@@ -1,0 +1,106 @@
+#include "WindowFixture.h"
+#include "engine/Session.h"
+#include "shell/Buffers.h"
+#include "ui/ResultList.h"
+#include "ui/ResultModel.h"
+#include "ui/Panels.h"
+
+#include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace gs;
+
+namespace {
+
+void AddResults(TSession& session, const QStringList& texts) {
+  TParse parse;
+  for (const QString& text : texts) {
+    auto line = std::make_unique<TColLine>();
+    line->SetText(text);
+    session.AddResult(std::move(line), parse, 45000.0, 45000.0);
+  }
+}
+
+QStringList Shown(const QAbstractItemModel& model) {
+  QStringList texts;
+  for (int row = 0; row < model.rowCount(); ++row) texts << model.index(row, 0).data().toString();
+  return texts;
+}
+
+TEST(ResultModel, SortsByOneTotalOrderAndDropsTabs) {
+  TSession session;
+  AddResults(session, {"9", "10", "1a", "A", "", "a\tb"});
+  TResultModel model(session);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  EXPECT_EQ(Shown(model), (QStringList{"9", "10", "1a", "A", "", "ab"})) << "session order until sorted";
+  for (int i = 0; i < 3; ++i) {
+    model.sort(0, Qt::AscendingOrder);
+    EXPECT_EQ(Shown(model), (QStringList{"9", "10", "", "1a", "A", "ab"}));
+  }
+  model.sort(0, Qt::DescendingOrder);
+  EXPECT_EQ(Shown(model), (QStringList{"ab", "A", "1a", "", "10", "9"}));
+}
+
+class ResultsTest : public WindowTest {
+protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    AddResults(shell->Session(), {"Ardil", "Belmor", "Cirdan"});
+  }
+};
+
+TEST_F(ResultsTest, AddToCollectionSendsTheSelectedLinesAndMarksThemSent) {
+  TResultList& list = Window().Results();
+  ASSERT_EQ(list.model()->rowCount(), 3);
+  EXPECT_TRUE(list.isVisibleTo(&Window().GenPanel())) << "the list replaces the empty text";
+  EXPECT_FALSE(Window().Commands()["SessionSend"]->isEnabled());
+  list.selectionModel()->select(list.model()->index(0, 0), QItemSelectionModel::Select);
+  list.selectionModel()->select(list.model()->index(2, 0), QItemSelectionModel::Select);
+  Window().UpdateActions();
+  ASSERT_TRUE(Window().Commands()["SessionSend"]->isEnabled());
+  Window().Commands()["SessionSend"]->trigger();
+
+  ASSERT_NE(Window().Documents().Active(), nullptr);
+  auto& target = static_cast<TColDocument&>(*Window().Documents().Active());
+  ASSERT_EQ(target.Collection().Count(), 2);
+  EXPECT_EQ(target.Collection().Line(0).Text(), "Ardil");
+  EXPECT_EQ(target.Collection().Line(1).Text(), "Cirdan");
+  EXPECT_TRUE(IsSent(*list.Model().LineAt(0)));
+  EXPECT_FALSE(IsSent(*list.Model().LineAt(1)));
+  EXPECT_TRUE(list.model()->index(0, 0).data(Qt::ForegroundRole).isValid()) << "a sent line is grey";
+  EXPECT_FALSE(list.model()->index(1, 0).data(Qt::ForegroundRole).isValid());
+
+  // The active collection takes the next lines, in one undo step; the session keeps the marks.
+  list.selectionModel()->select(list.model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
+  Window().Commands()["SessionSend"]->trigger();
+  EXPECT_EQ(target.Collection().Count(), 3);
+  EXPECT_EQ(Window().Documents().Count(), 1);
+  target.Undo();
+  EXPECT_EQ(target.Collection().Count(), 2);
+  list.selectionModel()->select(list.model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+  Window().Commands()["SessionSend"]->trigger();  // a line sent before
+  ASSERT_EQ(target.Collection().Count(), 3);
+  EXPECT_FALSE(target.Collection().Line(2).Checked()) << "the sent mark stays with the result";
+  target.Undo();
+  const QString file = QDir(home.path()).filePath("kept.qgs");
+  ASSERT_TRUE(shell->Session().SaveToFile(file));
+  TSession back;
+  back.LoadFromFile(file);
+  ASSERT_EQ(back.Results().Count(), 3);
+  EXPECT_TRUE(IsSent(back.Results().Line(0)) && IsSent(back.Results().Line(1)) && IsSent(back.Results().Line(2)));
+}
+
+TEST_F(ResultsTest, CopyPutsTheTextsOnTheClipboardAndTheLinesInTheBuffer) {
+  TResultList& list = Window().Results();
+  list.setFocus();
+  list.selectAll();
+  ASSERT_TRUE(list.CanRun(TEditCommand::Copy));
+  list.Run(TEditCommand::Copy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "Ardil\nBelmor\nCirdan\n");
+  EXPECT_EQ(ColBuffer().Count(), 3);
+  ColBuffer().Clear();
+}
+
+} // namespace
