@@ -19,6 +19,8 @@
 #include "ui/OptionsDialog.h"
 #include "ui/Panels.h"
 #include "ui/PkgDialog.h"
+#include "ui/GenProgress.h"
+#include "ui/GenRun.h"
 #include "ui/ResultList.h"
 #include "ui/ResultModel.h"
 #include "ui/ShellServices.h"
@@ -26,6 +28,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QProgressBar>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
@@ -67,6 +70,9 @@ TMainForm::TMainForm(TShell& shell, QWidget* parent) : QMainWindow(parent), TLan
   setDockOptions(QMainWindow::AnimatedDocks);
   m_context = {&m_documents, &shell.Settings(), &shell.Recent(), &shell.AppIniFile()};
   m_commands = std::make_unique<TCommands>(this, kMainCommands, kMainCommandCount);
+  m_run = std::make_unique<TGenRun>(shell, this);
+  m_run->OnRefresh = [this] { RunRefresh(); };
+  m_run->OnFinished = [this] { RunFinished(); };
   BuildCentral();
   BuildPanels();
   BuildMenus();
@@ -74,6 +80,11 @@ TMainForm::TMainForm(TShell& shell, QWidget* parent) : QMainWindow(parent), TLan
   BindCommands();
   BindDocuments();
   statusBar()->setSizeGripEnabled(true);
+  m_progress = new QProgressBar(this);
+  m_progress->setRange(0, 100);
+  m_progress->setMaximumWidth(160);
+  m_progress->hide();
+  statusBar()->addPermanentWidget(m_progress);
   connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateActions(); });
   // Every language switch, from the menu or the options, re-translates the window at once.
@@ -96,6 +107,9 @@ TMainForm::~TMainForm() {
   m_shell.OnOpenDocument = nullptr;
   m_shell.Packages().OnConfirm = nullptr;
   m_shell.Packages().OnOverwrite = nullptr;
+  // The run goes before the window it reports to: the generator is stopped and the thread
+  // waited for.
+  m_run.reset();
   // The frames go before the documents they show.
   for (auto& [document, frame] : m_frames) delete frame;
   m_frames.clear();
@@ -329,6 +343,10 @@ void TMainForm::BindCommands() {
   c.Bind("NewCollection", [this] { m_documents.New(ftCollection, true); });
   c.Bind("NewContainer", [this] { m_documents.New(ftContainer, true); });
   c.Bind("SessionSend", [this] { SendResults(); }, [this] { return m_results->selectionModel()->hasSelection(); });
+  const auto ready = [this] { return !m_run->Running() && !m_shell.Generator().DicFile().isEmpty(); };
+  c.Bind("GeneratorRun", [this] { StartRun(false); }, ready);
+  c.Bind("GeneratorAppend", [this] { StartRun(true); }, ready);
+  c.Bind("GeneratorTerminate", [this] { m_run->Terminate(); }, [this] { return m_run->Running(); });
   const auto saved = [this] { return m_documents.Active() && !m_documents.Active()->FileName().isEmpty(); };
   c.Bind("FileShow", [this] { m_shell.Library().ShowFile(m_documents.Active()->FileName()); }, saved);
   c.Bind("FileDescription", [this] {
@@ -524,6 +542,28 @@ void TMainForm::UpdateTab(TDocument& d) {
 void TMainForm::UpdateCaption() {
   const TDocument* active = m_documents.Active();
   setWindowTitle(active ? kAppTitle + QStringLiteral(" - [%1]").arg(active->Caption()) : kAppTitle);
+}
+
+void TMainForm::StartRun(bool append) {
+  TResultModel& model = m_results->Model();
+  if (!append) model.Clear();  // before the session frees the lines
+  if (!m_run->Start(append)) return model.Reload();
+  m_progress->setValue(0);
+  m_progress->show();
+  UpdateActions();
+}
+
+void TMainForm::RunRefresh() {
+  m_results->Model().Refresh();
+  m_progress->setValue(ProgressPercent(m_shell.Session().Stats()));
+}
+
+void TMainForm::RunFinished() {
+  m_progress->hide();
+  TResultModel& model = m_results->Model();
+  if (m_shell.Settings().sort) model.sort(0, Qt::AscendingOrder);
+  else model.Reload();
+  UpdateActions();
 }
 
 void TMainForm::SendResults() {
@@ -797,6 +837,15 @@ bool TMainForm::CloseDocuments() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  // A run under way ends first, when the user agrees; the thread is waited for when the run
+  // object goes.
+  if (m_run->Running()) {
+    if (ShowLangMessage(513) != TMsgAnswer::Yes) {
+      event->ignore();
+      return;
+    }
+    m_run->Terminate();
+  }
   m_shell.AppIniFile().SetWriteThrough(false);
   SavePlacement();
   if (!CloseDocuments()) {

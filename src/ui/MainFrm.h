@@ -13,6 +13,7 @@
 
 class QLabel;
 class QMenu;
+class QProgressBar;
 class QStackedWidget;
 class QTabBar;
 class QToolBar;
@@ -25,6 +26,7 @@ class TEditTarget;
 class TLibForm;
 class TPanel;
 class TResultList;
+class TGenRun;
 class TShell;
 enum class TEditCommand;
 
@@ -42,6 +44,7 @@ public:
   QToolBar& ToolBar() { return *m_toolBar; }
   TLibForm& LibraryPane() { return *m_libraryPane; }
   TResultList& Results() { return *m_results; }
+  TGenRun& Run() { return *m_run; }
   // The frame that shows a document; null for none.
   TDocFrame* FrameOf(const TDocument* document) const;
 
@@ -85,6 +88,9 @@ private:
   // "Add to Collection" of the Result page: the selected lines go to the active collection, or
   // to a new one, and are marked sent.
   void SendResults();
+  void StartRun(bool append);
+  void RunRefresh();
+  void RunFinished();
   void NextTab();
   void Open();
   QString AskSaveName(TDocument& document);
@@ -101,6 +107,8 @@ private:
   TPanel* m_setPanel = nullptr;
   TPanel* m_genPanel = nullptr;
   TResultList* m_results = nullptr;
+  std::unique_ptr<TGenRun> m_run;
+  QProgressBar* m_progress = nullptr;
   QTabBar* m_tabs = nullptr;
   QStackedWidget* m_stack = nullptr;
   TLibForm* m_libraryPane = nullptr;

@@ -47,6 +47,23 @@ void TResultModel::Reload() {
   endResetModel();
 }
 
+void TResultModel::Refresh() {
+  const auto lock = m_session.Lock();
+  const TColFile& results = m_session.Results();
+  const int count = results.Count();
+  if (count < int(m_rows.size())) return Reload();
+  if (count == int(m_rows.size())) return;
+  beginInsertRows({}, int(m_rows.size()), count - 1);
+  for (int i = int(m_rows.size()); i < count; ++i) m_rows.push_back(&results.Line(i));
+  endInsertRows();
+}
+
+void TResultModel::Clear() {
+  beginResetModel();
+  m_rows.clear();
+  endResetModel();
+}
+
 int TResultModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(m_rows.size());
 }

@@ -31,6 +31,10 @@ public:
 
   // Takes the session's lines again (in session order, or sorted as last asked).
   void Reload();
+  // During a run: the lines the job added since the last call come in at the end.
+  void Refresh();
+  // Before the session lets go of its lines.
+  void Clear();
   TColLine* LineAt(int row) const { return m_rows[size_t(row)]; }
   // The lines' texts, one a line, and copies in the collection buffer.
   QString Copy(const std::vector<int>& rows) const;

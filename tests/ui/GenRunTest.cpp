@@ -1,0 +1,117 @@
+#include "WindowFixture.h"
+#include "engine/Session.h"
+#include "model/DicTextForm.h"
+#include "shell/Fields.h"
+#include "ui/ExceptionDialog.h"
+#include "ui/GenRun.h"
+#include "ui/ResultList.h"
+#include "ui/ResultModel.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace gs;
+
+namespace {
+
+const char* kNever = R"({"nodes": [{"request": "Word", "children": [{"kind": "order", "order": "Loop", "children": [
+    {"kind": "answer", "value": "no", "children": [{"kind": "condition", "value": "1", "value2": "2"}]}]}]}]})";
+// The line's text is no integer: every try fails with a conversion error.
+const char* kFailing = R"({"nodes": [{"request": "Word Count", "children": [{"kind": "answer", "value": {"call": "Line"}}]}]})";
+
+class GenRunTest : public WindowTest {
+protected:
+  QString Dictionary(const char* name, const char* json) {
+    TDicFile dic;
+    BuildDictionary(ParseJson(QString::fromUtf8(json)), home.path(), dic);
+    const QString file = QDir(home.path()).filePath(QString::fromUtf8(name));
+    dic.SaveToFile(file);
+    return file;
+  }
+  // Runs the event loop until the run ends, at most the given time.
+  bool WaitForEnd(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (Window().Run().Running() && clock.elapsed() < ms) QTest::qWait(10);
+    return !Window().Run().Running();
+  }
+  int Rows() { return Window().Results().model()->rowCount(); }
+};
+
+TEST_F(GenRunTest, RunFillsTheResultPageWithTheAskedCount) {
+  ASSERT_TRUE(shell->AssignMasterDictionary(QStringLiteral(GLOSSMITH_SAMPLES "/names.qdx")));
+  shell->Fields().SetCount(5);
+  Window().UpdateActions();
+  ASSERT_TRUE(Window().Commands()["GeneratorRun"]->isEnabled());
+  QTest::keyClick(&Window(), Qt::Key_G, Qt::ControlModifier);
+  EXPECT_TRUE(Window().Commands()["GeneratorTerminate"]->isEnabled() || !Window().Run().Running());
+  ASSERT_TRUE(WaitForEnd(10000));
+  EXPECT_EQ(Rows(), 5);
+  EXPECT_EQ(shell->Session().ResultCount(), 5);
+  Window().Commands()["GeneratorAppend"]->trigger();
+  ASSERT_TRUE(WaitForEnd(10000));
+  EXPECT_EQ(Rows(), 10) << "appended to the session";
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(WaitForEnd(10000));
+  EXPECT_EQ(Rows(), 5) << "a new run starts afresh";
+}
+
+TEST_F(GenRunTest, TerminateKeepsWhatWasMade) {
+  ASSERT_TRUE(shell->AssignMasterDictionary(Dictionary("never.qdx", kNever)));
+  shell->Generator().SetTimeout(60000);
+  shell->Fields().SetCount(3);
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(Window().Run().Running());
+  QTest::qWait(150);
+  Window().UpdateActions();
+  ASSERT_TRUE(Window().Commands()["GeneratorTerminate"]->isEnabled());
+  EXPECT_FALSE(Window().Commands()["GeneratorRun"]->isEnabled());
+  Window().Commands()["GeneratorTerminate"]->trigger();
+  ASSERT_TRUE(WaitForEnd(5000));
+  EXPECT_EQ(Rows(), shell->Session().ResultCount());
+}
+
+TEST_F(GenRunTest, AFailingTryShowsTheErrorWindowAndTerminateEndsTheRun) {
+  ASSERT_TRUE(shell->AssignMasterDictionary(Dictionary("words.qdx", kFailing)));
+  shell->Fields().SetCount(3);
+  QString heading;
+  bool continueOffered = false;
+  int shown = 0;
+  TDialogAnswerer answer([&](QDialog& d) {
+    auto* error = qobject_cast<TExceptionDialog*>(&d);
+    ASSERT_NE(error, nullptr);
+    ++shown;
+    heading = error->Heading().text();
+    continueOffered = error->ContinueButton().isEnabled();
+    error->TerminateButton().click();
+  });
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(WaitForEnd(10000));
+  EXPECT_EQ(shown, 1) << "Terminate ends the run at the first failure";
+  EXPECT_EQ(heading, "File \"words.qdx\" raised generation time error.");
+  EXPECT_TRUE(continueOffered);
+  EXPECT_EQ(Rows(), 0);
+}
+
+TEST_F(GenRunTest, ClosingDuringARunEndsItWithoutHanging) {
+  ASSERT_TRUE(shell->AssignMasterDictionary(Dictionary("never.qdx", kNever)));
+  shell->Generator().SetTimeout(600000);
+  shell->Fields().SetCount(1000);
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(Window().Run().Running());
+  QTest::qWait(100);
+  answer = [](int id) { return id == 513 ? TMsgAnswer::No : TMsgAnswer::No; };
+  EXPECT_FALSE(Window().close()) << "answered No: the run goes on";
+  EXPECT_TRUE(Window().Run().Running());
+  answer = [](int id) { return id == 513 ? TMsgAnswer::Yes : TMsgAnswer::No; };
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_TRUE(Window().close());
+  window.reset();
+  EXPECT_LT(clock.elapsed(), 5000);
+}
+
+} // namespace
