@@ -347,6 +347,9 @@ void TMainForm::BindCommands() {
   c.Bind("GeneratorRun", [this] { StartRun(false); }, ready);
   c.Bind("GeneratorAppend", [this] { StartRun(true); }, ready);
   c.Bind("GeneratorTerminate", [this] { m_run->Terminate(); }, [this] { return m_run->Running(); });
+  // Loading would empty the session a run is writing into; saving takes a consistent snapshot.
+  c.Bind("SessionLoad", [this] { LoadSession(); }, [this] { return !m_run->Running(); });
+  c.Bind("SessionSave", [this] { SaveSession(); });
   const auto saved = [this] { return m_documents.Active() && !m_documents.Active()->FileName().isEmpty(); };
   c.Bind("FileShow", [this] { m_shell.Library().ShowFile(m_documents.Active()->FileName()); }, saved);
   c.Bind("FileDescription", [this] {
@@ -564,6 +567,28 @@ void TMainForm::RunFinished() {
   if (m_shell.Settings().sort) model.sort(0, Qt::AscendingOrder);
   else model.Reload();
   UpdateActions();
+}
+
+void TMainForm::LoadSession() {
+  TSettings& s = m_shell.Settings();
+  const QStringList files =
+      FileDialogs().OpenFiles(this, QString(), s.sessionDir, BuildFileFilter({ftSession}, false, true), false);
+  if (files.isEmpty() || m_run->Running()) return;
+  s.sessionDir = QFileInfo(files.front()).absolutePath();
+  TResultModel& model = m_results->Model();
+  model.Clear();  // before the session frees the lines
+  m_shell.Session().LoadFromFile(files.front());
+  model.Reload();
+  UpdateActions();
+}
+
+void TMainForm::SaveSession() {
+  TSettings& s = m_shell.Settings();
+  const QString file = FileDialogs().SaveFile(this, QString(), QDir(s.sessionDir).filePath(QStringLiteral("Session.qgs")),
+                                              BuildFileFilter({ftSession}, false, false), QStringLiteral("qgs"));
+  if (file.isEmpty()) return;
+  s.sessionDir = QFileInfo(file).absolutePath();
+  if (!m_shell.Session().SaveToFile(file)) ShowLangMessage(msgFileWriteLocked, {ExtractFileName(file)});
 }
 
 void TMainForm::SendResults() {

@@ -89,6 +89,8 @@ private:
   // to a new one, and are marked sent.
   void SendResults();
   void StartRun(bool append);
+  void LoadSession();
+  void SaveSession();
   void RunRefresh();
   void RunFinished();
   void NextTab();

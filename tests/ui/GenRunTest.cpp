@@ -8,6 +8,7 @@
 #include "ui/ResultModel.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -57,6 +58,34 @@ TEST_F(GenRunTest, RunFillsTheResultPageWithTheAskedCount) {
   Window().Commands()["GeneratorRun"]->trigger();
   ASSERT_TRUE(WaitForEnd(10000));
   EXPECT_EQ(Rows(), 5) << "a new run starts afresh";
+}
+
+TEST_F(GenRunTest, SessionsAreSavedAndLoadedButNotLoadedDuringARun) {
+  ASSERT_TRUE(shell->AssignMasterDictionary(QStringLiteral(GLOSSMITH_SAMPLES "/names.qdx")));
+  shell->Fields().SetCount(4);
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(WaitForEnd(10000));
+  dialogs.save = QDir(home.path()).filePath("four.qgs");
+  Window().Commands()["SessionSave"]->trigger();
+  ASSERT_TRUE(QFileInfo::exists(dialogs.save));
+  shell->Fields().SetCount(2);
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(WaitForEnd(10000));
+  ASSERT_EQ(Rows(), 2);
+  dialogs.open = {dialogs.save};
+  Window().UpdateActions();
+  Window().Commands()["SessionLoad"]->trigger();
+  EXPECT_EQ(Rows(), 4);
+
+  ASSERT_TRUE(shell->AssignMasterDictionary(Dictionary("never.qdx", kNever)));
+  shell->Generator().SetTimeout(60000);
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(Window().Run().Running());
+  Window().UpdateActions();
+  EXPECT_FALSE(Window().Commands()["SessionLoad"]->isEnabled());
+  EXPECT_TRUE(Window().Commands()["SessionSave"]->isEnabled());
+  Window().Commands()["GeneratorTerminate"]->trigger();
+  ASSERT_TRUE(WaitForEnd(5000));
 }
 
 TEST_F(GenRunTest, TerminateKeepsWhatWasMade) {
