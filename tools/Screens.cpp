@@ -14,6 +14,7 @@
 #include "ui/ConDocs.h"
 #include "ui/ConModel.h"
 #include "ui/IconList.h"
+#include "ui/GenDialog.h"
 #include "ui/InstallDialog.h"
 #include "ui/MainFrm.h"
 #include "ui/PkgDialog.h"
@@ -174,6 +175,12 @@ int main(int argc, char** argv) {
         for (int row : {1, 2, 5}) results.selectionModel()->select(results.model()->index(row, 0), QItemSelectionModel::Select);
         window.Commands()["SessionSend"]->trigger();
         results.selectionModel()->select(results.model()->index(7, 0), QItemSelectionModel::ClearAndSelect);
+      } else if (name == u"gensettings") {
+        shell.AssignMasterDictionary(SamplesFolder().filePath(QStringLiteral("names.qdx")));
+        gs::TGenDialog dialog(&window, shell);
+        dialog.show();
+        Save(out, name);
+        continue;
       } else if (name == u"install") {
         gs::TInsFile installer(SamplesFolder().filePath(QStringLiteral("glossmith-samples.qpi")));
         gs::TInstallDialog dialog(&window, installer, nullptr);

@@ -40,7 +40,7 @@ TUpDownEx::TUpDownEx(QWidget* parent) : QWidget(parent) {
   for (QToolButton* b : {up, down}) {
     b->setAutoRepeat(true);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
     b->setFixedWidth(16);
   }
   connect(up, &QToolButton::clicked, this, &TUpDownEx::Up);

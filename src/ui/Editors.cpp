@@ -82,6 +82,7 @@ void TEditor::Rebuild() {
   if (fixed || m_readOnly) return;
   if (m_options.Style() == esInteger) {
     m_upDown = new TUpDownEx(this);
+    m_upDown->setFixedHeight(inner->sizeHint().height());
     connect(m_upDown, &TUpDownEx::Up, this, [this] { Step(1); });
     connect(m_upDown, &TUpDownEx::Down, this, [this] { Step(-1); });
     m_layout->addWidget(m_upDown);

@@ -19,6 +19,7 @@
 #include "ui/OptionsDialog.h"
 #include "ui/Panels.h"
 #include "ui/PkgDialog.h"
+#include "ui/GenDialog.h"
 #include "ui/GenProgress.h"
 #include "ui/GenRun.h"
 #include "ui/ResultList.h"
@@ -350,6 +351,11 @@ void TMainForm::BindCommands() {
   // Loading would empty the session a run is writing into; saving takes a consistent snapshot.
   c.Bind("SessionLoad", [this] { LoadSession(); }, [this] { return !m_run->Running(); });
   c.Bind("SessionSave", [this] { SaveSession(); });
+  c.Bind("GeneratorSettings", [this] {
+    TGenDialog dialog(this, m_shell);
+    dialog.exec();
+    UpdateActions();
+  });
   const auto saved = [this] { return m_documents.Active() && !m_documents.Active()->FileName().isEmpty(); };
   c.Bind("FileShow", [this] { m_shell.Library().ShowFile(m_documents.Active()->FileName()); }, saved);
   c.Bind("FileDescription", [this] {

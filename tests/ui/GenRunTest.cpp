@@ -2,7 +2,11 @@
 #include "engine/Session.h"
 #include "model/DicTextForm.h"
 #include "shell/Fields.h"
+#include "ui/Editors.h"
 #include "ui/ExceptionDialog.h"
+#include "ui/GenDialog.h"
+#include "platform/Paths.h"
+#include <QCheckBox>
 #include "ui/GenRun.h"
 #include "ui/ResultList.h"
 #include "ui/ResultModel.h"
@@ -141,6 +145,38 @@ TEST_F(GenRunTest, ClosingDuringARunEndsItWithoutHanging) {
   EXPECT_TRUE(Window().close());
   window.reset();
   EXPECT_LT(clock.elapsed(), 5000);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GenRunTest, TheSettingsDialogAppliesOnlyWithAUsableDictionary) {
+  ASSERT_TRUE(shell->AssignMasterDictionary(QStringLiteral(GLOSSMITH_SAMPLES "/names.qdx")));
+  shell->Fields().SetCount(25);
+  TGenDialog dialog(&Window(), *shell);
+  EXPECT_EQ(dialog.Count().Text(), "25");
+  EXPECT_TRUE(dialog.Dictionary().Text().endsWith("names.qdx"));
+  EXPECT_FALSE(dialog.Dictionary().Text().contains(u'/')) << "shown in its stored form";
+
+  dialog.Count().SetText("7");
+  dialog.TimeOut().SetText("1500");
+  dialog.TryCount().SetText("3");
+  dialog.Sort().setChecked(false);
+  dialog.Dictionary().SetText("missing.qdx");
+  EXPECT_FALSE(dialog.Apply()) << "the dialog stays open";
+  EXPECT_EQ(asked, std::vector<int>{msgFileNotFound});
+  EXPECT_EQ(shell->Fields().Count(), 25) << "nothing else changed";
+
+  dialog.Dictionary().SetText(MakeRelative(shell->Folders().programDir, QStringLiteral(GLOSSMITH_SAMPLES "/places.qdx")));
+  ASSERT_TRUE(dialog.Apply());
+  EXPECT_TRUE(shell->Generator().DicFile().endsWith("places.qdx"));
+  EXPECT_EQ(shell->Fields().Count(), 7);
+  EXPECT_EQ(shell->Generator().Timeout(), 1500u);
+  EXPECT_EQ(shell->Settings().tryCount, 3);
+  EXPECT_FALSE(shell->Settings().sort);
+  EXPECT_EQ(shell->Recent().Values("TimeOut").front(), "1500");
+  EXPECT_EQ(shell->Recent().Values("TryCount").front(), "3");
 }
 
 } // namespace
