@@ -557,9 +557,16 @@ void TMainForm::StartRun(bool append) {
   TResultModel& model = m_results->Model();
   if (!append) model.Clear();  // before the session frees the lines
   if (!m_run->Start(append)) return model.Reload();
+  SetRunButton((*m_commands)["GeneratorTerminate"]);
   m_progress->setValue(0);
   m_progress->show();
   UpdateActions();
+}
+
+// The toolbar's Run button stands for Terminate while a run is under way.
+void TMainForm::SetRunButton(QAction* command) {
+  if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(ButtonOf((*m_commands)["GeneratorRun"]))))
+    button->setDefaultAction(command);
 }
 
 void TMainForm::RunRefresh() {
@@ -568,6 +575,7 @@ void TMainForm::RunRefresh() {
 }
 
 void TMainForm::RunFinished() {
+  SetRunButton((*m_commands)["GeneratorRun"]);
   m_progress->hide();
   TResultModel& model = m_results->Model();
   if (m_shell.Settings().sort) model.sort(0, Qt::AscendingOrder);

@@ -93,6 +93,7 @@ private:
   void SaveSession();
   void RunRefresh();
   void RunFinished();
+  void SetRunButton(QAction* command);
   void NextTab();
   void Open();
   QString AskSaveName(TDocument& document);

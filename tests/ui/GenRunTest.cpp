@@ -7,6 +7,8 @@
 #include "ui/GenDialog.h"
 #include "platform/Paths.h"
 #include <QCheckBox>
+#include <QToolBar>
+#include <QToolButton>
 #include "ui/GenRun.h"
 #include "ui/ResultList.h"
 #include "ui/ResultModel.h"
@@ -102,9 +104,13 @@ TEST_F(GenRunTest, TerminateKeepsWhatWasMade) {
   Window().UpdateActions();
   ASSERT_TRUE(Window().Commands()["GeneratorTerminate"]->isEnabled());
   EXPECT_FALSE(Window().Commands()["GeneratorRun"]->isEnabled());
-  Window().Commands()["GeneratorTerminate"]->trigger();
+  auto* runButton = qobject_cast<QToolButton*>(Window().ToolBar().widgetForAction(Window().ButtonOf(Window().Commands()["GeneratorRun"])));
+  ASSERT_NE(runButton, nullptr);
+  EXPECT_EQ(runButton->defaultAction(), Window().Commands()["GeneratorTerminate"]) << "the Run button stops the run";
+  runButton->click();
   ASSERT_TRUE(WaitForEnd(5000));
   EXPECT_EQ(Rows(), shell->Session().ResultCount());
+  EXPECT_EQ(runButton->defaultAction(), Window().Commands()["GeneratorRun"]);
 }
 
 TEST_F(GenRunTest, AFailingTryShowsTheErrorWindowAndTerminateEndsTheRun) {
