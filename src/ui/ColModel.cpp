@@ -19,7 +19,7 @@ const TColumnCaption kColumns[TColModel::colCount] = {
 
 } // namespace
 
-TColModel::TColModel(TColFile& file, QObject* parent) : QAbstractTableModel(parent), m_file(file) {
+TColModel::TColModel(TColFile& file, QObject* parent) : TReorderable(parent), m_file(file) {
   m_rows.reserve(size_t(file.Count()));
   for (int i = 0; i < file.Count(); ++i) m_rows.push_back(&file.Line(i));
   SortRows();
@@ -106,26 +106,23 @@ void TColModel::SortRows() {
 
 void TColModel::sort(int column, Qt::SortOrder order) {
   if (column < 0 || column >= colCount) return;
-  Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-  const QModelIndexList before = persistentIndexList();
-  std::vector<TColLine*> lines;
-  lines.reserve(size_t(before.size()));
-  for (const QModelIndex& index : before) lines.push_back(m_rows[size_t(index.row())]);
-  m_sortColumn = column;
-  m_sortOrder = order;
-  SortRows();
-  if (!before.isEmpty()) {
-    // Where each row went: one pass over the new order.
-    QHash<const TColLine*, int> rows;
-    rows.reserve(before.size());
-    for (const TColLine* line : lines) rows.insert(line, -1);
-    for (int r = 0; r < int(m_rows.size()); ++r)
-      if (auto it = rows.find(m_rows[size_t(r)]); it != rows.end()) *it = r;
-    QModelIndexList after;
-    for (int i = 0; i < before.size(); ++i) after.push_back(index(rows.value(lines[size_t(i)]), before[i].column()));
-    changePersistentIndexList(before, after);
-  }
-  Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  Reorder([this](const QModelIndex& index) { return m_rows[size_t(index.row())]; },
+          [&] {
+            m_sortColumn = column;
+            m_sortOrder = order;
+            SortRows();
+          },
+          [this](const std::vector<TColLine*>& lines, const QModelIndexList& before) {
+            // Where each row went: one pass over the new order.
+            QHash<const TColLine*, int> rows;
+            rows.reserve(before.size());
+            for (const TColLine* line : lines) rows.insert(line, -1);
+            for (int r = 0; r < int(m_rows.size()); ++r)
+              if (auto it = rows.find(m_rows[size_t(r)]); it != rows.end()) *it = r;
+            QModelIndexList after;
+            for (int i = 0; i < before.size(); ++i) after.push_back(index(rows.value(lines[size_t(i)]), before[i].column()));
+            return after;
+          });
 }
 
 int TColModel::RowOf(const TColLine* line) const {

@@ -4,13 +4,15 @@
 
 #include "documents/ColFiles.h"
 
+#include "ui/ModelReorder.h"
+
 #include <QAbstractTableModel>
 #include <functional>
 #include <vector>
 
 namespace gs {
 
-class TColModel : public QAbstractTableModel {
+class TColModel : public TReorderable<QAbstractTableModel> {
   Q_OBJECT
 public:
   enum TColumn { colLine, colRating, colGroup, colChecked, colLength, colChanged, colCount };

@@ -24,7 +24,7 @@ const TColumnCaption kColumns[TLibModel::colCount] = {{2301, u"Title"}, {2302, u
 
 } // namespace
 
-TLibModel::TLibModel(TLibrary& library, QObject* parent) : QAbstractItemModel(parent), m_library(library) {
+TLibModel::TLibModel(TLibrary& library, QObject* parent) : TReorderable(parent), m_library(library) {
   Subscribe();
   Rebuild();
 }
@@ -183,20 +183,21 @@ bool TLibModel::Less(const TLibItem* a, const TLibItem* b) const {
 
 void TLibModel::sort(int column, Qt::SortOrder order) {
   if (column < 0 || column >= colCount) return;
-  Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-  const QModelIndexList before = persistentIndexList();
-  std::vector<TLibItem*> items;
-  for (const QModelIndex& index : before) items.push_back(ItemAt(index));
-  m_sortColumn = column;
-  m_sortOrder = order;
-  SortGroups();
-  QModelIndexList after;
-  for (int i = 0; i < before.size(); ++i) {
-    const QModelIndex entry = items[size_t(i)] ? IndexOf(items[size_t(i)]) : before[i];
-    after.push_back(entry.isValid() ? entry.siblingAtColumn(before[i].column()) : QModelIndex());
-  }
-  changePersistentIndexList(before, after);
-  Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  Reorder([this](const QModelIndex& index) { return ItemAt(index); },
+          [&] {
+            m_sortColumn = column;
+            m_sortOrder = order;
+            SortGroups();
+          },
+          [this](const std::vector<TLibItem*>& items, const QModelIndexList& before) {
+            // Group rows keep their places.
+            QModelIndexList after;
+            for (int i = 0; i < before.size(); ++i) {
+              const QModelIndex entry = items[size_t(i)] ? IndexOf(items[size_t(i)]) : before[i];
+              after.push_back(entry.isValid() ? entry.siblingAtColumn(before[i].column()) : QModelIndex());
+            }
+            return after;
+          });
 }
 
 void TLibModel::AddRow(TLibItem& item) {

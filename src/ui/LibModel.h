@@ -4,6 +4,7 @@
 #pragma once
 
 #include "shell/Library.h"
+#include "ui/ModelReorder.h"
 
 #include <QAbstractItemModel>
 #include <array>
@@ -11,7 +12,7 @@
 
 namespace gs {
 
-class TLibModel : public QAbstractItemModel {
+class TLibModel : public TReorderable<QAbstractItemModel> {
   Q_OBJECT
 public:
   enum TColumn { colTitle, colAuthor, colAdded, colChanged, colCount };

@@ -17,7 +17,7 @@ const TColumnCaption kColumns[TPkgModel::colCount] = {{2403, u"Title"}, {2404, u
 
 } // namespace
 
-TPkgModel::TPkgModel(TPackages& packages, QObject* parent) : QAbstractTableModel(parent), m_packages(packages) {
+TPkgModel::TPkgModel(TPackages& packages, QObject* parent) : TReorderable(parent), m_packages(packages) {
   for (int i = 0; i < packages.Count(); ++i) m_rows.push_back(&packages.Package(i));
   std::stable_sort(m_rows.begin(), m_rows.end(), [this](const TPackage* a, const TPackage* b) { return Less(a, b); });
   m_packages.OnPackageAdd = [this](TPackages&, TPackage& p) { Add(p); };
@@ -90,20 +90,20 @@ bool TPkgModel::Less(const TPackage* a, const TPackage* b) const {
 
 void TPkgModel::sort(int column, Qt::SortOrder order) {
   if (column < 0 || column >= colCount) return;
-  Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-  const QModelIndexList before = persistentIndexList();
-  std::vector<TPackage*> packages;
-  for (const QModelIndex& index : before) packages.push_back(PackageAt(index));
-  m_sortColumn = column;
-  m_sortOrder = order;
-  std::stable_sort(m_rows.begin(), m_rows.end(), [this](const TPackage* a, const TPackage* b) { return Less(a, b); });
-  QModelIndexList after;
-  for (int i = 0; i < before.size(); ++i) {
-    const QModelIndex row = IndexOf(packages[size_t(i)]);
-    after.push_back(row.isValid() ? row.siblingAtColumn(before[i].column()) : QModelIndex());
-  }
-  changePersistentIndexList(before, after);
-  Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  Reorder([this](const QModelIndex& index) { return PackageAt(index); },
+          [&] {
+            m_sortColumn = column;
+            m_sortOrder = order;
+            std::stable_sort(m_rows.begin(), m_rows.end(), [this](const TPackage* a, const TPackage* b) { return Less(a, b); });
+          },
+          [this](const std::vector<TPackage*>& packages, const QModelIndexList& before) {
+            QModelIndexList after;
+            for (int i = 0; i < before.size(); ++i) {
+              const QModelIndex row = IndexOf(packages[size_t(i)]);
+              after.push_back(row.isValid() ? row.siblingAtColumn(before[i].column()) : QModelIndex());
+            }
+            return after;
+          });
 }
 
 void TPkgModel::Add(TPackage& package) {

@@ -2,6 +2,8 @@
 // kept in step with the store's add and delete notifications while it exists.
 #pragma once
 
+#include "ui/ModelReorder.h"
+
 #include <QAbstractTableModel>
 #include <vector>
 
@@ -10,7 +12,7 @@ namespace gs {
 class TPackage;
 class TPackages;
 
-class TPkgModel : public QAbstractTableModel {
+class TPkgModel : public TReorderable<QAbstractTableModel> {
   Q_OBJECT
 public:
   enum TColumn { colTitle, colAuthor, colCreated, colInstalled, colCount };
