@@ -209,9 +209,16 @@ void TColDocument::AddTexts(const QStringList& texts) {
 }
 
 void TColDocument::AddCopies(const std::vector<const TColLine*>& lines) {
+  std::vector<std::unique_ptr<TColLine>> copies;
+  copies.reserve(lines.size());
+  for (const TColLine* line : lines) copies.push_back(CopyOf(*line));
+  AddLines(std::move(copies));
+}
+
+void TColDocument::AddLines(std::vector<std::unique_ptr<TColLine>> lines) {
   TEditGroup group(*this);
   if (m_colView) m_colView->ClearSelection();
-  for (const TColLine* line : lines) m_file.Add(CopyOf(*line));
+  for (auto& line : lines) m_file.Add(std::move(line));
 }
 
 void TColDocument::DeleteLines(const TLineList& lines) {

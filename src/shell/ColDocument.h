@@ -44,6 +44,8 @@ public:
   void SetText(TColLine& line, const QString& text);
   void AddTexts(const QStringList& texts);
   void AddCopies(const std::vector<const TColLine*>& lines);
+  // Lines made by the caller join the collection.
+  void AddLines(std::vector<std::unique_ptr<TColLine>> lines);
   void DeleteLines(const TLineList& lines);
   void SetRating(const TLineList& lines, int rating);
   void IncreaseRating(const TLineList& lines);  // 5 becomes 0

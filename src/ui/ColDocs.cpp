@@ -383,9 +383,7 @@ void TColDoc::UpdateView() {
   const TSettings& s = *m_context.settings;
   m_toolbar->setVisible(s.colShowToolbar);
   m_model->ShowGraphics = s.colShowGraphics;
-  m_list->setStyleSheet(s.colShowGrid ? QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight); "
-                                                       "border-bottom: 1px solid palette(midlight); }")
-                                      : QString());
+  m_list->setStyleSheet(ItemStyleSheet(s.colShowGrid));
   m_list->viewport()->update();
 }
 

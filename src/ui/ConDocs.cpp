@@ -10,6 +10,7 @@
 #include "ui/CommandTable.h"
 #include "ui/ConModel.h"
 #include "ui/DescDialog.h"
+#include "ui/TreeColumns.h"
 #include "ui/FileDialogs.h"
 #include "ui/HintMark.h"
 #include "ui/ItemDialog.h"
@@ -400,9 +401,7 @@ void TConDoc::UpdateView() {
   const int icon = s.conSmallIcons ? 16 : 24;
   m_tree->setIconSize(QSize(icon, icon));
   m_tree->setEditTriggers(blocked ? QAbstractItemView::NoEditTriggers : QAbstractItemView::EditKeyPressed);
-  m_tree->setStyleSheet(QStringLiteral("QTreeView::item { min-height: %1px; %2}")
-                            .arg(s.conSmallIcons ? 18 : 26)
-                            .arg(s.conShowGrid ? QStringLiteral("border-bottom: 1px solid palette(midlight); ") : QString()));
+  m_tree->setStyleSheet(ItemStyleSheet(s.conShowGrid, s.conSmallIcons ? 18 : 26, false));
   m_tree->doItemsLayout();
   m_commands->Update();
 }

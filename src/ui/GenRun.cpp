@@ -31,8 +31,10 @@ bool TGenRun::Start(bool append) {
   m_thread->OnError = [this](TGenThread& job, const std::exception& error) {
     const TGenerator* active = ActiveGenerator();
     TErrorReport report = active ? BuildErrorReport(*active, error) : TErrorReport{};
-    if (!active) report.message = QString::fromUtf8(error.what());
-    report.fatal = report.fatal || dynamic_cast<const ERecursionError*>(&error) != nullptr;
+    if (!active) {
+      report.message = QString::fromUtf8(error.what());
+      report.fatal = dynamic_cast<const ERecursionError*>(&error) != nullptr;
+    }
     TExceptionDialog dialog(m_window, report);
     if (dialog.exec() != QDialog::Accepted) job.Terminate();
   };

@@ -282,9 +282,7 @@ void TLibForm::UpdateView() {
   delegate->rowHeight = small ? 18 : 24;
   delegate->shadeGroups = !grid;
   m_list->setIconSize(small ? QSize(16, 16) : QSize(22, 22));
-  m_list->setStyleSheet(grid ? QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight); "
-                                              "border-bottom: 1px solid palette(midlight); }")
-                             : QString());
+  m_list->setStyleSheet(ItemStyleSheet(grid));
   m_list->doItemsLayout();
 }
 

@@ -625,9 +625,7 @@ void TMainForm::SendResults() {
       copies.back()->SetChecked(false);
     }
   }
-  std::vector<const TColLine*> lines;
-  for (const auto& copy : copies) lines.push_back(copy.get());
-  target->AddCopies(lines);
+  target->AddLines(std::move(copies));
   model.MarkRowsSent(rows);
   UpdateActions();
 }

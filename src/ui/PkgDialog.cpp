@@ -42,11 +42,7 @@ TPkgDialog::TPkgDialog(QWidget* parent, TShell& shell, const TUiContext& context
   const TSettings* s = context.settings;
   const bool small = !s || s->pkgSmallIcons;
   m_list->setIconSize(small ? QSize(16, 16) : QSize(24, 24));
-  m_list->setStyleSheet(QStringLiteral("QTreeView::item { min-height: %1px; %2}")
-                            .arg(small ? 18 : 26)
-                            .arg(s && s->pkgShowGrid ? QStringLiteral("border-right: 1px solid palette(midlight); "
-                                                                      "border-bottom: 1px solid palette(midlight); ")
-                                                     : QString()));
+  m_list->setStyleSheet(ItemStyleSheet(s && s->pkgShowGrid, small ? 18 : 26));
   if (context.ini) ReadColumnLayout(*context.ini, kPkgLayout, *m_list->header());
   else ApplyDefaultLayout(kPkgLayout, *m_list->header());
   m_list->sortByColumn(m_list->header()->sortIndicatorSection(), m_list->header()->sortIndicatorOrder());

@@ -19,12 +19,9 @@ void MarkSent(TColLine& line) {
 }
 
 bool ResultLess(const QString& a, const QString& b) {
-  const bool numberA = StrToIntOpt(a).has_value(), numberB = StrToIntOpt(b).has_value();
-  if (numberA != numberB) return numberA;
-  if (numberA) {
-    const qint32 x = *StrToIntOpt(a), y = *StrToIntOpt(b);
-    if (x != y) return x < y;
-  }
+  const std::optional<qint32> x = StrToIntOpt(a), y = StrToIntOpt(b);
+  if (x.has_value() != y.has_value()) return x.has_value();
+  if (x && *x != *y) return *x < *y;
   return a.compare(b, Qt::CaseSensitive) < 0;
 }
 

@@ -96,6 +96,14 @@ QVariant ColumnHeader(const TColumnCaption* captions, int count, int section, Qt
   return GetLangString(TLangSection::Captions, captions[section].id, QString::fromUtf16(captions[section].caption));
 }
 
+QString ItemStyleSheet(bool grid, int minHeight, bool columnLines) {
+  QString rules;
+  if (minHeight > 0) rules += QStringLiteral("min-height: %1px; ").arg(minHeight);
+  if (grid && columnLines) rules += QStringLiteral("border-right: 1px solid palette(midlight); ");
+  if (grid) rules += QStringLiteral("border-bottom: 1px solid palette(midlight); ");
+  return rules.isEmpty() ? QString() : QStringLiteral("QTreeView::item { %1}").arg(rules);
+}
+
 QString CompactDateTime(TDateTime value) {
   return value == 0 ? QString() : DateTimeToQt(value).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
 }

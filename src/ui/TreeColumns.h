@@ -42,6 +42,9 @@ struct TColumnCaption {
 };
 // The headerData of a model whose columns are captions[0..count).
 QVariant ColumnHeader(const TColumnCaption* captions, int count, int section, Qt::Orientation orientation, int role);
+// The style sheet of a list's items: grid lines under the rows (and between the columns when
+// columnLines), and a least row height when minHeight is above 0.
+QString ItemStyleSheet(bool grid, int minHeight = 0, bool columnLines = true);
 // Dates in the lists' compact form; empty for 0 (never).
 QString CompactDateTime(TDateTime value);
 
