@@ -37,9 +37,14 @@ TFileType FileKindOf(const QString& fileName) {
   QFile file(fileName);
   if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) return ftNone;
   const QByteArray head = file.read(3);
-  if (head == "QCU") return ftCollection;
-  if (head == "QDX") return ftDictionary;
-  if (head == QByteArray("QP\xD1", 3)) return ftContainer;
+  if (head.size() != 3) return ftNone;
+  return DocumentKindOf({quint8(head[0]), quint8(head[1]), quint8(head[2])});
+}
+
+TFileType DocumentKindOf(const TSignature& signature) {
+  if (signature == TSignature{'Q', 'C', 'U'}) return ftCollection;
+  if (signature == TSignature{'Q', 'D', 'X'}) return ftDictionary;
+  if (signature == TSignature{'Q', 'P', 0xD1}) return ftContainer;
   return ftNone;
 }
 

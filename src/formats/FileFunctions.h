@@ -1,6 +1,7 @@
 // File kinds and the small file functions that every part uses.
 #pragma once
 
+#include "formats/Exceptions.h"
 #include "platform/FileTimes.h"
 
 #include <QByteArray>
@@ -28,6 +29,8 @@ QString FileTypeExtension(TFileType type);  // ".qcu" and so on; empty for ftNon
 // The document kind by the first 3 bytes: ftCollection, ftDictionary, ftContainer or ftNone.
 // Never raises.
 TFileType FileKindOf(const QString& fileName);
+// The document kind a header's signature names, or ftNone.
+TFileType DocumentKindOf(const TSignature& signature);
 
 // The title of a document (version-checked generic header) or its Info.ini title; the file
 // name without folder and extension when that is empty. Never raises.

@@ -13,18 +13,6 @@
 #include <QVBoxLayout>
 
 namespace gs {
-namespace {
-
-// The kind a header's signature names; the description shows only the document kinds.
-TFileType KindOfSignature(const TSignature& signature) {
-  if (signature == TSignature{'Q', 'C', 'U'}) return ftCollection;
-  if (signature == TSignature{'Q', 'D', 'X'}) return ftDictionary;
-  if (signature == TSignature{'Q', 'P', 0xD1}) return ftContainer;
-  return ftNone;
-}
-
-} // namespace
-
 TDescDialog::TDescDialog(QWidget* parent, const QString& fileName, TLibrary* library)
     : QDialog(parent), TLangForm(this), m_fileName(fileName) {
   TInfo header(true);
@@ -46,7 +34,7 @@ void TDescDialog::Build(const TInfo& header, TLibrary* library) {
   if (library)
     if (const TLibItem* item = library->RegisterFile(m_fileName, true)) icon = IconList().IconOr(item->Icon, FileTypeOf(m_fileName));
   if (icon.isNull()) {
-    const TFileType kind = KindOfSignature(header.Signature());
+    const TFileType kind = DocumentKindOf(header.Signature());
     if (kind != ftNone) icon = KindIcon(kind);
   }
   m_pane = new TInfoPane(header, icon, ChangeFileExt(ExtractFileName(m_fileName), QString()), this);
