@@ -1,15 +1,30 @@
-// Runs the benchmarks with the program-wide objects that the model needs.
+// Runs the benchmarks with the program-wide objects that the model needs; the window
+// benchmarks (GLOSSMITH_BENCH_WINDOWS) get an offscreen application and the program's images.
 #include "engine/EngineStores.h"
 #include "model/EO.h"
 #include "model/Functions.h"
 #include "platform/Memory.h"
 
+#ifdef GLOSSMITH_BENCH_WINDOWS
+#include "ui/IconList.h"
+
+#include <QApplication>
+using TBenchApplication = QApplication;
+#else
 #include <QCoreApplication>
+using TBenchApplication = QCoreApplication;
+#endif
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv) {
   gs::TuneAllocator();  // as the program does
-  QCoreApplication app(argc, argv);
+#ifdef GLOSSMITH_BENCH_WINDOWS
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+  TBenchApplication app(argc, argv);
+#ifdef GLOSSMITH_BENCH_WINDOWS
+  gs::InitUiResources();
+#endif
   benchmark::Initialize(&argc, argv);
   gs::CreateStdOptions();
   gs::CreateStdFuncs();
