@@ -14,6 +14,7 @@ class TSession;
 struct TSummaryRow {
   QString caption;
   QString value, remaining, total;  // empty where the row shows nothing
+  bool grey = false;                // a figure of lesser interest, drawn grey
 };
 
 struct TSummaryGroup {

@@ -437,6 +437,7 @@ bool TColDoc::CanRun(TEditCommand command) const {
   case TEditCommand::Delete: return !editing && !SelectedLines().empty();
   case TEditCommand::Paste: return !editing && (!ColBuffer().IsEmpty() || !QApplication::clipboard()->text().isEmpty());
   case TEditCommand::SelectAll: return m_model->rowCount() > 0;
+  case TEditCommand::CopyAsLine: return false;
   }
   return false;
 }
@@ -459,6 +460,7 @@ void TColDoc::Run(TEditCommand command) {
   case TEditCommand::Paste: m_document.Paste(QApplication::clipboard()->text()); break;
   case TEditCommand::Delete: m_document.DeleteLines(SelectedLines()); break;
   case TEditCommand::SelectAll: m_list->selectAll(); break;
+  case TEditCommand::CopyAsLine: break;
   }
   m_commands->Update();
 }

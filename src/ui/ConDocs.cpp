@@ -443,6 +443,7 @@ bool TConDoc::CanRun(TEditCommand command) const {
   case TEditCommand::Copy: return !editing && !SelectedItems().empty();
   case TEditCommand::Paste: return open && !ConBuffer().IsEmpty();
   case TEditCommand::SelectAll: return m_model->rowCount() > 0;
+  case TEditCommand::CopyAsLine: return false;
   }
   return false;
 }
@@ -464,6 +465,7 @@ void TConDoc::Run(TEditCommand command) {
   case TEditCommand::Paste: m_document.Paste(FocusedItem()); break;
   case TEditCommand::Delete: m_document.DeleteItems(SelectedItems()); break;
   case TEditCommand::SelectAll: m_tree->selectAll(); break;
+  case TEditCommand::CopyAsLine: break;
   }
   m_commands->Update();
 }

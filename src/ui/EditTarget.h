@@ -4,7 +4,7 @@
 
 namespace gs {
 
-enum class TEditCommand { Undo, Redo, Edit, EditWindow, Cut, Copy, Paste, Delete, SelectAll };
+enum class TEditCommand { Undo, Redo, Edit, EditWindow, Cut, Copy, Paste, Delete, SelectAll, CopyAsLine };
 
 class TEditTarget {
 public:

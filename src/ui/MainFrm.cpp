@@ -18,6 +18,10 @@
 #include "ui/LangForm.h"
 #include "ui/OptionsDialog.h"
 #include "ui/Panels.h"
+#include "ui/ParseList.h"
+#include "ui/ParseModel.h"
+#include "ui/SummaryList.h"
+#include "ui/SummaryModel.h"
 #include "ui/PkgDialog.h"
 #include "ui/GenDialog.h"
 #include "ui/GenProgress.h"
@@ -170,8 +174,12 @@ void TMainForm::BuildPanels() {
   m_results->OnSend = [this] { SendResults(); };
   connect(m_results->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
   m_genPanel->AddPage(1234, u"No results yet.|Press Run to generate lines.", m_results);
-  m_genPanel->AddPage(1235, u"Nothing parsed yet.");
-  m_genPanel->AddPage(1236, u"No summary yet.");
+  m_parse = new TParseList(*new TParseModel(m_shell.Session(), this), this);
+  connect(m_parse->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
+  m_genPanel->AddPage(1235, u"Nothing parsed yet.", m_parse);
+  m_summary = new TSummaryModel(m_shell.Session(), [this] { return quint32(std::max(1, m_shell.Settings().tryCount)); }, this);
+  m_genPanel->AddPage(1236, u"No summary yet.", new TSummaryList(*m_summary, this));
+  connect(&m_genPanel->Pages(), &QStackedWidget::currentChanged, this, [this] { RefreshPages(false); });
   addDockWidget(Qt::LeftDockWidgetArea, m_setPanel);
   addDockWidget(Qt::LeftDockWidgetArea, m_genPanel);
   for (TPanel* panel : {m_setPanel, m_genPanel})
@@ -343,7 +351,9 @@ void TMainForm::BindCommands() {
   const auto active = [this] { return m_documents.Active() != nullptr; };
   c.Bind("NewCollection", [this] { m_documents.New(ftCollection, true); });
   c.Bind("NewContainer", [this] { m_documents.New(ftContainer, true); });
-  c.Bind("SessionSend", [this] { SendResults(); }, [this] { return m_results->selectionModel()->hasSelection(); });
+  // Sending parse elements builds dictionary blocks: it waits for the dictionary editor.
+  c.Bind("SessionSend", [this] { SendResults(); },
+         [this] { return m_results->selectionModel()->hasSelection() && !m_parse->hasFocus(); });
   const auto ready = [this] { return !m_run->Running() && !m_shell.Generator().DicFile().isEmpty(); };
   c.Bind("GeneratorRun", [this] { StartRun(false); }, ready);
   c.Bind("GeneratorAppend", [this] { StartRun(true); }, ready);
@@ -381,6 +391,7 @@ void TMainForm::BindCommands() {
   BindEdit("EditPaste", TEditCommand::Paste);
   BindEdit("EditDelete", TEditCommand::Delete);
   BindEdit("EditSelectAll", TEditCommand::SelectAll);
+  BindEdit("EditCopyAsLine", TEditCommand::CopyAsLine);
   const auto toggle = [this](bool& flag) { return [this, &flag] { flag = !flag; ApplyView(); }; };
   c.Bind("ViewToolbar", toggle(s.showToolbar), {}, [&s] { return s.showToolbar; });
   c.Bind("ViewStatusBar", toggle(s.showStatusBar), {}, [&s] { return s.showStatusBar; });
@@ -557,6 +568,7 @@ void TMainForm::StartRun(bool append) {
   TResultModel& model = m_results->Model();
   if (!append) model.Clear();  // before the session frees the lines
   if (!m_run->Start(append)) return model.Reload();
+  RefreshPages(true);
   SetRunButton((*m_commands)["GeneratorTerminate"]);
   m_progress->setValue(0);
   m_progress->show();
@@ -569,8 +581,14 @@ void TMainForm::SetRunButton(QAction* command) {
     button->setDefaultAction(command);
 }
 
+void TMainForm::RefreshPages(bool always) {
+  if (always || m_genPanel->Page() == 1) m_parse->Model().Refresh();
+  if (always || m_genPanel->Page() == 2) m_summary->Refresh();
+}
+
 void TMainForm::RunRefresh() {
   m_results->Model().Refresh();
+  RefreshPages(false);
   m_progress->setValue(ProgressPercent(m_shell.Session().Stats()));
 }
 
@@ -580,6 +598,7 @@ void TMainForm::RunFinished() {
   TResultModel& model = m_results->Model();
   if (m_shell.Settings().sort) model.sort(0, Qt::AscendingOrder);
   else model.Reload();
+  RefreshPages(true);
   UpdateActions();
 }
 
@@ -593,6 +612,8 @@ void TMainForm::LoadSession() {
   model.Clear();  // before the session frees the lines
   m_shell.Session().LoadFromFile(files.front());
   model.Reload();
+  m_parse->Model().Reload();
+  m_summary->Refresh();
   UpdateActions();
 }
 

@@ -26,6 +26,8 @@ class TEditTarget;
 class TLibForm;
 class TPanel;
 class TResultList;
+class TParseList;
+class TSummaryModel;
 class TGenRun;
 class TShell;
 enum class TEditCommand;
@@ -44,6 +46,8 @@ public:
   QToolBar& ToolBar() { return *m_toolBar; }
   TLibForm& LibraryPane() { return *m_libraryPane; }
   TResultList& Results() { return *m_results; }
+  TParseList& Parse() { return *m_parse; }
+  TSummaryModel& Summary() { return *m_summary; }
   TGenRun& Run() { return *m_run; }
   // The frame that shows a document; null for none.
   TDocFrame* FrameOf(const TDocument* document) const;
@@ -92,6 +96,9 @@ private:
   void LoadSession();
   void SaveSession();
   void RunRefresh();
+  // The parse and summary pages take the session's figures (the parse only when shown, or
+  // when always is set: it may be long).
+  void RefreshPages(bool always);
   void RunFinished();
   void SetRunButton(QAction* command);
   void NextTab();
@@ -110,6 +117,8 @@ private:
   TPanel* m_setPanel = nullptr;
   TPanel* m_genPanel = nullptr;
   TResultList* m_results = nullptr;
+  TParseList* m_parse = nullptr;
+  TSummaryModel* m_summary = nullptr;
   std::unique_ptr<TGenRun> m_run;
   QProgressBar* m_progress = nullptr;
   QTabBar* m_tabs = nullptr;

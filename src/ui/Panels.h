@@ -24,6 +24,7 @@ public:
   // The side as the settings keep it: 0 left, 1 right, 2 top, 3 bottom.
   static Qt::DockWidgetArea AreaOf(int side);
   static int SideOf(Qt::DockWidgetArea area);
+  QStackedWidget& Pages() { return *m_pages; }
 
 private:
   QStackedWidget* m_pages;

@@ -23,12 +23,6 @@ namespace {
 
 const QString kSamples = QStringLiteral(GLOSSMITH_SAMPLES);
 
-TLangStr Text(const char* text) {
-  TLangStr s;
-  s.SetCurrentText(QString::fromUtf8(text));
-  return s;
-}
-
 // The names a model shows under parent, children in brackets (expanded or not).
 QString Shown(const TConModel& model, const QModelIndex& parent = {}) {
   QStringList parts;

@@ -1,0 +1,25 @@
+#include "ui/SummaryList.h"
+
+#include "ui/SummaryModel.h"
+
+#include <QHeaderView>
+
+namespace gs {
+
+TSummaryList::TSummaryList(TSummaryModel& model, QWidget* parent) : QTreeView(parent) {
+  setObjectName(QStringLiteral("Summary"));
+  setModel(&model);
+  setUniformRowHeights(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setAllColumnsShowFocus(true);
+  header()->setSectionsMovable(true);
+  header()->setFirstSectionMovable(false);
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  expandAll();
+  connect(this, &QTreeView::expanded, this, [&model](const QModelIndex& index) { model.SetExpanded(index.row(), true); });
+  connect(this, &QTreeView::collapsed, this, [&model](const QModelIndex& index) { model.SetExpanded(index.row(), false); });
+}
+
+} // namespace gs
