@@ -21,6 +21,18 @@
 #include "ui/ResultList.h"
 #include "ui/ResultModel.h"
 #include "ui/Panels.h"
+#include "ui/ParamList.h"
+#include "ui/ParseList.h"
+#include "ui/ParseModel.h"
+#include "ui/SetPanel.h"
+#include "ui/GenRun.h"
+#include "engine/Session.h"
+#include "model/DicFiles.h"
+#include "model/DicTextForm.h"
+#include "shell/DicIniFile.h"
+#include "shell/Fields.h"
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <QApplication>
 #include <QCursor>
@@ -94,6 +106,37 @@ void ShowHintTooltip(gs::TMainForm& window) {
 // sample as the master dictionary.
 QDir SamplesFolder() {
   return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/samples"));
+}
+
+// Runs the master dictionary with count lines until the run ends (or ms have passed).
+void RunAndWait(gs::TMainForm& window, gs::TShell& shell, int count, int ms) {
+  shell.Fields().SetCount(count);
+  window.UpdateActions();
+  window.Commands()["GeneratorRun"]->trigger();
+  QElapsedTimer clock;
+  clock.start();
+  while (window.Run().Running() && clock.elapsed() < ms) Settle(40);
+}
+
+void ShowGenPage(gs::TMainForm& window, gs::TShell& shell, int page) {
+  shell.Settings().genPanelPage = page;
+  window.ApplyView();
+}
+
+// A parse as a dictionary with element functions leaves it: two groups and loose syllables.
+void FillParse(gs::TShell& shell) {
+  const std::pair<const char*, const char*> elements[] = {
+      {"Race", "elf"}, {"Race", "elf"}, {"Race", "elf"}, {"Race", "dwarf"}, {"Race", "dwarf"}, {"Race", "human"},
+      {"Gender", "f"}, {"Gender", "m"}, {"Gender", "m"}, {"", "ael"}, {"", "ael"}, {"", "ith"}, {"", "ora"},
+      {"", "bel"}, {"", "  "}, {"", "12"}, {"", "7"}};
+  for (int line = 0; line < 3; ++line) {
+    gs::TParse parse;
+    for (const auto& [group, text] : elements)
+      if ((line + int(strlen(text))) % 3 != 0 || line == 0) parse.Add(QString::fromUtf8(group), QString::fromUtf8(text));
+    auto result = std::make_unique<gs::TColLine>();
+    result->SetText(QStringLiteral("Line %1").arg(line + 1));
+    shell.Session().AddResult(std::move(result), parse, 45000.0, 45000.0);
+  }
 }
 
 void FillLibrary(gs::TShell& shell, const QString& linesFile, const QString& home) {
@@ -192,6 +235,52 @@ int main(int argc, char** argv) {
         gs::TPkgDialog dialog(&window, shell, {&window.Documents(), &shell.Settings(), &shell.Recent(), &shell.AppIniFile()});
         dialog.show();
         Save(out, name);
+        continue;
+      } else if (name == u"settings") {
+        // The phrases sample as master dictionary: its parameters, one of them changed.
+        shell.Library().ShowFile(SamplesFolder().filePath(QStringLiteral("phrases.qdx")));
+        shell.AssignMasterDictionary(SamplesFolder().filePath(QStringLiteral("phrases.qdx")));
+        shell.DicIniFile().WriteValue(QStringLiteral("Gender"), QStringLiteral("m"));
+        window.Settings().MasterChanged();
+        window.AlignPanel(window.GenPanel(), 3);
+        gs::TParamList& params = window.Settings().Params();
+        params.setCurrentIndex(params.model()->index(1, 1));
+        params.setFocus();
+      } else if (name == u"parse") {
+        FillParse(shell);
+        ShowGenPage(window, shell, 1);
+        window.Parse().Model().Reload();
+        window.Parse().expandAll();
+        window.Parse().SortBy(gs::pcCount);
+      } else if (name == u"summary") {
+        shell.AssignMasterDictionary(SamplesFolder().filePath(QStringLiteral("names.qdx")));
+        RunAndWait(window, shell, 4000, 20000);
+        ShowGenPage(window, shell, 2);
+      } else if (name == u"progress") {
+        // A long run: the progress display stands in for the rows once it is due.
+        shell.AssignMasterDictionary(SamplesFolder().filePath(QStringLiteral("names.qdx")));
+        RunAndWait(window, shell, 50000000, 2500);
+        Save(out, name, false);
+        window.Commands()["GeneratorTerminate"]->trigger();
+        RunAndWait(window, shell, 0, 0);
+        while (window.Run().Running()) Settle(40);
+        window.Documents().CloseAll();
+        continue;
+      } else if (name == u"error") {
+        // A try fails: the error window shows the failure and the node path.
+        gs::TDicFile failing;
+        gs::BuildDictionary(gs::ParseJson(QStringLiteral(
+            R"({"nodes": [{"request": "Word Count", "children": [{"kind": "answer", "value": {"call": "Line"}}]}]})")),
+                            home.path(), failing);
+        const QString file = QDir(home.path()).filePath(QStringLiteral("failing.qdx"));
+        failing.SaveToFile(file);
+        shell.AssignMasterDictionary(file);
+        QTimer::singleShot(1500, [&] {
+          Save(out, name, false);
+          // Closing the window is Terminate.
+          if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+        });
+        RunAndWait(window, shell, 3, 10000);
         continue;
       } else if (name == u"panels-top-bottom") {
         window.AlignPanel(window.SetPanel(), 2);

@@ -177,6 +177,7 @@ void TShell::ClearMasterDictionary() {
   m_generator->SetFileName(QString());
   m_settings.dicFile.clear();
   m_dicIni->SetDictionary(QString());
+  if (OnMasterChanged) OnMasterChanged();
 }
 
 bool TShell::AssignMasterDictionary(const QString& fileName) {
@@ -192,6 +193,7 @@ bool TShell::AssignMasterDictionary(const QString& fileName) {
     }
     m_settings.dicFile = m_generator->DicFile();
     m_dicIni->SetDictionary(m_generator->DicFile());
+    if (OnMasterChanged) OnMasterChanged();
     return true;
   } catch (const EWrongFileName& e) {
     ShowMessageText(msgFileNotFound, FileErrorText(e, fileName, TFileErrorContext::Opening));
@@ -209,6 +211,7 @@ bool TShell::AssignMasterDictionary(const QString& fileName) {
   }
   m_settings.dicFile = m_generator->DicFile();
   m_dicIni->SetDictionary(m_generator->DicFile());
+  if (OnMasterChanged) OnMasterChanged();
   return false;
 }
 

@@ -92,6 +92,9 @@ public:
 
   // Where the answers to the master dictionary messages lead, once windows exist.
   std::function<void(const QString& url)> OnOpenUrl;
+  // The master dictionary was assigned (or failed to be) or cleared. May come from a
+  // generation job's thread, which assigns it again when a run starts.
+  std::function<void()> OnMasterChanged;
   std::function<void(const QString& fileName)> OnOpenDocument;
 
 private:

@@ -24,7 +24,8 @@ QString Expanded(const TShell& shell, const QString& text) {
 
 } // namespace
 
-TGenDialog::TGenDialog(QWidget* parent, TShell& shell) : QDialog(parent), TLangForm(this), m_shell(shell) {
+TGenDialog::TGenDialog(QWidget* parent, TShell& shell, bool running)
+    : QDialog(parent), TLangForm(this), m_shell(shell), m_running(running) {
   setWindowTitle(QStringLiteral("Generator Settings"));
   SetLangId(this, 2100);
   auto* form = new QFormLayout;
@@ -34,6 +35,8 @@ TGenDialog::TGenDialog(QWidget* parent, TShell& shell) : QDialog(parent), TLangF
   m_tryCount = AddEditor(form, 2103, u"T&ry count:", "TryCount", QString::number(s.tryCount));
   m_dictionary = AddEditor(form, 2104, u"&Dictionary:", "DicFile", Stored(shell, shell.Generator().DicFile()));
   m_list = AddEditor(form, 2105, u"&List:", "ListFile", Stored(shell, shell.AppIniFile().ListFile()));
+  m_dictionary->SetReadOnly(running);
+  m_list->SetReadOnly(running);
   m_sort = new QCheckBox(QStringLiteral("&Sort result"), this);
   SetLangId(m_sort, 2106);
   m_sort->setChecked(s.sort);
@@ -62,12 +65,12 @@ TEditor* TGenDialog::AddEditor(QFormLayout* form, quint16 id, const char16_t* ca
 bool TGenDialog::Apply() {
   // The dictionary first: when it cannot be used nothing else changes.
   const QString dictionary = Expanded(m_shell, m_dictionary->Text());
-  if (dictionary != m_shell.Generator().DicFile()) {
+  if (!m_running && dictionary != m_shell.Generator().DicFile()) {
     if (dictionary.isEmpty()) m_shell.ClearMasterDictionary();
     else if (!m_shell.AssignMasterDictionary(dictionary)) return false;
   }
   const QString list = Expanded(m_shell, m_list->Text());
-  if (list != m_shell.AppIniFile().ListFile()) m_shell.SetListFile(list);
+  if (!m_running && list != m_shell.AppIniFile().ListFile()) m_shell.SetListFile(list);
   m_shell.Fields().SetCountText(m_count->Text());
   TSettings& s = m_shell.Settings();
   s.timeOut = int(m_timeOut->Position());

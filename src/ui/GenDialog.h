@@ -17,7 +17,8 @@ class TShell;
 class TGenDialog : public QDialog, public TLangForm {
   Q_OBJECT
 public:
-  TGenDialog(QWidget* parent, TShell& shell);
+  // running: a generation is under way; the dictionary and the list then stay as they are.
+  TGenDialog(QWidget* parent, TShell& shell, bool running = false);
 
   TEditor& Count() { return *m_count; }
   TEditor& TimeOut() { return *m_timeOut; }
@@ -34,6 +35,7 @@ private:
   TEditor* AddEditor(QFormLayout* form, quint16 id, const char16_t* caption, const char* list, const QString& value);
 
   TShell& m_shell;
+  bool m_running;
   TEditor* m_count;
   TEditor* m_timeOut;
   TEditor* m_tryCount;

@@ -1,5 +1,7 @@
 #include "ui/GenProgress.h"
 
+#include "formats/LangFrm.h"
+
 #include <cmath>
 
 namespace gs {
@@ -15,6 +17,11 @@ bool ProgressDisplayDue(const TSessionStats& stats, TDateTime now) {
 
 int ProgressPercent(const TSessionStats& stats) {
   return int(std::lround(std::min(stats.Progress(), 1.0) * 100));
+}
+
+QString ProgressStatus(const TSessionStats& stats) {
+  constexpr std::uint16_t kAmount = 403;
+  return QStringLiteral("%1: %2 / %3").arg(LangString(TLangSection::Strings, kAmount)).arg(stats.Processed).arg(stats.Amount);
 }
 
 } // namespace gs

@@ -12,5 +12,7 @@ constexpr quint32 kProgressDelayMs = 500;
 bool ProgressDisplayDue(const TSessionStats& stats, TDateTime now);
 // The progress in whole percent, rounded, for the display and the status bar.
 int ProgressPercent(const TSessionStats& stats);
+// The status over the progress bar: the lines done of the lines asked for.
+QString ProgressStatus(const TSessionStats& stats);
 
 } // namespace gs

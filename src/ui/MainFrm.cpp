@@ -18,6 +18,12 @@
 #include "ui/LangForm.h"
 #include "ui/OptionsDialog.h"
 #include "ui/Panels.h"
+#include "ui/ParamList.h"
+#include "ui/SetPanel.h"
+#include "ui/Title.h"
+#include "shell/AppIniFile.h"
+#include "shell/DicIniFile.h"
+#include "shell/Fields.h"
 #include "ui/ParseList.h"
 #include "ui/ParseModel.h"
 #include "ui/SummaryList.h"
@@ -110,6 +116,10 @@ TMainForm::~TMainForm() {
   m_shell.Language().Unsubscribe(m_languageToken);
   m_shell.OnOpenUrl = nullptr;
   m_shell.OnOpenDocument = nullptr;
+  m_shell.OnMasterChanged = nullptr;
+  m_shell.DicIniFile().OnChange = nullptr;
+  m_shell.Fields().OnChange = nullptr;
+  m_shell.AppIniFile().OnListLoaded = nullptr;
   m_shell.Packages().OnConfirm = nullptr;
   m_shell.Packages().OnOverwrite = nullptr;
   // The run goes before the window it reports to: the generator is stopped and the thread
@@ -167,8 +177,13 @@ void TMainForm::BuildCentral() {
 
 void TMainForm::BuildPanels() {
   m_setPanel = new TPanel(QStringLiteral("SetPanel"), 1230, u"Settings", this);
-  m_setPanel->AddPage(1231, u"No master dictionary is selected.|Choose one from the Generator menu.");
-  m_setPanel->AddPage(1232, u"No list file is loaded.");
+  m_setView = new TSetPanel(m_shell, *m_setPanel, [this] { return m_run->Running(); }, this);
+  m_setView->OnPage = [this](int page) {
+    m_shell.Settings().setPanelPage = page;
+    ApplyView();
+  };
+  m_setView->OnOpenDocument = [this](const QString& file) { OpenFiles({file}); };
+  connect(m_setView->Params().selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
   m_genPanel = new TPanel(QStringLiteral("GenPanel"), 1233, u"Generator", this);
   m_results = new TResultList(*new TResultModel(m_shell.Session(), this), this);
   m_results->OnSend = [this] { SendResults(); };
@@ -179,7 +194,11 @@ void TMainForm::BuildPanels() {
   m_genPanel->AddPage(1235, u"Nothing parsed yet.", m_parse);
   m_summary = new TSummaryModel(m_shell.Session(), [this] { return quint32(std::max(1, m_shell.Settings().tryCount)); }, this);
   m_genPanel->AddPage(1236, u"No summary yet.", new TSummaryList(*m_summary, this));
-  connect(&m_genPanel->Pages(), &QStackedWidget::currentChanged, this, [this] { RefreshPages(false); });
+  connect(&m_genPanel->Pages(), &QStackedWidget::currentChanged, this, [this] {
+    RefreshPages(false);
+    UpdateGenTitle();
+  });
+  BuildGenTitle();
   addDockWidget(Qt::LeftDockWidgetArea, m_setPanel);
   addDockWidget(Qt::LeftDockWidgetArea, m_genPanel);
   for (TPanel* panel : {m_setPanel, m_genPanel})
@@ -220,14 +239,15 @@ void TMainForm::BuildMenus() {
   const auto panelMenu = [&](quint16 id, const char16_t* caption, std::initializer_list<const char*> pages,
                              std::initializer_list<const char*> sides) {
     QMenu* panel = AddMenu(view, id, caption);
-    QMenu* page = AddMenu(panel, 1204, u"&Page");
-    add(page, pages);
     QMenu* align = AddMenu(panel, 1203, u"&Align");
     add(align, sides);
+    QMenu* page = AddMenu(panel, 1204, u"&Page");
+    add(page, pages);
+    return panel;
   };
-  panelMenu(1206, u"&Settings Panel", {"SetPanelPageDic", "SetPanelPageList"},
+  m_setPanelMenu = panelMenu(1206, u"&Settings Panel", {"SetPanelPageDic", "SetPanelPageList"},
             {"SetPanelAlignLeft", "SetPanelAlignTop", "SetPanelAlignRight", "SetPanelAlignBottom"});
-  panelMenu(1207, u"&Generator Panel", {"GenPanelPageResult", "GenPanelPageParse", "GenPanelPageSummary"},
+  m_genPanelMenu = panelMenu(1207, u"&Generator Panel", {"GenPanelPageResult", "GenPanelPageParse", "GenPanelPageSummary"},
             {"GenPanelAlignLeft", "GenPanelAlignTop", "GenPanelAlignRight", "GenPanelAlignBottom"});
   view->addSeparator();
   QMenu* language = AddMenu(view, 1223, u"&Language");
@@ -238,6 +258,22 @@ void TMainForm::BuildMenus() {
   QMenu* generator = AddMenu(nullptr, 1300, u"&Generator");
   m_generatorMenu = generator->menuAction();
   add(generator, {"GeneratorRun", "GeneratorAppend", "GeneratorTerminate", "-"});
+  const auto recent = [this](QMenu* parent) {
+    QMenu* menu = AddMenu(parent, 1321, u"Recent Files");
+    menu->setObjectName(QStringLiteral("Recent"));
+  };
+  QMenu* dictionary = AddMenu(generator, 1305, u"&Dictionary");
+  QMenu* selectDictionary = AddMenu(dictionary, 1307, u"&Select");
+  add(selectDictionary, {"DicSelectBrowse", "-"});
+  recent(selectDictionary);
+  add(dictionary, {"DicOpen", "DicShow", "-", "DicReset", "-", "DicDescription"});
+  QMenu* list = AddMenu(generator, 1306, u"&List");
+  QMenu* selectList = AddMenu(list, 1307, u"&Select");
+  add(selectList, {"ListSelectBrowse", "ListSelectNone", "-", "ListSelectNew", "-"});
+  recent(selectList);
+  add(list, {"ListOpen", "-", "ListDescription"});
+  m_setView->SetMenus(selectDictionary, dictionary, selectList, list, m_setPanelMenu);
+  generator->addSeparator();
   QMenu* session = AddMenu(generator, 1308, u"&Session");
   add(session, {"SessionSend", "-", "SessionLoad", "SessionSave"});
   add(generator, {"-", "GeneratorSettings"});
@@ -362,10 +398,13 @@ void TMainForm::BindCommands() {
   c.Bind("SessionLoad", [this] { LoadSession(); }, [this] { return !m_run->Running(); });
   c.Bind("SessionSave", [this] { SaveSession(); });
   c.Bind("GeneratorSettings", [this] {
-    TGenDialog dialog(this, m_shell);
+    m_setView->Params().EndEdit();
+    TGenDialog dialog(this, m_shell, m_run->Running());
     dialog.exec();
+    m_setView->MasterChanged();
     UpdateActions();
   });
+  m_setView->Bind(c);
   const auto saved = [this] { return m_documents.Active() && !m_documents.Active()->FileName().isEmpty(); };
   c.Bind("FileShow", [this] { m_shell.Library().ShowFile(m_documents.Active()->FileName()); }, saved);
   c.Bind("FileDescription", [this] {
@@ -547,6 +586,13 @@ void TMainForm::BindDocuments() {
   };
   m_shell.OnOpenUrl = [](const QString& url) { OpenWebAddress(url); };
   m_shell.OnOpenDocument = [this](const QString& file) { OpenFiles({file}); };
+  // A job assigns the master dictionary again on its own thread: the panel hears it here.
+  m_shell.OnMasterChanged = [this] {
+    QMetaObject::invokeMethod(this, [this] { m_setView->MasterChanged(); UpdateActions(); }, Qt::QueuedConnection);
+  };
+  m_shell.DicIniFile().OnChange = [this](TDicIniFile&) { m_setView->Refresh(); };
+  m_shell.Fields().OnChange = [this](TFields&) { m_setView->Refresh(); };
+  m_shell.AppIniFile().OnListLoaded = [this](TAppIniFile&) { m_setView->ListLoaded(); };
 }
 
 void TMainForm::UpdateTab(TDocument& d) {
@@ -565,6 +611,7 @@ void TMainForm::UpdateCaption() {
 }
 
 void TMainForm::StartRun(bool append) {
+  m_setView->Params().EndEdit();
   TResultModel& model = m_results->Model();
   if (!append) model.Clear();  // before the session frees the lines
   if (!m_run->Start(append)) return model.Reload();
@@ -581,6 +628,40 @@ void TMainForm::SetRunButton(QAction* command) {
     button->setDefaultAction(command);
 }
 
+void TMainForm::BuildGenTitle() {
+  TTitle& title = m_genPanel->Title();
+  const auto step = [this](int delta) {
+    m_shell.Settings().genPanelPage = (m_genPanel->Page() + delta + 3) % 3;
+    ApplyView();
+  };
+  QToolButton* previous = title.AddButton(QStringLiteral("Previous"), QIcon::fromTheme(QStringLiteral("go-previous")), {});
+  if (previous->icon().isNull()) previous->setArrowType(Qt::LeftArrow);
+  connect(previous, &QToolButton::clicked, this, [step] { step(-1); });
+  QToolButton* next = title.AddButton(QStringLiteral("Next"), QIcon::fromTheme(QStringLiteral("go-next")), {});
+  if (next->icon().isNull()) next->setArrowType(Qt::RightArrow);
+  connect(next, &QToolButton::clicked, this, [step] { step(1); });
+  title.OnDoubleClick = [this] { (*m_commands)["GeneratorRun"]->trigger(); };
+  m_genPanel->OnMenu = [this](const QPoint& at) {
+    QMenu menu;
+    TCommands& c = *m_commands;
+    menu.addActions({c["GeneratorRun"], c["GeneratorAppend"], c["GeneratorTerminate"]});
+    menu.addSeparator();
+    menu.addAction(c["GeneratorSettings"]);
+    menu.addSeparator();
+    menu.addActions(m_genPanelMenu->actions());
+    UpdateActions();
+    menu.exec(at);
+  };
+  UpdateGenTitle();
+}
+
+// The title names the page shown.
+void TMainForm::UpdateGenTitle() {
+  static const char16_t* const kPages[] = {u"Result", u"Parse", u"Summary"};
+  const int page = std::clamp(m_genPanel->Page(), 0, 2);
+  m_genPanel->Title().SetText(GetLangString(TLangSection::Captions, quint16(300 + page), QString::fromUtf16(kPages[page])));
+}
+
 void TMainForm::RefreshPages(bool always) {
   if (always || m_genPanel->Page() == 1) m_parse->Model().Refresh();
   if (always || m_genPanel->Page() == 2) m_summary->Refresh();
@@ -589,16 +670,22 @@ void TMainForm::RefreshPages(bool always) {
 void TMainForm::RunRefresh() {
   m_results->Model().Refresh();
   RefreshPages(false);
-  m_progress->setValue(ProgressPercent(m_shell.Session().Stats()));
+  const TSessionStats stats = m_shell.Session().Stats();
+  const int percent = ProgressPercent(stats);
+  m_progress->setValue(percent);
+  if (m_results->ProgressShown() || ProgressDisplayDue(stats, Now()))
+    m_results->ShowProgress(percent, ProgressStatus(stats));
 }
 
 void TMainForm::RunFinished() {
+  m_results->HideProgress();
   SetRunButton((*m_commands)["GeneratorRun"]);
   m_progress->hide();
   TResultModel& model = m_results->Model();
   if (m_shell.Settings().sort) model.sort(0, Qt::AscendingOrder);
   else model.Reload();
   RefreshPages(true);
+  m_setView->RunEnded();
   UpdateActions();
 }
 
@@ -795,6 +882,8 @@ void TMainForm::ApplyView() {
 
 void TMainForm::Translate() {
   m_commands->Translate();
+  UpdateGenTitle();
+  m_setView->Refresh();
   for (auto& [document, frame] : m_frames) {
     frame->Translate();
     UpdateTab(*document);

@@ -28,6 +28,7 @@ class TPanel;
 class TResultList;
 class TParseList;
 class TSummaryModel;
+class TSetPanel;
 class TGenRun;
 class TShell;
 enum class TEditCommand;
@@ -48,6 +49,7 @@ public:
   TResultList& Results() { return *m_results; }
   TParseList& Parse() { return *m_parse; }
   TSummaryModel& Summary() { return *m_summary; }
+  TSetPanel& Settings() { return *m_setView; }
   TGenRun& Run() { return *m_run; }
   // The frame that shows a document; null for none.
   TDocFrame* FrameOf(const TDocument* document) const;
@@ -101,6 +103,8 @@ private:
   void RefreshPages(bool always);
   void RunFinished();
   void SetRunButton(QAction* command);
+  void BuildGenTitle();
+  void UpdateGenTitle();
   void NextTab();
   void Open();
   QString AskSaveName(TDocument& document);
@@ -119,6 +123,7 @@ private:
   TResultList* m_results = nullptr;
   TParseList* m_parse = nullptr;
   TSummaryModel* m_summary = nullptr;
+  TSetPanel* m_setView = nullptr;
   std::unique_ptr<TGenRun> m_run;
   QProgressBar* m_progress = nullptr;
   QTabBar* m_tabs = nullptr;
@@ -128,6 +133,8 @@ private:
   QMenu* m_recentMenu = nullptr;
   QMenu* m_tabsMenu = nullptr;
   QMenu* m_newMenu = nullptr;
+  QMenu* m_setPanelMenu = nullptr;
+  QMenu* m_genPanelMenu = nullptr;
   QAction* m_generatorMenu = nullptr;  // the document menu goes before it
   QAction* m_mergedMenu = nullptr;
   QList<QAction*> m_tabItems;

@@ -1,6 +1,9 @@
 #include "ui/Panels.h"
 
 #include "ui/LangForm.h"
+#include "ui/Title.h"
+
+#include <QContextMenuEvent>
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -19,6 +22,14 @@ TPanel::TPanel(const QString& objectName, quint16 titleId, const char16_t* title
   m_pages = new QStackedWidget(this);
   m_pages->setMinimumSize(120, 40);
   setWidget(m_pages);
+  m_title = new TTitle(this);
+  m_title->SetText(windowTitle());
+  m_title->OnMenu = [this](const QPoint& at) { if (OnMenu) OnMenu(at); };
+  setTitleBarWidget(m_title);
+}
+
+void TPanel::contextMenuEvent(QContextMenuEvent* event) {
+  if (OnMenu) OnMenu(event->globalPos());
 }
 
 int TPanel::Page() const {

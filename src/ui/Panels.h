@@ -4,12 +4,15 @@
 #pragma once
 
 #include <QDockWidget>
+#include <functional>
 
 class QLabel;
 class QStackedWidget;
 class QTreeView;
 
 namespace gs {
+
+class TTitle;
 
 class TPanel : public QDockWidget {
   Q_OBJECT
@@ -25,9 +28,17 @@ public:
   static Qt::DockWidgetArea AreaOf(int side);
   static int SideOf(Qt::DockWidgetArea area);
   QStackedWidget& Pages() { return *m_pages; }
+  TTitle& Title() { return *m_title; }
+
+  // The panel's popup menu, for a right click on its title or its pages.
+  std::function<void(const QPoint& global)> OnMenu;
+
+protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
   QStackedWidget* m_pages;
+  TTitle* m_title;
 };
 
 } // namespace gs

@@ -29,6 +29,12 @@ TParseList::TParseList(TParseModel& model, QWidget* parent) : QTreeView(parent),
   header()->setSectionsClickable(true);
   header()->setSortIndicatorShown(true);
   header()->setSortIndicator(-1, Qt::AscendingOrder);
+  // The value takes the room; the figures need only a few digits.
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(pcValue, QHeaderView::Stretch);
+  const int figure = fontMetrics().horizontalAdvance(QStringLiteral("00000.000")) + 8;
+  for (int column = pcSize; column < pcColumnCount; ++column) header()->resizeSection(column, figure);
+  header()->setMinimumSectionSize(24);
   connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { SortBy(column); });
 }
 

@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 
 namespace gs {
@@ -42,6 +44,44 @@ bool TResultList::CanRun(TEditCommand command) const {
 void TResultList::Run(TEditCommand command) {
   if (command == TEditCommand::Copy) QApplication::clipboard()->setText(m_model.Copy(SelectedRows()));
   else if (command == TEditCommand::SelectAll) selectAll();
+}
+
+void TResultList::ShowProgress(int percent, const QString& status) {
+  if (percent == m_progress && status == m_status) return;
+  m_progress = std::clamp(percent, 0, 100);
+  m_status = status;
+  viewport()->update();
+}
+
+void TResultList::HideProgress() {
+  if (m_progress < 0) return;
+  m_progress = -1;
+  viewport()->update();
+}
+
+void TResultList::paintEvent(QPaintEvent* event) {
+  if (m_progress < 0) return QTreeView::paintEvent(event);
+  PaintProgress();
+}
+
+void TResultList::PaintProgress() {
+  constexpr int kWidth = 100, kHeight = 16, kInset = 3;
+  QPainter p(viewport());
+  const QRect area = viewport()->rect();
+  p.fillRect(area, palette().base());
+  const int top = area.height() / 2 * 4 / 5;
+  const QRect box((area.width() - kWidth) / 2, top, kWidth, kHeight);
+  p.setPen(palette().color(QPalette::Text));
+  const int line = fontMetrics().height();
+  p.drawText(QRect(0, top - line - 4, area.width(), line), Qt::AlignHCenter | Qt::AlignBottom, m_status);
+  p.drawText(QRect(0, box.bottom() + 4, area.width(), line), Qt::AlignHCenter | Qt::AlignTop,
+             QStringLiteral("%1%").arg(m_progress));
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(palette().color(QPalette::Mid));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+  const QRect inner = box.adjusted(kInset, kInset, -kInset, -kInset);
+  p.fillRect(QRect(inner.topLeft(), QSize(inner.width() * m_progress / 100, inner.height())), palette().highlight());
 }
 
 void TResultList::keyPressEvent(QKeyEvent* event) {

@@ -24,13 +24,24 @@ public:
   bool CanRun(TEditCommand command) const override;
   void Run(TEditCommand command) override;
 
+  // The progress display stands in for the rows during a long run: the status above a bar,
+  // the percentage below it.
+  void ShowProgress(int percent, const QString& status);
+  void HideProgress();
+  bool ProgressShown() const { return m_progress >= 0; }
+
   std::function<void()> OnSend;
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
 private:
+  void PaintProgress();
+
   TResultModel& m_model;
+  int m_progress = -1;  // percent; -1 while the rows are shown
+  QString m_status;
 };
 
 } // namespace gs

@@ -315,7 +315,7 @@ TEST_F(MainFrmTest, TheRecentFilesMenuLeavesOutTheActiveDocument) {
   w.OpenFiles(files);  // two.qcu is active
   QMenu* recent = nullptr;
   for (QMenu* menu : w.findChildren<QMenu*>())
-    if (menu->title() == "Recent Files") recent = menu;
+    if (menu->title() == "Recent Files" && menu->objectName() != "Recent") recent = menu;  // the File menu's
   ASSERT_NE(recent, nullptr);
   Q_EMIT recent->aboutToShow();
   QStringList tips;
