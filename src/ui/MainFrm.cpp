@@ -615,7 +615,8 @@ void TMainForm::StartRun(bool append) {
   TResultModel& model = m_results->Model();
   if (!append) model.Clear();  // before the session frees the lines
   if (!m_run->Start(append)) return model.Reload();
-  RefreshPages(true);
+  // The job holds the session now: the pages take it on the next refresh.
+  if (!append) m_parse->Model().Clear();
   SetRunButton((*m_commands)["GeneratorTerminate"]);
   m_progress->setValue(0);
   m_progress->show();
@@ -682,8 +683,9 @@ void TMainForm::RunFinished() {
   SetRunButton((*m_commands)["GeneratorRun"]);
   m_progress->hide();
   TResultModel& model = m_results->Model();
-  if (m_shell.Settings().sort) model.sort(0, Qt::AscendingOrder);
-  else model.Reload();
+  model.Refresh();
+  // A million lines take a while to sort: off the window's thread.
+  if (m_shell.Settings().sort) model.SortLater(Qt::AscendingOrder);
   RefreshPages(true);
   m_setView->RunEnded();
   UpdateActions();

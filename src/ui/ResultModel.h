@@ -3,7 +3,11 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <functional>
+#include <memory>
 #include <vector>
+
+class QThread;
 
 namespace gs {
 
@@ -23,6 +27,7 @@ class TResultModel : public QAbstractListModel {
   Q_OBJECT
 public:
   explicit TResultModel(TSession& session, QObject* parent = nullptr);
+  ~TResultModel() override;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -31,6 +36,11 @@ public:
 
   // Takes the session's lines again (in session order, or sorted as last asked).
   void Reload();
+  // Sorts the rows on a worker thread and shows the order when it is ready, unless the rows
+  // changed meanwhile; the window stays responsive while a million lines are sorted.
+  void SortLater(Qt::SortOrder order);
+  void WaitForSorter();
+  std::function<void()> OnSorted;
   // During a run: the lines the job added since the last call come in at the end.
   void Refresh();
   // Before the session lets go of its lines.
@@ -42,8 +52,13 @@ public:
   void MarkRowsSent(const std::vector<int>& rows);
 
 private:
+  // Under the session's lock: the lines' texts are read.
+  void SortRows();
+
   TSession& m_session;
   std::vector<TColLine*> m_rows;
+  quint64 m_generation = 0;  // moves with every change of the rows
+  std::unique_ptr<QThread> m_sorter;
   bool m_sorted = false;
   Qt::SortOrder m_order = Qt::AscendingOrder;
 };

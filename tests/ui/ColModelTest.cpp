@@ -122,10 +122,14 @@ TEST(ColModel, HintsAreWrappedForTheTooltip) {
 
 namespace {
 
-void WhenDialogOpens(std::function<void(QDialog&)> act) {
-  QTimer::singleShot(0, [act] {
+// Acts on the modal dialog that the next command opens. Tied to context, so that a dialog that
+// never opened cannot leave the action to fire during another test.
+void WhenDialogOpens(QObject* context, bool& opened, std::function<void(QDialog&)> act) {
+  opened = false;
+  QTimer::singleShot(0, context, [act, &opened] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
+    opened = true;
     act(*dialog);
   });
 }
@@ -135,21 +139,24 @@ TEST(ColDialogs, TheLineAndHintDialogsChangeTheLineInOneStep) {
   f.document.AddTexts({"old"});
   f.frame.List().setCurrentIndex(f.frame.Model().index(0, 0));
   const int steps = f.document.History().StepCount();
-  WhenDialogOpens([](QDialog& d) {
+  bool opened = false;
+  WhenDialogOpens(&f.frame, opened, [](QDialog& d) {
     d.findChild<QLineEdit*>()->setText("new");
     d.findChild<QSpinBox*>()->setValue(4);
     d.accept();
   });
   f.frame.Run(TEditCommand::EditWindow);
+  EXPECT_TRUE(opened);
   const TColLine& line = f.document.Collection().Line(0);
   EXPECT_EQ(line.Text(), "new");
   EXPECT_EQ(line.Rating(), 4);
   EXPECT_EQ(f.document.History().StepCount(), steps + 1);
-  WhenDialogOpens([](QDialog& d) {
+  WhenDialogOpens(&f.frame, opened, [](QDialog& d) {
     d.findChild<QPlainTextEdit*>()->setPlainText("first\nsecond");
     d.accept();
   });
   f.frame.Commands()["DocumentHint"]->trigger();
+  EXPECT_TRUE(opened);
   EXPECT_EQ(line.Hint().DisplayText(), "first\r\nsecond");
   f.document.Undo();
   EXPECT_TRUE(line.Hint().IsEmpty());
@@ -157,11 +164,13 @@ TEST(ColDialogs, TheLineAndHintDialogsChangeTheLineInOneStep) {
   EXPECT_EQ(line.Text(), "old");
   EXPECT_EQ(line.Rating(), 0);
   // Cancel changes nothing.
-  WhenDialogOpens([](QDialog& d) {
+  f.frame.List().setCurrentIndex(f.frame.Model().index(0, 0));
+  WhenDialogOpens(&f.frame, opened, [](QDialog& d) {
     d.findChild<QLineEdit*>()->setText("discarded");
     d.reject();
   });
   f.frame.Run(TEditCommand::EditWindow);
+  EXPECT_TRUE(opened);
   EXPECT_EQ(line.Text(), "old");
   EXPECT_EQ(f.document.History().StepPosition(), steps);
 }

@@ -43,6 +43,50 @@ TEST(ResultModel, SortsByOneTotalOrderAndDropsTabs) {
   EXPECT_EQ(Shown(model), (QStringList{"ab", "A", "1a", "", "10", "9"}));
 }
 
+TEST(ResultModel, SortingByPackedKeysMatchesTheOrderOfResultLess) {
+  // Shared heads longer than the packed eight code units, characters above 0x7FFF, numbers.
+  QStringList texts{"abcdefghij", "abcdefghi", "abcdefgh", "abcdefgha", "abcdefgh\u0001", "Zeta", "\u00e1bc",
+                    "\uffeeq", "\U0001F600x", "ab", "", "-5", "12", "012", "x12", "abcdefghij"};
+  for (int i = 0; i < 200; ++i) texts << QStringLiteral("name%1").arg((i * 7919) % 1000) << QString::number((i * 31) % 97 - 40);
+  TSession session;
+  AddResults(session, texts);
+  TResultModel model(session);
+  QStringList expected = texts;
+  for (QString& t : expected) t.remove(u'\t');
+  std::stable_sort(expected.begin(), expected.end(), ResultLess);
+  model.sort(0, Qt::AscendingOrder);
+  EXPECT_EQ(Shown(model), expected);
+  model.SortLater(Qt::DescendingOrder);
+  model.WaitForSorter();
+  QCoreApplication::processEvents();
+  std::reverse(expected.begin(), expected.end());
+  QStringList reversed = Shown(model);
+  // Equal texts keep their session order in both directions, so compare as sequences of texts.
+  EXPECT_EQ(reversed, expected);
+}
+
+TEST(ResultModel, ASortOnTheWorkerIsDroppedWhenTheRowsChangedMeanwhile) {
+  TSession session;
+  AddResults(session, {"c", "a", "b"});
+  TResultModel model(session);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  bool sorted = false;
+  model.OnSorted = [&sorted] { sorted = true; };
+  model.SortLater(Qt::AscendingOrder);
+  model.WaitForSorter();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(sorted);
+  EXPECT_EQ(Shown(model), (QStringList{"a", "b", "c"}));
+  sorted = false;
+  model.SortLater(Qt::DescendingOrder);
+  model.Clear();  // a new run empties the page before the session lets its lines go
+  session.Clear();
+  model.WaitForSorter();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(sorted) << "the order of freed lines is never shown";
+  EXPECT_EQ(model.rowCount(), 0);
+}
+
 class ResultsTest : public WindowTest {
 protected:
   void SetUp() override {

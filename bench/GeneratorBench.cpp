@@ -1,0 +1,146 @@
+// Generation from the window: a run of a million lines from the main window against the same
+// lines through `glossmith generate`, with the longest stall of the window's event loop during
+// the run; sorting the Result page of a million lines and the Parse page of 100,000 elements.
+// The window runs offscreen.
+#include "BenchSupport.h"
+#include "engine/Session.h"
+#include "shell/Commands.h"
+#include "shell/Fields.h"
+#include "shell/GenerateCommand.h"
+#include "shell/General.h"
+#include "ui/CommandTable.h"
+#include "ui/GenRun.h"
+#include "ui/MainFrm.h"
+#include "ui/ParseModel.h"
+#include "ui/ResultList.h"
+#include "ui/ResultModel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+using namespace gs;
+
+namespace {
+
+const int kLines = qEnvironmentVariableIsSet("GLOSSMITH_BENCH_LINES") ? qEnvironmentVariableIntValue("GLOSSMITH_BENCH_LINES") : 1000000;
+
+const QString& SyllableFile() {
+  static QTemporaryDir dir;
+  static const QString file = SaveDictionary(SyllableDictionary(""), dir);
+  return file;
+}
+
+// `glossmith generate SYLLABLES -n LINES` with its output going to a file.
+void BM_GenerateCommand(benchmark::State& state) {
+  QTemporaryDir home;
+  const TParsedArgs args = ParseArgs({QStringLiteral("generate"), SyllableFile(), QStringLiteral("-n"), QString::number(kLines),
+                                      QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--home"), home.path()});
+  for (auto _ : state) {
+    QFile file(home.filePath(QStringLiteral("out.txt")));
+    file.open(QIODevice::WriteOnly);
+    QTextStream out(&file);
+    QString errors;
+    QTextStream err(&errors);
+    benchmark::DoNotOptimize(RunGenerate(args, out, err));
+  }
+  state.counters["lines/s"] = benchmark::Counter(double(state.iterations()) * kLines, benchmark::Counter::kIsRate);
+}
+
+// Run (Ctrl+G) in the main window until the run has ended and the Result page holds the lines.
+// maxGapMs: the longest time the window's event loop went without serving a 10 ms timer.
+void BM_WindowRun(benchmark::State& state) {
+  QTemporaryDir home;
+  double maxGap = 0, runMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto shell = std::make_unique<TShell>(TStartOptions{home.path(), home.path(), QStringLiteral("glossmith"), false, 1});
+    auto window = std::make_unique<TMainForm>(*shell);
+    window->show();
+    shell->AssignMasterDictionary(SyllableFile());
+    shell->Fields().SetCount(kLines);
+    window->UpdateActions();
+    // The window's first painting (icons, fonts) is not the run's.
+    for (QElapsedTimer settle; !settle.isValid() || settle.elapsed() < 300;) {
+      if (!settle.isValid()) settle.start();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    QElapsedTimer clock, sinceTick;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      const double gap = double(sinceTick.nsecsElapsed()) / 1e6;
+      maxGap = std::max(maxGap, gap);
+      sinceTick.restart();
+    });
+    state.ResumeTiming();
+    clock.start();
+    sinceTick.start();
+    tick.start();
+    bool sorted = false;
+    window->Results().Model().OnSorted = [&sorted] { sorted = true; };
+    window->Commands()["GeneratorRun"]->trigger();
+    while (window->Run().Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    runMs += double(clock.elapsed());
+    // The Result page sorts the lines after the run, off the window's thread.
+    while (!sorted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    maxGap = std::max(maxGap, double(sinceTick.nsecsElapsed()) / 1e6);
+    tick.stop();
+    benchmark::DoNotOptimize(shell->Session().ResultCount());
+    state.PauseTiming();
+    window.reset();
+    shell.reset();
+    state.ResumeTiming();
+  }
+  state.counters["maxGapMs"] = maxGap;
+  state.counters["runMs"] = runMs / double(state.iterations());  // until the run ended, before the sort
+  state.counters["lines/s"] = benchmark::Counter(double(state.iterations()) * kLines, benchmark::Counter::kIsRate);
+}
+
+void FillResults(TSession& session) {
+  TParse none;
+  for (int i = 0; i < kLines; ++i) {
+    auto line = std::make_unique<TColLine>();
+    line->SetText(i % 10 == 0 ? QString::number((i * 7919) % kLines) : QStringLiteral("Kalo%1mir").arg((i * 7919) % kLines));
+    session.AddResult(std::move(line), none, 46000.0, 46000.0);
+  }
+}
+
+void BM_ResultSort(benchmark::State& state) {
+  TSession session;
+  FillResults(session);
+  TResultModel model(session);
+  Qt::SortOrder order = Qt::AscendingOrder;
+  for (auto _ : state) {
+    model.sort(0, order);
+    order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+  }
+}
+
+// 100,000 elements: 90,000 in ten groups, the rest without a group.
+void BM_ParseSort(benchmark::State& state) {
+  TSession session;
+  TParse parse;
+  for (int i = 0; i < 100000; ++i) {
+    const QString group = i % 10 == 9 ? QString() : QStringLiteral("Group %1").arg(i % 9);
+    const QString text = i % 7 == 0 ? QString::number(i * 31 % 100000) : QStringLiteral("el%1").arg(i * 31 % 100000);
+    for (int k = 0; k <= i % 3; ++k) parse.Add(group, text);
+  }
+  session.AddResult(std::make_unique<TColLine>(), parse, 46000.0, 46000.0);
+  TParseModel model(session);
+  int column = 0;
+  for (auto _ : state) {
+    model.sort(column == 0 ? pcValue : pcCount, Qt::AscendingOrder);
+    column = 1 - column;
+  }
+}
+
+BENCHMARK(BM_GenerateCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WindowRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ResultSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseSort)->Unit(benchmark::kMillisecond);
+
+} // namespace
