@@ -248,6 +248,7 @@ int main(int argc, char** argv) {
         params.setFocus();
       } else if (name == u"parse") {
         FillParse(shell);
+        window.AlignPanel(window.GenPanel(), 3);
         ShowGenPage(window, shell, 1);
         window.Parse().Model().Reload();
         window.Parse().expandAll();
@@ -255,6 +256,7 @@ int main(int argc, char** argv) {
       } else if (name == u"summary") {
         shell.AssignMasterDictionary(SamplesFolder().filePath(QStringLiteral("names.qdx")));
         RunAndWait(window, shell, 4000, 20000);
+        window.AlignPanel(window.GenPanel(), 3);
         ShowGenPage(window, shell, 2);
       } else if (name == u"progress") {
         // A long run: the progress display stands in for the rows once it is due.

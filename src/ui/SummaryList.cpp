@@ -15,8 +15,8 @@ TSummaryList::TSummaryList(TSummaryModel& model, QWidget* parent) : QTreeView(pa
   setAllColumnsShowFocus(true);
   header()->setSectionsMovable(true);
   header()->setFirstSectionMovable(false);
-  header()->setStretchLastSection(false);
-  header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  header()->setStretchLastSection(true);
+  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);  // a few fixed rows
   const int figure = fontMetrics().horizontalAdvance(QStringLiteral("00:00:00:000")) + 8;
   for (int column = 1; column < model.columnCount(); ++column) header()->resizeSection(column, figure);
   expandAll();
