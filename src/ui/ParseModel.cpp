@@ -174,12 +174,7 @@ void TParseModel::TakeFigures(int group) {
 }
 
 void TParseModel::Reload() {
-  beginResetModel();
-  m_groups.clear();
-  m_top.clear();
-  m_topRow.clear();
-  m_unnamed = -1;
-  endResetModel();
+  Clear();
   Refresh();
 }
 

@@ -31,13 +31,6 @@ const char* kFailing = R"({"nodes": [{"request": "Word Count", "children": [{"ki
 
 class GenRunTest : public WindowTest {
 protected:
-  QString Dictionary(const char* name, const char* json) {
-    TDicFile dic;
-    BuildDictionary(ParseJson(QString::fromUtf8(json)), home.path(), dic);
-    const QString file = QDir(home.path()).filePath(QString::fromUtf8(name));
-    dic.SaveToFile(file);
-    return file;
-  }
   // Runs the event loop until the run ends, at most the given time.
   bool WaitForEnd(int ms) {
     QElapsedTimer clock;

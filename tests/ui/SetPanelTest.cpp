@@ -115,13 +115,6 @@ const char* kParams = R"({"variables": [
 
 class SetPanelTest : public WindowTest {
 protected:
-  QString Dictionary(const char* name, const char* json) {
-    TDicFile dic;
-    BuildDictionary(ParseJson(QString::fromUtf8(json)), home.path(), dic);
-    const QString file = QDir(home.path()).filePath(QString::fromUtf8(name));
-    dic.SaveToFile(file);
-    return file;
-  }
   TParamList& Params() { return Window().Settings().Params(); }
   TParamModel& Model() { return Window().Settings().ParamModel(); }
   QString Shown(int row) { return Model().index(row, TParamModel::colValue).data().toString(); }

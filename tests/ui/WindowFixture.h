@@ -4,6 +4,8 @@
 
 #include "ProgramState.h"
 #include "shell/ColDocument.h"
+#include "model/DicFiles.h"
+#include "model/DicTextForm.h"
 #include "shell/General.h"
 #include "ui/CommandTable.h"
 #include "ui/FileDialogs.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
@@ -98,6 +101,14 @@ protected:
     window.reset();
     shell.reset();
     StartShell();
+  }
+  // A dictionary built from its text form, saved in the program folder.
+  QString Dictionary(const char* name, const char* json) {
+    TDicFile dic;
+    BuildDictionary(ParseJson(QString::fromUtf8(json)), home.path(), dic);
+    const QString file = QDir(home.path()).filePath(QString::fromUtf8(name));
+    dic.SaveToFile(file);
+    return file;
   }
   TColDocument& NewCollection() {
     Window().Commands()["NewCollection"]->trigger();
