@@ -288,6 +288,7 @@ int main(int argc, char** argv) {
         window.AlignPanel(window.SetPanel(), 2);
         window.AlignPanel(window.GenPanel(), 3);
       } else if (name == u"collection") {
+        shell.AssignMasterDictionary(SamplesFolder().filePath(QStringLiteral("phrases.qdx")));
         OpenSampleCollection(window, lines);
         Settle();
         ShowHintTooltip(window);
