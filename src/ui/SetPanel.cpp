@@ -240,8 +240,9 @@ void TSetPanel::SetMenus(QMenu* selectDictionary, QMenu* dictionary, QMenu* sele
   m_dicMenu = dictionary;
   m_listMenu = list;
   m_panelMenu = panel;
-  for (auto [menu, page] : {std::pair{selectDictionary, 0}, std::pair{selectList, 1}}) {
-    QMenu* recent = menu->findChild<QMenu*>(QStringLiteral("Recent"));
+  QMenu* const selects[] = {selectDictionary, selectList};
+  for (int page = 0; page < 2; ++page) {
+    QMenu* recent = selects[page]->findChild<QMenu*>(QStringLiteral("Recent"));
     if (recent) connect(recent, &QMenu::aboutToShow, this, [this, recent, page] { FillRecent(recent, page); });
   }
 }
@@ -258,7 +259,7 @@ void TSetPanel::Bind(TCommands& c) {
   c.Bind("DicReset", [this] { m_shell.DicIniFile().ResetAll(); m_model->Repaint(); }, master);
   c.Bind("DicDescription", [this] { Describe(m_shell.Generator().DicFile()); }, master);
   c.Bind("ListSelectBrowse", [this] { BrowseList(); }, idle);
-  c.Bind("ListSelectNone", [this] { SelectList(QString()); }, [this, listSet, idle] { return idle() && listSet(); });
+  c.Bind("ListSelectNone", [this] { SelectList(QString()); }, [listSet, idle] { return idle() && listSet(); });
   c.Bind("ListSelectNew", [this] { NewList(); }, idle);
   c.Bind("ListOpen", [this] { OpenLocalFile(m_shell.AppIniFile().ListFile()); }, listSet);
   c.Bind("ListDescription", [this] { Describe(m_shell.AppIniFile().ListFile()); }, listSet);
