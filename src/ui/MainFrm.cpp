@@ -19,6 +19,7 @@
 #include "ui/OptionsDialog.h"
 #include "ui/Panels.h"
 #include "ui/ParamList.h"
+#include "ui/RowSync.h"
 #include "ui/SetPanel.h"
 #include "ui/Title.h"
 #include "shell/AppIniFile.h"
@@ -187,6 +188,13 @@ void TMainForm::BuildPanels() {
   m_genPanel = new TPanel(QStringLiteral("GenPanel"), 1233, u"Generator", this);
   m_results = new TResultList(*new TResultModel(m_shell.Session(), this), this);
   m_results->OnSend = [this] { SendResults(); };
+  // One result a list line: the Result page and the List page keep to the same row.
+  new TRowSync(*m_results, m_setView->ListView(), [this] {
+    if (m_run->Running()) return false;
+    const TSessionStats stats = m_shell.Session().Stats();
+    const int lines = m_setView->ListView().model()->rowCount();
+    return stats.ListMode != 0 && lines > 0 && int(stats.Amount) == lines && m_shell.Session().ResultCount() == lines;
+  }, this);
   connect(m_results->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
   m_genPanel->AddPage(1234, u"No results yet.|Press Run to generate lines.", m_results);
   m_parse = new TParseList(*new TParseModel(m_shell.Session(), this), this);
@@ -685,7 +693,8 @@ void TMainForm::RunFinished() {
   TResultModel& model = m_results->Model();
   model.Refresh();
   // A million lines take a while to sort: off the window's thread.
-  if (m_shell.Settings().sort) model.SortLater(Qt::AscendingOrder);
+  // Lines made from the list stay in the list's order.
+  if (m_shell.Settings().sort && m_shell.Session().Stats().ListMode == 0) model.SortLater(Qt::AscendingOrder);
   RefreshPages(true);
   m_setView->RunEnded();
   UpdateActions();

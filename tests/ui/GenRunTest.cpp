@@ -94,6 +94,9 @@ TEST_F(GenRunTest, TerminateKeepsWhatWasMade) {
   Window().Commands()["GeneratorRun"]->trigger();
   ASSERT_TRUE(Window().Run().Running());
   QTest::qWait(150);
+  EXPECT_FALSE(Window().Results().ProgressShown()) << "not before the line has run half a second";
+  QTest::qWait(600);
+  EXPECT_TRUE(Window().Results().ProgressShown()) << "a line running longer brings the progress display";
   Window().UpdateActions();
   ASSERT_TRUE(Window().Commands()["GeneratorTerminate"]->isEnabled());
   EXPECT_FALSE(Window().Commands()["GeneratorRun"]->isEnabled());
@@ -102,6 +105,7 @@ TEST_F(GenRunTest, TerminateKeepsWhatWasMade) {
   EXPECT_EQ(runButton->defaultAction(), Window().Commands()["GeneratorTerminate"]) << "the Run button stops the run";
   runButton->click();
   ASSERT_TRUE(WaitForEnd(5000));
+  EXPECT_FALSE(Window().Results().ProgressShown()) << "the rows are back at the end";
   EXPECT_EQ(Rows(), shell->Session().ResultCount());
   EXPECT_EQ(runButton->defaultAction(), Window().Commands()["GeneratorRun"]);
 }

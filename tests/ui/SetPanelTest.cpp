@@ -11,6 +11,7 @@
 #include "ui/ParamModel.h"
 #include "ui/Panels.h"
 #include "ui/SetPanel.h"
+#include "ui/RowSync.h"
 #include "ui/ShownValue.h"
 #include "ui/Title.h"
 
@@ -19,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
+#include <QStringListModel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -266,6 +269,22 @@ TEST_F(SetPanelTest, ListCommandsChooseCreateAndClearTheList) {
   Window().Commands()["ListSelectNone"]->trigger();
   EXPECT_TRUE(shell->AppIniFile().ListFile().isEmpty());
   EXPECT_TRUE(Window().SetPanel().Title().Grey());
+}
+
+TEST(RowSync, TwoListsKeepToTheSameRowWhileTheConditionHolds) {
+  QStringListModel left(QStringList{"a", "b", "c"}), right(QStringList{"1", "2", "3"});
+  QListView a, b;
+  a.setModel(&left);
+  b.setModel(&right);
+  bool active = true;
+  TRowSync sync(a, b, [&active] { return active; }, nullptr);
+  a.setCurrentIndex(left.index(2, 0));
+  EXPECT_EQ(b.currentIndex().row(), 2);
+  b.setCurrentIndex(right.index(1, 0));
+  EXPECT_EQ(a.currentIndex().row(), 1) << "and the reverse";
+  active = false;
+  a.setCurrentIndex(left.index(0, 0));
+  EXPECT_EQ(b.currentIndex().row(), 1) << "not while the condition fails";
 }
 
 } // namespace
