@@ -215,9 +215,15 @@ void TColFile::DeleteAt(int index) {
 }
 
 void TColFile::Clear() {
+  TakeLines();
+}
+
+std::vector<std::unique_ptr<TColLine>> TColFile::TakeLines() {
   m_checkedCount = 0;
   m_groupedCount = 0;
-  m_lines.clear();
+  std::vector<std::unique_ptr<TColLine>> lines;
+  lines.swap(m_lines);
+  return lines;
 }
 
 // Keeps the counts of checked and grouped lines as a line comes (+1) or goes (-1).

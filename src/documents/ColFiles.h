@@ -107,6 +107,8 @@ public:
   void Delete(TColLine* line);
   void DeleteAt(int index);  // nothing for an index out of range
   void Clear();
+  // Clear, handing the lines to the caller (who may free them elsewhere).
+  std::vector<std::unique_ptr<TColLine>> TakeLines();
   qint32 CheckedCount() const { return m_checkedCount; }
   const TGroupTable& Groups() const { return m_groups; }
   void RebuildGroups() { RebuildGroupTable(); }

@@ -54,13 +54,19 @@ void TSession::ResetStats() {
 }
 
 void TSession::Clear() {
+  ClearAndTake();
+}
+
+std::vector<std::unique_ptr<TColLine>> TSession::ClearAndTake() {
   ResetStats();
+  std::vector<std::unique_ptr<TColLine>> lines;
   {
     std::lock_guard lock(m_mutex);
-    m_results.Clear();
+    lines = m_results.TakeLines();
     m_parse.Clear();
   }
   Notify(OnClear);
+  return lines;
 }
 
 void TSession::SetAttempt(quint32 attempt) {

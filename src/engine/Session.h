@@ -68,6 +68,9 @@ public:
   TVersion ReadVersion() const { return m_readVersion; }
 
   void Clear();
+  // Clear, handing the result lines to the caller: freeing a million lines takes a while, and
+  // the caller may do it on another thread.
+  std::vector<std::unique_ptr<TColLine>> ClearAndTake();
   void ResetStats();
   void SetAttempt(quint32 attempt);
   // A line begins with its first attempt: its start, and for the first line of a job the run's.

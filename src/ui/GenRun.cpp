@@ -4,9 +4,11 @@
 #include "engine/ErrorReport.h"
 #include "engine/GenThread.h"
 #include "engine/Generator.h"
+#include "engine/Session.h"
 #include "shell/General.h"
 #include "ui/ExceptionDialog.h"
 
+#include <QThread>
 #include <QWidget>
 
 namespace gs {
@@ -21,12 +23,21 @@ TGenRun::~TGenRun() {
   // given up, so this cannot hang.
   m_timer.stop();
   m_thread.reset();
+  if (m_freer) m_freer->wait();
+}
+
+void TGenRun::FreeLater(std::vector<std::unique_ptr<TColLine>> lines) {
+  if (m_freer) m_freer->wait();
+  auto doomed = std::make_shared<std::vector<std::unique_ptr<TColLine>>>(std::move(lines));
+  m_freer.reset(QThread::create([doomed] { doomed->clear(); }));
+  m_freer->start();
 }
 
 bool TGenRun::Start(bool append) {
   if (m_thread || m_shell.Generator().DicFile().isEmpty()) return false;
-  // The window lets go of the old lines before they are freed.
-  if (!append) m_shell.Session().Clear();
+  // The window has let go of the old lines; a million of them take a while to free, so a
+  // worker frees them.
+  if (!append) FreeLater(m_shell.Session().ClearAndTake());
   m_thread = std::make_unique<TGenThread>(m_shell.Generator(), m_shell.Session(), m_shell.JobInputs(), append);
   m_thread->OnError = [this](TGenThread& job, const std::exception& error) {
     const TGenerator* active = ActiveGenerator();

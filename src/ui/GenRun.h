@@ -8,11 +8,15 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
+
+class QThread;
 
 class QWidget;
 
 namespace gs {
 
+class TColLine;
 class TGenThread;
 class TShell;
 
@@ -35,10 +39,12 @@ public:
 
 private:
   void Finished();
+  void FreeLater(std::vector<std::unique_ptr<TColLine>> lines);
 
   TShell& m_shell;
   QWidget* m_window;
   std::unique_ptr<TGenThread> m_thread;
+  std::unique_ptr<QThread> m_freer;  // frees the lines of the session a new run replaced
   QTimer m_timer;
 };
 

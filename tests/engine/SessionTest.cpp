@@ -102,6 +102,21 @@ TEST(Session, ClearAndReset) {
   EXPECT_EQ(s.PriorElapsed, 0.0);
 }
 
+TEST(Session, ClearAndTakeHandsOverTheLines) {
+  TSession session;
+  Fill(session);
+  const int count = session.ResultCount();
+  ASSERT_GT(count, 0);
+  const QString first = session.Results().Line(0).Text();
+  std::vector<std::unique_ptr<TColLine>> lines = session.ClearAndTake();
+  EXPECT_EQ(session.ResultCount(), 0);
+  EXPECT_EQ(session.Results().CheckedCount(), 0);
+  ASSERT_EQ(int(lines.size()), count);
+  EXPECT_EQ(lines.front()->Text(), first) << "the caller owns the lines now";
+  Fill(session);
+  EXPECT_EQ(session.ResultCount(), count) << "the session fills again as before";
+}
+
 TEST(Session, FileRoundTripAndVersions) {
   QTemporaryDir dir;
   const QString path = dir.filePath("s.qgs");

@@ -164,12 +164,18 @@ TEST(NumbersFirstLess, OneTotalOrder) {
   for (const QString& a : names) {
     EXPECT_FALSE(NumbersFirstLess(a, a)) << a.toStdString();
     for (const QString& b : names) {
-      if (NumbersFirstLess(a, b)) EXPECT_FALSE(NumbersFirstLess(b, a)) << a.toStdString() << " " << b.toStdString();
+      if (NumbersFirstLess(a, b)) {
+        EXPECT_FALSE(NumbersFirstLess(b, a)) << a.toStdString() << " " << b.toStdString();
+      }
       for (const QString& c : names) {
-        if (NumbersFirstLess(a, b) && NumbersFirstLess(b, c)) EXPECT_TRUE(NumbersFirstLess(a, c));
+        if (NumbersFirstLess(a, b) && NumbersFirstLess(b, c)) {
+          EXPECT_TRUE(NumbersFirstLess(a, c));
+        }
         const bool ab = !NumbersFirstLess(a, b) && !NumbersFirstLess(b, a);
         const bool bc = !NumbersFirstLess(b, c) && !NumbersFirstLess(c, b);
-        if (ab && bc) EXPECT_TRUE(!NumbersFirstLess(a, c) && !NumbersFirstLess(c, a));
+        if (ab && bc) {
+          EXPECT_TRUE(!NumbersFirstLess(a, c) && !NumbersFirstLess(c, a));
+        }
       }
     }
   }
