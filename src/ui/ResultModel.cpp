@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QThread>
 #include <algorithm>
+#include <thread>
 
 namespace gs {
 
@@ -81,8 +82,20 @@ void SortLines(const std::vector<QStringView>& texts, std::vector<TColLine*>& li
     keys.push_back({!n.has_value(), n.value_or(0), {0, 0}, texts[i], lines[i]});
     PackHead(texts[i], keys.back().head);
   }
-  if (order == Qt::AscendingOrder) std::stable_sort(keys.begin(), keys.end(), KeyLess);
-  else std::stable_sort(keys.begin(), keys.end(), [](const TSortKey& a, const TSortKey& b) { return KeyLess(b, a); });
+  const auto less = [order](const TSortKey& a, const TSortKey& b) {
+    return order == Qt::AscendingOrder ? KeyLess(a, b) : KeyLess(b, a);
+  };
+  // A long list is sorted in two halves at once and merged; both steps are stable.
+  constexpr size_t kParallelFrom = 65536;
+  const auto middle = keys.begin() + std::ptrdiff_t(keys.size() / 2);
+  if (keys.size() >= kParallelFrom && std::thread::hardware_concurrency() > 1) {
+    std::thread first([&] { std::stable_sort(keys.begin(), middle, less); });
+    std::stable_sort(middle, keys.end(), less);
+    first.join();
+    std::inplace_merge(keys.begin(), middle, keys.end(), less);
+  } else {
+    std::stable_sort(keys.begin(), keys.end(), less);
+  }
   for (size_t i = 0; i < keys.size(); ++i) lines[i] = keys[i].line;
 }
 

@@ -47,7 +47,8 @@ TEST(ResultModel, SortingByPackedKeysMatchesTheOrderOfResultLess) {
   // Shared heads longer than the packed eight code units, characters above 0x7FFF, numbers.
   QStringList texts{"abcdefghij", "abcdefghi", "abcdefgh", "abcdefgha", "abcdefgh\u0001", "Zeta", "\u00e1bc",
                     "\uffeeq", "\U0001F600x", "ab", "", "-5", "12", "012", "x12", "abcdefghij"};
-  for (int i = 0; i < 200; ++i) texts << QStringLiteral("name%1").arg((i * 7919) % 1000) << QString::number((i * 31) % 97 - 40);
+  // Enough lines for the sort in two halves.
+  for (int i = 0; i < 40000; ++i) texts << QStringLiteral("name%1").arg((i * 7919) % 1000) << QString::number((i * 31) % 97 - 40);
   TSession session;
   AddResults(session, texts);
   TResultModel model(session);
