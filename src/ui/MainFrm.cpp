@@ -623,6 +623,7 @@ void TMainForm::StartRun(bool append) {
   TResultModel& model = m_results->Model();
   if (!append) model.Clear();  // before the session frees the lines
   if (!m_run->Start(append)) return model.Reload();
+  model.SetPresort(m_shell.Settings().sort);
   // The job holds the session now: the pages take it on the next refresh.
   if (!append) m_parse->Model().Clear();
   SetRunButton((*m_commands)["GeneratorTerminate"]);
@@ -695,6 +696,7 @@ void TMainForm::RunFinished() {
   // A million lines take a while to sort: off the window's thread.
   // Lines made from the list stay in the list's order.
   if (m_shell.Settings().sort && m_shell.Session().Stats().ListMode == 0) model.SortLater(Qt::AscendingOrder);
+  else model.SetPresort(false);
   RefreshPages(true);
   m_setView->RunEnded();
   UpdateActions();

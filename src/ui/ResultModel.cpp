@@ -3,12 +3,11 @@
 #include "engine/Session.h"
 #include "platform/Text.h"
 #include "shell/Buffers.h"
+#include "ui/ResultSort.h"
 
 #include <QApplication>
 #include <QPalette>
-#include <QThread>
 #include <algorithm>
-#include <thread>
 
 namespace gs {
 
@@ -27,41 +26,14 @@ bool ResultLess(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseSensitive) < 0;
 }
 
-TResultModel::TResultModel(TSession& session, QObject* parent) : QAbstractListModel(parent), m_session(session) {
+TResultModel::TResultModel(TSession& session, QObject* parent)
+    : QAbstractListModel(parent), m_session(session), m_sorter(new TResultSorter(this)) {
   Reload();
 }
 
-namespace {
-
-// A result line with its text read as a number once and its first eight code units packed in
-// order, so that most comparisons neither parse nor reach the texts scattered over the heap.
-// Orders as ResultLess does.
-struct TSortKey {
-  bool text;  // not a number
-  qint32 number;
-  quint64 head[2];
-  QStringView view;
-  TColLine* line;
-};
-
-void PackHead(QStringView text, quint64 (&head)[2]) {
-  head[0] = head[1] = 0;
-  for (qsizetype i = 0; i < 8 && i < text.size(); ++i)
-    head[i / 4] |= quint64(text[i].unicode()) << (48 - 16 * (i % 4));
-}
-
-bool KeyLess(const TSortKey& a, const TSortKey& b) {
-  if (a.text != b.text) return b.text;
-  if (!a.text && a.number != b.number) return a.number < b.number;
-  if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
-  if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-  return a.view.compare(b.view, Qt::CaseSensitive) < 0;
-}
-
-} // namespace
-
 void TResultModel::Reload() {
   ++m_generation;
+  m_sorter->Reset();
   beginResetModel();
   {
     const auto lock = m_session.Lock();
@@ -73,73 +45,37 @@ void TResultModel::Reload() {
   endResetModel();
 }
 
-// texts[i] is the text of lines[i]; the lines are carried, never read.
-void SortLines(const std::vector<QStringView>& texts, std::vector<TColLine*>& lines, Qt::SortOrder order) {
-  std::vector<TSortKey> keys;
-  keys.reserve(lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::optional<qint32> n = StrToIntOpt(texts[i]);
-    keys.push_back({!n.has_value(), n.value_or(0), {0, 0}, texts[i], lines[i]});
-    PackHead(texts[i], keys.back().head);
-  }
-  const auto less = [order](const TSortKey& a, const TSortKey& b) {
-    return order == Qt::AscendingOrder ? KeyLess(a, b) : KeyLess(b, a);
-  };
-  // A long list is sorted in two halves at once and merged; both steps are stable.
-  constexpr size_t kParallelFrom = 65536;
-  const auto middle = keys.begin() + std::ptrdiff_t(keys.size() / 2);
-  if (keys.size() >= kParallelFrom && std::thread::hardware_concurrency() > 1) {
-    std::thread first([&] { std::stable_sort(keys.begin(), middle, less); });
-    std::stable_sort(middle, keys.end(), less);
-    first.join();
-    std::inplace_merge(keys.begin(), middle, keys.end(), less);
-  } else {
-    std::stable_sort(keys.begin(), keys.end(), less);
-  }
-  for (size_t i = 0; i < keys.size(); ++i) lines[i] = keys[i].line;
+void TResultModel::SortRows() {
+  std::vector<TResultKey> keys = ResultKeys(m_rows.data(), m_rows.size());
+  SortResultKeys(keys, m_order);
+  for (size_t i = 0; i < keys.size(); ++i) m_rows[i] = keys[i].line;
 }
 
-void TResultModel::SortRows() {
-  std::vector<QStringView> texts;
-  texts.reserve(m_rows.size());
-  for (const TColLine* line : m_rows) texts.push_back(line->Text());
-  SortLines(texts, m_rows, m_order);
+void TResultModel::SetPresort(bool on) {
+  m_presort = on;
+  if (!on) m_sorter->Reset();
 }
 
 void TResultModel::SortLater(Qt::SortOrder order) {
   m_sorted = true;
   m_order = order;
+  m_presort = false;
   const quint64 generation = ++m_generation;
-  // The worker gets copies of the texts (shared, not duplicated) and the line pointers, which
-  // it only carries: lines freed meanwhile are never touched, and their order is dropped.
-  auto texts = std::make_shared<std::vector<QString>>();
-  auto lines = std::make_shared<std::vector<TColLine*>>(m_rows);
-  {
-    const auto lock = m_session.Lock();
-    texts->reserve(m_rows.size());
-    for (const TColLine* line : m_rows) texts->push_back(line->Text());
-  }
-  WaitForSorter();
-  m_sorter.reset(QThread::create([texts, lines, order] {
-    const std::vector<QStringView> views(texts->begin(), texts->end());
-    SortLines(views, *lines, order);
-  }));
-  connect(m_sorter.get(), &QThread::finished, this, [this, lines, generation] {
-    if (generation != m_generation || lines->size() != m_rows.size()) return;
+  m_sorter->SortAll(m_rows, order, [this, generation](std::vector<TColLine*> lines) {
+    if (generation != m_generation || lines.size() != m_rows.size()) return;
     beginResetModel();
-    m_rows = std::move(*lines);
+    m_rows = std::move(lines);
     endResetModel();
     if (OnSorted) OnSorted();
   });
-  m_sorter->start();
 }
 
 void TResultModel::WaitForSorter() {
-  if (m_sorter) m_sorter->wait();
+  m_sorter->Wait();
 }
 
 TResultModel::~TResultModel() {
-  WaitForSorter();
+  m_sorter->Reset();
 }
 
 void TResultModel::Refresh() {
@@ -152,10 +88,12 @@ void TResultModel::Refresh() {
   beginInsertRows({}, int(m_rows.size()), count - 1);
   for (int i = int(m_rows.size()); i < count; ++i) m_rows.push_back(&results.Line(i));
   endInsertRows();
+  if (m_presort) m_sorter->Feed(m_rows);
 }
 
 void TResultModel::Clear() {
   ++m_generation;
+  m_sorter->Reset();  // the worker reads the lines that are about to go
   beginResetModel();
   m_rows.clear();
   endResetModel();

@@ -4,14 +4,12 @@
 
 #include <QAbstractListModel>
 #include <functional>
-#include <memory>
 #include <vector>
-
-class QThread;
 
 namespace gs {
 
 class TColLine;
+class TResultSorter;
 class TSession;
 
 // A result line sent to a collection carries the mark in its Checked flag: the summary counts
@@ -39,6 +37,9 @@ public:
   // Sorts the rows on a worker thread and shows the order when it is ready, unless the rows
   // changed meanwhile; the window stays responsive while a million lines are sorted.
   void SortLater(Qt::SortOrder order);
+  // During a run that will be sorted: the lines are sorted in runs as they come, so that
+  // SortLater only merges.
+  void SetPresort(bool on);
   void WaitForSorter();
   std::function<void()> OnSorted;
   // During a run: the lines the job added since the last call come in at the end.
@@ -58,7 +59,8 @@ private:
   TSession& m_session;
   std::vector<TColLine*> m_rows;
   quint64 m_generation = 0;  // moves with every change of the rows
-  std::unique_ptr<QThread> m_sorter;
+  TResultSorter* m_sorter;    // owned as a child
+  bool m_presort = false;
   bool m_sorted = false;
   Qt::SortOrder m_order = Qt::AscendingOrder;
 };

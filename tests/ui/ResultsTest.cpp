@@ -66,6 +66,34 @@ TEST(ResultModel, SortingByPackedKeysMatchesTheOrderOfResultLess) {
   EXPECT_EQ(reversed, expected);
 }
 
+TEST(ResultModel, LinesSortedInRunsDuringARunMergeIntoTheSameOrder) {
+  TSession session;
+  TResultModel model(session);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.SetPresort(true);
+  QStringList all;
+  // Three batches, each sorted on the worker as it comes; the sort at the end merges them.
+  for (int batch = 0; batch < 3; ++batch) {
+    QStringList texts;
+    for (int i = 0; i < 70000; ++i) {
+      const int k = (batch * 70000 + i) * 7919 % 150001;
+      texts << (k % 5 == 0 ? QString::number(k % 301 - 150) : QStringLiteral("n%1").arg(k % 2003));
+    }
+    AddResults(session, texts);
+    all << texts;
+    model.Refresh();
+    model.WaitForSorter();
+  }
+  bool sorted = false;
+  model.OnSorted = [&sorted] { sorted = true; };
+  model.SortLater(Qt::AscendingOrder);
+  model.WaitForSorter();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(sorted);
+  std::stable_sort(all.begin(), all.end(), ResultLess);
+  EXPECT_EQ(Shown(model), all);
+}
+
 TEST(ResultModel, ASortOnTheWorkerIsDroppedWhenTheRowsChangedMeanwhile) {
   TSession session;
   AddResults(session, {"c", "a", "b"});

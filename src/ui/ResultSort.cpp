@@ -1,0 +1,138 @@
+#include "ui/ResultSort.h"
+
+#include "documents/ColFiles.h"
+#include "platform/Text.h"
+
+#include <QThread>
+#include <algorithm>
+#include <thread>
+
+namespace gs {
+namespace {
+
+void PackHead(QStringView text, quint64 (&head)[2]) {
+  head[0] = head[1] = 0;
+  for (qsizetype i = 0; i < 8 && i < text.size(); ++i)
+    head[i / 4] |= quint64(text[i].unicode()) << (48 - 16 * (i % 4));
+}
+
+// The order of ResultLess: numbers first by value, then texts by code units.
+bool KeyLess(const TResultKey& a, const TResultKey& b) {
+  if (a.text != b.text) return b.text;
+  if (!a.text && a.number != b.number) return a.number < b.number;
+  if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+  if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+  return a.view.compare(b.view, Qt::CaseSensitive) < 0;
+}
+
+auto LessFor(Qt::SortOrder order) {
+  return [order](const TResultKey& a, const TResultKey& b) {
+    return order == Qt::AscendingOrder ? KeyLess(a, b) : KeyLess(b, a);
+  };
+}
+
+// Adjacent runs merged in pairs, earlier before later: stable.
+std::vector<TResultKey> MergeRuns(std::vector<std::vector<TResultKey>> runs, Qt::SortOrder order) {
+  if (runs.empty()) return {};
+  while (runs.size() > 1) {
+    std::vector<std::vector<TResultKey>> merged;
+    for (size_t i = 0; i + 1 < runs.size(); i += 2) {
+      std::vector<TResultKey> both(runs[i].size() + runs[i + 1].size());
+      std::merge(runs[i].begin(), runs[i].end(), runs[i + 1].begin(), runs[i + 1].end(), both.begin(), LessFor(order));
+      merged.push_back(std::move(both));
+    }
+    if (runs.size() % 2) merged.push_back(std::move(runs.back()));
+    runs = std::move(merged);
+  }
+  return std::move(runs.front());
+}
+
+} // namespace
+
+std::vector<TResultKey> ResultKeys(TColLine* const* lines, size_t count) {
+  std::vector<TResultKey> keys;
+  keys.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const QString& text = lines[i]->Text();
+    const std::optional<qint32> n = StrToIntOpt(text);
+    keys.push_back({!n.has_value(), n.value_or(0), {0, 0}, text, lines[i]});
+    PackHead(text, keys.back().head);
+  }
+  return keys;
+}
+
+void SortResultKeys(std::vector<TResultKey>& keys, Qt::SortOrder order) {
+  const auto less = LessFor(order);
+  // A long list is sorted in two halves at once and merged; both steps are stable.
+  const auto middle = keys.begin() + std::ptrdiff_t(keys.size() / 2);
+  if (keys.size() >= TResultSorter::kRun && std::thread::hardware_concurrency() > 1) {
+    std::thread first([&] { std::stable_sort(keys.begin(), middle, less); });
+    std::stable_sort(middle, keys.end(), less);
+    first.join();
+    std::inplace_merge(keys.begin(), middle, keys.end(), less);
+  } else {
+    std::stable_sort(keys.begin(), keys.end(), less);
+  }
+}
+
+TResultSorter::TResultSorter(QObject* parent)
+    : QObject(parent), m_runs(std::make_shared<std::vector<std::vector<TResultKey>>>()) {}
+
+TResultSorter::~TResultSorter() {
+  Wait();
+}
+
+void TResultSorter::Wait() {
+  if (m_worker) m_worker->wait();
+  // The worker's last run counts once it has ended, whether or not its notice came.
+  m_covered = std::max(m_covered, m_pending);
+}
+
+void TResultSorter::Reset() {
+  Wait();
+  m_worker.reset();
+  m_runs = std::make_shared<std::vector<std::vector<TResultKey>>>();
+  m_covered = m_pending = 0;
+}
+
+void TResultSorter::Start(std::function<void()> work, std::function<void()> finished) {
+  m_worker.reset(QThread::create(std::move(work)));
+  connect(m_worker.get(), &QThread::finished, this, std::move(finished));
+  m_worker->start();
+}
+
+void TResultSorter::Feed(const std::vector<TColLine*>& rows) {
+  if ((m_worker && m_worker->isRunning()) || rows.size() < m_pending + kRun) return;
+  Wait();
+  auto lines = std::make_shared<std::vector<TColLine*>>(rows.begin() + std::ptrdiff_t(m_pending), rows.end());
+  m_pending = rows.size();
+  Start([runs = m_runs, lines] {
+    std::vector<TResultKey> keys = ResultKeys(lines->data(), lines->size());
+    SortResultKeys(keys, Qt::AscendingOrder);
+    runs->push_back(std::move(keys));
+  }, [] {});
+}
+
+void TResultSorter::SortAll(std::vector<TColLine*> rows, Qt::SortOrder order, std::function<void(std::vector<TColLine*>)> done) {
+  Wait();
+  // Runs sorted ascending serve an ascending sort of the same rows; anything else starts over.
+  if (order != Qt::AscendingOrder || m_covered > rows.size()) {
+    m_runs = std::make_shared<std::vector<std::vector<TResultKey>>>();
+    m_covered = m_pending = 0;
+  }
+  auto result = std::make_shared<std::vector<TColLine*>>(std::move(rows));
+  const size_t covered = m_covered;
+  Start([runs = m_runs, result, covered, order] {
+    std::vector<TResultKey> rest = ResultKeys(result->data() + covered, result->size() - covered);
+    SortResultKeys(rest, order);
+    std::vector<std::vector<TResultKey>> all = std::move(*runs);  // the worker's alone now
+    all.push_back(std::move(rest));
+    const std::vector<TResultKey> keys = MergeRuns(std::move(all), order);
+    for (size_t i = 0; i < keys.size(); ++i) (*result)[i] = keys[i].line;
+  }, [result, done = std::move(done)] { done(std::move(*result)); });
+  // The rows are sorted whole now: later runs start afresh.
+  m_runs = std::make_shared<std::vector<std::vector<TResultKey>>>();
+  m_covered = m_pending = 0;
+}
+
+} // namespace gs

@@ -1,0 +1,59 @@
+// Sorting result lines fast: each line's text read as a number once and its first eight code
+// units packed into the key, long lists sorted in two halves at once, and, during a run, the
+// lines sorted in runs on a worker as they come so that the sort after the run only merges.
+// The worker reads the lines' texts: whoever frees lines first calls Reset, which waits.
+#pragma once
+
+#include <QObject>
+#include <QStringView>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QThread;
+
+namespace gs {
+
+class TColLine;
+
+struct TResultKey {
+  bool text;  // not a number
+  qint32 number;
+  quint64 head[2];
+  QStringView view;
+  TColLine* line;
+};
+
+std::vector<TResultKey> ResultKeys(TColLine* const* lines, size_t count);
+// Stable: equal texts keep their order.
+void SortResultKeys(std::vector<TResultKey>& keys, Qt::SortOrder order);
+
+class TResultSorter : public QObject {
+  Q_OBJECT
+public:
+  // Lines come in runs of at least this many.
+  static constexpr size_t kRun = 65536;
+
+  explicit TResultSorter(QObject* parent = nullptr);
+  ~TResultSorter() override;
+
+  // During a run: rows has grown; a run of what the worker has not seen yet is sorted when
+  // it is long enough and the worker is free. Ascending order.
+  void Feed(const std::vector<TColLine*>& rows);
+  // Sorts rows on the worker, merging the runs sorted so far, and hands the order to done on
+  // this object's thread.
+  void SortAll(std::vector<TColLine*> rows, Qt::SortOrder order, std::function<void(std::vector<TColLine*>)> done);
+  // Waits for the worker and forgets the runs (the rows are about to change or go).
+  void Reset();
+  void Wait();
+
+private:
+  void Start(std::function<void()> work, std::function<void()> finished);
+
+  std::unique_ptr<QThread> m_worker;
+  std::shared_ptr<std::vector<std::vector<TResultKey>>> m_runs;  // sorted, covering rows [0, m_covered)
+  size_t m_covered = 0;
+  size_t m_pending = 0;  // rows covered once the run under way is added
+};
+
+} // namespace gs
