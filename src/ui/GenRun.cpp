@@ -8,7 +8,6 @@
 #include "shell/General.h"
 #include "ui/ExceptionDialog.h"
 
-#include <QThread>
 #include <QWidget>
 
 namespace gs {
@@ -23,14 +22,12 @@ TGenRun::~TGenRun() {
   // given up, so this cannot hang.
   m_timer.stop();
   m_thread.reset();
-  if (m_freer) m_freer->wait();
+  if (m_freer.joinable()) m_freer.join();
 }
 
 void TGenRun::FreeLater(std::vector<std::unique_ptr<TColLine>> lines) {
-  if (m_freer) m_freer->wait();
-  auto doomed = std::make_shared<std::vector<std::unique_ptr<TColLine>>>(std::move(lines));
-  m_freer.reset(QThread::create([doomed] { doomed->clear(); }));
-  m_freer->start();
+  if (m_freer.joinable()) m_freer.join();
+  m_freer = std::thread([doomed = std::move(lines)]() mutable { doomed.clear(); });
 }
 
 bool TGenRun::Start(bool append) {

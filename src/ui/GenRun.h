@@ -8,9 +8,8 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
-
-class QThread;
 
 class QWidget;
 
@@ -44,7 +43,7 @@ private:
   TShell& m_shell;
   QWidget* m_window;
   std::unique_ptr<TGenThread> m_thread;
-  std::unique_ptr<QThread> m_freer;  // frees the lines of the session a new run replaced
+  std::thread m_freer;  // frees the lines of the session a new run replaced
   QTimer m_timer;
 };
 

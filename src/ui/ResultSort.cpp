@@ -3,7 +3,6 @@
 #include "documents/ColFiles.h"
 #include "platform/Text.h"
 
-#include <QThread>
 #include <algorithm>
 #include <thread>
 
@@ -83,33 +82,36 @@ TResultSorter::~TResultSorter() {
 }
 
 void TResultSorter::Wait() {
-  if (m_worker) m_worker->wait();
+  if (m_worker.joinable()) m_worker.join();
   // The worker's last run counts once it has ended, whether or not its notice came.
   m_covered = std::max(m_covered, m_pending);
 }
 
 void TResultSorter::Reset() {
   Wait();
-  m_worker.reset();
   m_runs = std::make_shared<std::vector<std::vector<TResultKey>>>();
   m_covered = m_pending = 0;
 }
 
 void TResultSorter::Start(std::function<void()> work, std::function<void()> finished) {
-  m_worker.reset(QThread::create(std::move(work)));
-  connect(m_worker.get(), &QThread::finished, this, std::move(finished));
-  m_worker->start();
+  Wait();
+  // finished runs on this object's thread; a notice for an object already gone is dropped.
+  m_worker = std::thread([this, work = std::move(work), finished = std::move(finished)] {
+    work();
+    QMetaObject::invokeMethod(this, finished, Qt::QueuedConnection);
+  });
 }
 
 void TResultSorter::Feed(const std::vector<TColLine*>& rows) {
-  if ((m_worker && m_worker->isRunning()) || rows.size() < m_pending + kRun) return;
-  Wait();
+  if (m_busy.load(std::memory_order_acquire) || rows.size() < m_pending + kRun) return;
+  m_busy.store(true, std::memory_order_release);
   auto lines = std::make_shared<std::vector<TColLine*>>(rows.begin() + std::ptrdiff_t(m_pending), rows.end());
   m_pending = rows.size();
-  Start([runs = m_runs, lines] {
+  Start([this, runs = m_runs, lines] {
     std::vector<TResultKey> keys = ResultKeys(lines->data(), lines->size());
     SortResultKeys(keys, Qt::AscendingOrder);
     runs->push_back(std::move(keys));
+    m_busy.store(false, std::memory_order_release);
   }, [] {});
 }
 

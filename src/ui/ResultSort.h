@@ -5,12 +5,12 @@
 #pragma once
 
 #include <QObject>
+#include <atomic>
 #include <QStringView>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
-
-class QThread;
 
 namespace gs {
 
@@ -50,10 +50,11 @@ public:
 private:
   void Start(std::function<void()> work, std::function<void()> finished);
 
-  std::unique_ptr<QThread> m_worker;
+  std::thread m_worker;  // joined before the next work and before anything it reads goes
   std::shared_ptr<std::vector<std::vector<TResultKey>>> m_runs;  // sorted, covering rows [0, m_covered)
   size_t m_covered = 0;
   size_t m_pending = 0;  // rows covered once the run under way is added
+  std::atomic<bool> m_busy{false};  // a run is being sorted
 };
 
 } // namespace gs

@@ -10,6 +10,7 @@
 #include "shell/General.h"
 #include "shell/Library.h"
 #include "shell/Recent.h"
+#include "ui/ColModel.h"
 #include "ui/CommandTable.h"
 #include "ui/DescDialog.h"
 #include "ui/FileDialogs.h"
@@ -209,12 +210,12 @@ void TSetPanel::FillRecent(QMenu* menu, int page) {
   for (const QString& file : m_shell.Recent().Values(page == 0 ? kDicRecent : kListRecent)) {
     if (file == current) continue;
     QAction* item = menu->addAction(TitleOf(file));
-    item->setToolTip(file);
+    const TLibItem* entry = m_shell.Library().FindEntry(file);
+    // The entry's description as the tip, the path in the status bar.
+    const QString hint = entry ? entry->Hint.DisplayText() : QString();
+    item->setToolTip(hint.isEmpty() ? file : WrapHint(QString(hint).replace(u'\t', u' ')));
     item->setStatusTip(file);
-    if (page == 0) {
-      const TLibItem* entry = m_shell.Library().FindEntry(file);
-      item->setIcon(IconList().IconOr(entry ? entry->Icon : QString(), ftDictionary));
-    }
+    if (page == 0) item->setIcon(IconList().IconOr(entry ? entry->Icon : QString(), ftDictionary));
     item->setEnabled(!m_running());
     connect(item, &QAction::triggered, this, [this, file, page] {
       if (page == 0) SelectDictionary(file);
@@ -222,10 +223,11 @@ void TSetPanel::FillRecent(QMenu* menu, int page) {
     });
   }
   menu->setEnabled(!menu->isEmpty());
+  menu->setToolTipsVisible(true);
 }
 
 void TSetPanel::ShowDropDown() {
-  QMenu menu;
+  QMenu menu(&m_panel);  // its status tips reach the window's status bar
   FillRecent(&menu, Page());
   menu.setEnabled(true);
   menu.addSeparator();
