@@ -47,6 +47,8 @@ TGenThread::TGenThread(TGenerator& generator, TSession& session, TJobInputs inpu
 TGenThread::~TGenThread() {
   Terminate();  // gives up a call onto this thread that has not begun: the job ends soon
   wait();
+  // Qt's wait gives no sign that race detectors can see; this lock is held while run works.
+  { const std::lock_guard ran(m_runMutex); }
   LetGoOfGenerator();
 }
 
@@ -140,6 +142,7 @@ bool TGenThread::WaitWhilePaused() {
 }
 
 void TGenThread::run() {
+  const std::lock_guard running(m_runMutex);
   try {
     RunJob();
   } catch (const std::exception&) {

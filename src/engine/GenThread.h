@@ -113,6 +113,7 @@ private:
 
   // Guards the pause and the call onto the starting thread; m_pauseChanged wakes both waits.
   enum class TCall { None, Queued, Running, Done, Abandoned };
+  std::mutex m_runMutex;  // held while run works: its end is visible to the destructor
   mutable std::mutex m_pauseMutex;
   std::condition_variable m_pauseChanged;
   TCall m_call = TCall::None;

@@ -30,15 +30,29 @@ auto LessFor(Qt::SortOrder order) {
   };
 }
 
-// Adjacent runs merged in pairs, earlier before later: stable.
+// Adjacent runs merged in pairs, earlier before later: stable. The pairs of a pass are shared
+// between two threads.
 std::vector<TResultKey> MergeRuns(std::vector<std::vector<TResultKey>> runs, Qt::SortOrder order) {
   if (runs.empty()) return {};
   while (runs.size() > 1) {
-    std::vector<std::vector<TResultKey>> merged;
-    for (size_t i = 0; i + 1 < runs.size(); i += 2) {
-      std::vector<TResultKey> both(runs[i].size() + runs[i + 1].size());
-      std::merge(runs[i].begin(), runs[i].end(), runs[i + 1].begin(), runs[i + 1].end(), both.begin(), LessFor(order));
-      merged.push_back(std::move(both));
+    const size_t pairs = runs.size() / 2;
+    std::vector<std::vector<TResultKey>> merged(pairs);
+    const auto mergePairs = [&](size_t from, size_t to) {
+      for (size_t p = from; p < to; ++p) {
+        std::vector<TResultKey>& a = runs[2 * p];
+        std::vector<TResultKey>& b = runs[2 * p + 1];
+        merged[p].resize(a.size() + b.size());
+        std::merge(a.begin(), a.end(), b.begin(), b.end(), merged[p].begin(), LessFor(order));
+        std::vector<TResultKey>().swap(a);
+        std::vector<TResultKey>().swap(b);
+      }
+    };
+    if (pairs > 1 && std::thread::hardware_concurrency() > 1) {
+      std::thread first(mergePairs, 0, pairs / 2);
+      mergePairs(pairs / 2, pairs);
+      first.join();
+    } else {
+      mergePairs(0, pairs);
     }
     if (runs.size() % 2) merged.push_back(std::move(runs.back()));
     runs = std::move(merged);
