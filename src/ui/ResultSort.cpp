@@ -30,6 +30,15 @@ auto LessFor(Qt::SortOrder order) {
   };
 }
 
+// Two adjacent runs, the earlier first: stable.
+std::vector<TResultKey> MergeTwo(std::vector<TResultKey>& a, std::vector<TResultKey>& b, Qt::SortOrder order) {
+  std::vector<TResultKey> both(a.size() + b.size());
+  std::merge(a.begin(), a.end(), b.begin(), b.end(), both.begin(), LessFor(order));
+  std::vector<TResultKey>().swap(a);
+  std::vector<TResultKey>().swap(b);
+  return both;
+}
+
 // Adjacent runs merged in pairs, earlier before later: stable. The pairs of a pass are shared
 // between two threads.
 std::vector<TResultKey> MergeRuns(std::vector<std::vector<TResultKey>> runs, Qt::SortOrder order) {
@@ -38,14 +47,7 @@ std::vector<TResultKey> MergeRuns(std::vector<std::vector<TResultKey>> runs, Qt:
     const size_t pairs = runs.size() / 2;
     std::vector<std::vector<TResultKey>> merged(pairs);
     const auto mergePairs = [&](size_t from, size_t to) {
-      for (size_t p = from; p < to; ++p) {
-        std::vector<TResultKey>& a = runs[2 * p];
-        std::vector<TResultKey>& b = runs[2 * p + 1];
-        merged[p].resize(a.size() + b.size());
-        std::merge(a.begin(), a.end(), b.begin(), b.end(), merged[p].begin(), LessFor(order));
-        std::vector<TResultKey>().swap(a);
-        std::vector<TResultKey>().swap(b);
-      }
+      for (size_t p = from; p < to; ++p) merged[p] = MergeTwo(runs[2 * p], runs[2 * p + 1], order);
     };
     if (pairs > 1 && std::thread::hardware_concurrency() > 1) {
       std::thread first(mergePairs, 0, pairs / 2);
@@ -125,20 +127,30 @@ void TResultSorter::Feed(const std::vector<TColLine*>& rows) {
     std::vector<TResultKey> keys = ResultKeys(lines->data(), lines->size());
     SortResultKeys(keys, Qt::AscendingOrder);
     runs->push_back(std::move(keys));
+    // Runs of like length are merged as they come (like the carries of a binary counter), so
+    // that few are left for the end, while the job still works.
+    while (runs->size() >= 2 && (*runs)[runs->size() - 2].size() <= 2 * runs->back().size()) {
+      std::vector<TResultKey> both = MergeTwo((*runs)[runs->size() - 2], runs->back(), Qt::AscendingOrder);
+      runs->pop_back();
+      runs->back() = std::move(both);
+    }
     m_busy.store(false, std::memory_order_release);
   }, [] {});
 }
 
 void TResultSorter::SortAll(std::vector<TColLine*> rows, Qt::SortOrder order, std::function<void(std::vector<TColLine*>)> done) {
-  Wait();
   // Runs sorted ascending serve an ascending sort of the same rows; anything else starts over.
-  if (order != Qt::AscendingOrder || m_covered > rows.size()) {
+  if (order != Qt::AscendingOrder || m_pending > rows.size()) {
+    Wait();
     m_runs = std::make_shared<std::vector<std::vector<TResultKey>>>();
     m_covered = m_pending = 0;
   }
   auto result = std::make_shared<std::vector<TColLine*>>(std::move(rows));
-  const size_t covered = m_covered;
-  Start([runs = m_runs, result, covered, order] {
+  // The run under way, if any, is waited for on the worker: the window goes on meanwhile.
+  const size_t covered = m_pending;
+  auto previous = std::make_shared<std::thread>(std::move(m_worker));
+  Start([previous, runs = m_runs, result, covered, order] {
+    if (previous->joinable()) previous->join();
     std::vector<TResultKey> rest = ResultKeys(result->data() + covered, result->size() - covered);
     SortResultKeys(rest, order);
     std::vector<std::vector<TResultKey>> all = std::move(*runs);  // the worker's alone now
