@@ -19,6 +19,7 @@
 #include "ui/OptionsDialog.h"
 #include "ui/Panels.h"
 #include "ui/ParamList.h"
+#include "ui/ParamModel.h"
 #include "ui/RowSync.h"
 #include "ui/SetPanel.h"
 #include "ui/Title.h"
@@ -409,7 +410,6 @@ void TMainForm::BindCommands() {
     m_setView->Params().EndEdit();
     TGenDialog dialog(this, m_shell, m_run->Running());
     dialog.exec();
-    m_setView->MasterChanged();
     UpdateActions();
   });
   m_setView->Bind(c);
@@ -598,8 +598,8 @@ void TMainForm::BindDocuments() {
   m_shell.OnMasterChanged = [this] {
     QMetaObject::invokeMethod(this, [this] { m_setView->MasterChanged(); UpdateActions(); }, Qt::QueuedConnection);
   };
-  m_shell.DicIniFile().OnChange = [this](TDicIniFile&) { m_setView->Refresh(); };
-  m_shell.Fields().OnChange = [this](TFields&) { m_setView->Refresh(); };
+  m_shell.DicIniFile().OnChange = [this](TDicIniFile&) { m_setView->ParamModel().Repaint(); };
+  m_shell.Fields().OnChange = [this](TFields&) { m_setView->ParamModel().Repaint(); };
   m_shell.AppIniFile().OnListLoaded = [this](TAppIniFile&) { m_setView->ListLoaded(); };
 }
 

@@ -180,7 +180,6 @@ void TParamList::Run(TEditCommand command) {
   switch (command) {
   case TEditCommand::Undo:
     m_shell.DicIniFile().UndoLast();
-    m_model.Repaint();
     break;
   case TEditCommand::Edit: edit(m_model.index(row, TParamModel::colValue)); break;
   case TEditCommand::Copy: QApplication::clipboard()->setText(m_model.Value(row)); break;

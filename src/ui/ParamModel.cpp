@@ -126,7 +126,6 @@ void TParamModel::Write(int row, const QString& text) {
     const TParameter& p = m_table.Item(row);
     m_shell.DicIniFile().WriteValue(p.ident, p.options->Correct(text));
   }
-  Repaint();
 }
 
 bool TParamModel::Step(int row, int delta) {
@@ -139,7 +138,6 @@ bool TParamModel::Step(int row, int delta) {
 void TParamModel::ResetValue(int row) {
   if (IsCountRow(row)) m_shell.Fields().SetCountText(OptionsOf(row).Default().DisplayText());
   else m_shell.DicIniFile().ResetOne(m_table.Item(row).ident);
-  Repaint();
 }
 
 bool TParamModel::CanClear(int row) const {

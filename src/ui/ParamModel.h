@@ -29,7 +29,8 @@ public:
 
   // Takes the master dictionary's parameters again (not during a run: the job walks it).
   void Rebuild();
-  // The stored values, the count or the list changed: every row is shown again.
+  // The stored values, the count or the list changed: every row is shown again. The window
+  // calls it when "Dictionaries.ini" or the count tells of a change, so writes here need not.
   void Repaint();
   const TParamTable& Table() const { return m_table; }
 

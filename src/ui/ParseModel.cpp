@@ -161,16 +161,20 @@ Qt::ItemFlags TParseModel::flags(const QModelIndex& index) const {
   return f;
 }
 
-void TParseModel::TakeFigures(int group) {
+bool TParseModel::TakeFigures(int group) {
   const TParseGroup& source = m_session.SessionParse().Group(group);
   TGroup& g = m_groups[size_t(group)];
+  // Percentages and ratios follow from the counts and the total.
+  bool changed = g.count != source.Total();
   g.count = source.Total();
   for (size_t i = 0; i < g.elements.size(); ++i) {
     const TParseItem& item = source.Item(int(i));
+    changed = changed || g.elements[i].count != item.Count;
     g.elements[i].count = item.Count;
     g.elements[i].percent = item.Percent;
     g.elements[i].ratio = item.Ratio;
   }
+  return changed;
 }
 
 void TParseModel::Reload() {
@@ -188,6 +192,7 @@ void TParseModel::Clear() {
 }
 
 void TParseModel::Refresh() {
+  bool changed = false;
   {
     const auto lock = m_session.Lock();
     TParse& parse = m_session.SessionParse();
@@ -201,6 +206,7 @@ void TParseModel::Refresh() {
     parse.ComputeAll();
     for (int gi = int(m_groups.size()); gi < parse.GroupCount(); ++gi) {
       const bool unnamed = &parse.Group(gi) == parse.Unnamed();
+      changed = true;
       if (!unnamed) beginInsertRows({}, TopGroups(), TopGroups());
       m_groups.push_back({parse.Group(gi).GroupName(), 0, {}, {}});
       m_topRow.push_back(unnamed ? -1 : TopGroups());
@@ -216,6 +222,7 @@ void TParseModel::Refresh() {
       const TParseGroup& source = parse.Group(gi);
       const int had = int(g.elements.size()), has = source.Count();
       if (has > had) {
+        changed = true;
         const bool top = gi == m_unnamed;
         const int first = (top ? TopGroups() : 0) + had;
         beginInsertRows(top ? QModelIndex() : GroupIndex(gi), first, first + has - had - 1);
@@ -225,9 +232,11 @@ void TParseModel::Refresh() {
         }
         endInsertRows();
       }
-      TakeFigures(gi);
+      if (TakeFigures(gi)) changed = true;
     }
   }
+  // Nothing new: nothing to repaint or sort again (the page refreshes often during a run).
+  if (!changed) return;
   const int rows = rowCount();
   if (rows > 0) Q_EMIT dataChanged(index(0, 0), index(rows - 1, pcColumnCount - 1));
   for (int row = 0; row < TopGroups(); ++row) {

@@ -71,7 +71,8 @@ private:
   QModelIndex GroupIndex(int group) const;
   bool Less(const TGroup& group, int a, int b) const;
   void SortRows();
-  void TakeFigures(int group);
+  // Copies the group's figures; false when they were the same.
+  bool TakeFigures(int group);
 
   TSession& m_session;
   std::vector<TGroup> m_groups;  // in the parse's order

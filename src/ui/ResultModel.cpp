@@ -1,7 +1,6 @@
 #include "ui/ResultModel.h"
 
 #include "engine/Session.h"
-#include "platform/Text.h"
 #include "shell/Buffers.h"
 #include "ui/ResultSort.h"
 
@@ -17,13 +16,6 @@ bool IsSent(const TColLine& line) {
 
 void MarkSent(TColLine& line) {
   line.SetChecked(true);
-}
-
-bool ResultLess(const QString& a, const QString& b) {
-  const std::optional<qint32> x = StrToIntOpt(a), y = StrToIntOpt(b);
-  if (x.has_value() != y.has_value()) return x.has_value();
-  if (x && *x != *y) return *x < *y;
-  return a.compare(b, Qt::CaseSensitive) < 0;
 }
 
 TResultModel::TResultModel(TSession& session, QObject* parent)
@@ -52,8 +44,8 @@ void TResultModel::SortRows() {
 }
 
 void TResultModel::SetPresort(bool on) {
+  // Runs already sorted stay: the rows only grow until the next reload or clear drops them.
   m_presort = on;
-  if (!on) m_sorter->Reset();
 }
 
 void TResultModel::SortLater(Qt::SortOrder order) {

@@ -17,10 +17,6 @@ class TSession;
 bool IsSent(const TColLine& line);
 void MarkSent(TColLine& line);
 
-// The order of result lines: whole numbers first by value, then the other texts, case counting
-// (one total order, so sorting is well defined).
-bool ResultLess(const QString& a, const QString& b);
-
 class TResultModel : public QAbstractListModel {
   Q_OBJECT
 public:

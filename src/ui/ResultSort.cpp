@@ -64,6 +64,13 @@ std::vector<TResultKey> MergeRuns(std::vector<std::vector<TResultKey>> runs, Qt:
 
 } // namespace
 
+bool ResultLess(const QString& a, const QString& b) {
+  const std::optional<qint32> x = StrToIntOpt(a), y = StrToIntOpt(b);
+  if (x.has_value() != y.has_value()) return x.has_value();
+  if (x && *x != *y) return *x < *y;
+  return a.compare(b, Qt::CaseSensitive) < 0;
+}
+
 std::vector<TResultKey> ResultKeys(TColLine* const* lines, size_t count) {
   std::vector<TResultKey> keys;
   keys.reserve(count);
@@ -99,22 +106,21 @@ TResultSorter::~TResultSorter() {
 
 void TResultSorter::Wait() {
   if (m_worker.joinable()) m_worker.join();
-  // The worker's last run counts once it has ended, whether or not its notice came.
-  m_covered = std::max(m_covered, m_pending);
 }
 
 void TResultSorter::Reset() {
   Wait();
   m_runs = std::make_shared<std::vector<std::vector<TResultKey>>>();
-  m_covered = m_pending = 0;
+  m_pending = 0;
 }
 
 void TResultSorter::Start(std::function<void()> work, std::function<void()> finished) {
   Wait();
-  // finished runs on this object's thread; a notice for an object already gone is dropped.
+  // finished, if any, runs on this object's thread; a notice for an object already gone is
+  // dropped.
   m_worker = std::thread([this, work = std::move(work), finished = std::move(finished)] {
     work();
-    QMetaObject::invokeMethod(this, finished, Qt::QueuedConnection);
+    if (finished) QMetaObject::invokeMethod(this, finished, Qt::QueuedConnection);
   });
 }
 
@@ -135,15 +141,13 @@ void TResultSorter::Feed(const std::vector<TColLine*>& rows) {
       runs->back() = std::move(both);
     }
     m_busy.store(false, std::memory_order_release);
-  }, [] {});
+  }, {});
 }
 
 void TResultSorter::SortAll(std::vector<TColLine*> rows, Qt::SortOrder order, std::function<void(std::vector<TColLine*>)> done) {
   // Runs sorted ascending serve an ascending sort of the same rows; anything else starts over.
   if (order != Qt::AscendingOrder || m_pending > rows.size()) {
-    Wait();
-    m_runs = std::make_shared<std::vector<std::vector<TResultKey>>>();
-    m_covered = m_pending = 0;
+    Reset();
   }
   auto result = std::make_shared<std::vector<TColLine*>>(std::move(rows));
   // The run under way, if any, is waited for on the worker: the window goes on meanwhile.
@@ -160,7 +164,7 @@ void TResultSorter::SortAll(std::vector<TColLine*> rows, Qt::SortOrder order, st
   }, [result, done = std::move(done)] { done(std::move(*result)); });
   // The rows are sorted whole now: later runs start afresh.
   m_runs = std::make_shared<std::vector<std::vector<TResultKey>>>();
-  m_covered = m_pending = 0;
+  m_pending = 0;
 }
 
 } // namespace gs

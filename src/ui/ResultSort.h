@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <atomic>
+#include <QString>
 #include <QStringView>
 #include <functional>
 #include <memory>
@@ -15,6 +16,10 @@
 namespace gs {
 
 class TColLine;
+
+// The order of result lines: whole numbers first by value, then the other texts, case counting
+// (one total order, so sorting is well defined). The keys below sort in this order, faster.
+bool ResultLess(const QString& a, const QString& b);
 
 struct TResultKey {
   bool text;  // not a number
@@ -51,9 +56,8 @@ private:
   void Start(std::function<void()> work, std::function<void()> finished);
 
   std::thread m_worker;  // joined before the next work and before anything it reads goes
-  std::shared_ptr<std::vector<std::vector<TResultKey>>> m_runs;  // sorted, covering rows [0, m_covered)
-  size_t m_covered = 0;
-  size_t m_pending = 0;  // rows covered once the run under way is added
+  std::shared_ptr<std::vector<std::vector<TResultKey>>> m_runs;  // sorted, covering rows [0, m_pending)
+  size_t m_pending = 0;  // rows the runs cover once the one under way is added
   std::atomic<bool> m_busy{false};  // a run is being sorted
 };
 

@@ -146,8 +146,7 @@ void TSetPanel::ListLoaded() {
 
 void TSetPanel::SelectDictionary(const QString& file) {
   if (m_running() || file.isEmpty()) return;
-  m_shell.AssignMasterDictionary(file);
-  MasterChanged();
+  m_shell.AssignMasterDictionary(file);  // the window hears of it and calls MasterChanged
   if (OnPage) OnPage(0);
 }
 
@@ -258,7 +257,7 @@ void TSetPanel::Bind(TCommands& c) {
   // Opening a dictionary as a document waits for the dictionary editor.
   c.Bind("DicOpen", [this] { if (OnOpenDocument) OnOpenDocument(m_shell.Generator().DicFile()); }, [] { return false; });
   c.Bind("DicShow", [this] { m_shell.Library().ShowFile(m_shell.Generator().DicFile()); RefreshTitle(); }, master);
-  c.Bind("DicReset", [this] { m_shell.DicIniFile().ResetAll(); m_model->Repaint(); }, master);
+  c.Bind("DicReset", [this] { m_shell.DicIniFile().ResetAll(); }, master);
   c.Bind("DicDescription", [this] { Describe(m_shell.Generator().DicFile()); }, master);
   c.Bind("ListSelectBrowse", [this] { BrowseList(); }, idle);
   c.Bind("ListSelectNone", [this] { SelectList(QString()); }, [listSet, idle] { return idle() && listSet(); });

@@ -3,6 +3,7 @@
 #include "shell/Buffers.h"
 #include "ui/ResultList.h"
 #include "ui/ResultModel.h"
+#include "ui/ResultSort.h"
 #include "ui/Panels.h"
 
 #include <QAbstractItemModelTester>
