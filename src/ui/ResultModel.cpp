@@ -38,9 +38,7 @@ void TResultModel::Reload() {
 }
 
 void TResultModel::SortRows() {
-  std::vector<TResultKey> keys = ResultKeys(m_rows.data(), m_rows.size());
-  SortResultKeys(keys, m_order);
-  for (size_t i = 0; i < keys.size(); ++i) m_rows[i] = keys[i].line;
+  SortResultLines(m_rows, m_order);
 }
 
 void TResultModel::SetPresort(bool on) {

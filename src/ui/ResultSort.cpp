@@ -4,62 +4,108 @@
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace gs {
 namespace {
 
-void PackHead(QStringView text, quint64 (&head)[2]) {
-  head[0] = head[1] = 0;
-  for (qsizetype i = 0; i < 8 && i < text.size(); ++i)
-    head[i / 4] |= quint64(text[i].unicode()) << (48 - 16 * (i % 4));
+bool TwoThreads(size_t count) {
+  return count >= TResultSorter::kRun && std::thread::hardware_concurrency() > 1;
 }
 
-// The order of ResultLess: numbers first by value, then texts by code units.
-bool KeyLess(const TResultKey& a, const TResultKey& b) {
-  if (a.text != b.text) return b.text;
-  if (!a.text && a.number != b.number) return a.number < b.number;
-  if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
-  if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-  return a.view.compare(b.view, Qt::CaseSensitive) < 0;
+void PackHead(QStringView text, TResultKey& key) {
+  std::fill(std::begin(key.head), std::end(key.head), 0);
+  for (qsizetype i = 0; i < TResultKey::kHead && i < text.size(); ++i)
+    key.head[i / 4] |= quint64(text[i].unicode()) << (48 - 16 * (i % 4));
 }
 
-auto LessFor(Qt::SortOrder order) {
-  return [order](const TResultKey& a, const TResultKey& b) {
-    return order == Qt::AscendingOrder ? KeyLess(a, b) : KeyLess(b, a);
-  };
+// Three-way, in the order of ResultLess: numbers first by value, then texts by code units.
+// Equal heads with one text no longer than the head: the shorter is the other's prefix.
+int KeyCompare(const TResultKey& a, const TResultKey& b) {
+  if (a.text != b.text) return a.text ? 1 : -1;
+  if (!a.text && a.number != b.number) return a.number < b.number ? -1 : 1;
+  for (int i = 0; i < TResultKey::kHead / 4; ++i)
+    if (a.head[i] != b.head[i]) return a.head[i] < b.head[i] ? -1 : 1;
+  if (a.length <= TResultKey::kHead || b.length <= TResultKey::kHead)
+    return a.length == b.length ? 0 : a.length < b.length ? -1 : 1;
+  return a.line->Text().compare(b.line->Text(), Qt::CaseSensitive);
 }
 
-// Two adjacent runs, the earlier first: stable.
-std::vector<TResultKey> MergeTwo(std::vector<TResultKey>& a, std::vector<TResultKey>& b, Qt::SortOrder order) {
-  std::vector<TResultKey> both(a.size() + b.size());
-  std::merge(a.begin(), a.end(), b.begin(), b.end(), both.begin(), LessFor(order));
-  std::vector<TResultKey>().swap(a);
-  std::vector<TResultKey>().swap(b);
-  return both;
+// Where a run's merge stands: the next key from the front is *at, from the back at[-1]; the
+// run is done when at reaches stop.
+struct TCursor {
+  const TResultKey* at;
+  const TResultKey* stop;
+  size_t run;
+};
+
+template <bool kFront>
+const TResultKey& Next(const TCursor& c) {
+  return kFront ? *c.at : c.at[-1];
 }
 
-// Adjacent runs merged in pairs, earlier before later: stable. The pairs of a pass are shared
-// between two threads.
-std::vector<TResultKey> MergeRuns(std::vector<std::vector<TResultKey>> runs, Qt::SortOrder order) {
-  if (runs.empty()) return {};
-  while (runs.size() > 1) {
-    const size_t pairs = runs.size() / 2;
-    std::vector<std::vector<TResultKey>> merged(pairs);
-    const auto mergePairs = [&](size_t from, size_t to) {
-      for (size_t p = from; p < to; ++p) merged[p] = MergeTwo(runs[2 * p], runs[2 * p + 1], order);
-    };
-    if (pairs > 1 && std::thread::hardware_concurrency() > 1) {
-      std::thread first(mergePairs, 0, pairs / 2);
-      mergePairs(pairs / 2, pairs);
-      first.join();
-    } else {
-      mergePairs(0, pairs);
-    }
-    if (runs.size() % 2) merged.push_back(std::move(runs.back()));
-    runs = std::move(merged);
+// A binary heap of cursors with the one whose key goes out first on top.
+template <class First>
+void SiftDown(std::vector<TCursor>& heap, size_t i, First first) {
+  for (;;) {
+    size_t best = i;
+    const size_t left = 2 * i + 1, right = left + 1;
+    if (left < heap.size() && first(heap[left], heap[best])) best = left;
+    if (right < heap.size() && first(heap[right], heap[best])) best = right;
+    if (best == i) return;
+    std::swap(heap[i], heap[best]);
+    i = best;
   }
-  return std::move(runs.front());
+}
+
+// Takes count keys from the front of the runs (smallest first, writing forwards from out) or
+// from their back (largest first, writing backwards to out[-1]). Of equal keys the earlier
+// run's goes out first, so both ends make the one stable order and meet without overlap.
+template <bool kFront>
+void MergeEnd(const std::vector<TResultSpan>& runs, int sign, TColLine** out, size_t count) {
+  std::vector<TCursor> heap;
+  for (size_t r = 0; r < runs.size(); ++r) {
+    if (runs[r].empty()) continue;
+    const TResultKey* begin = runs[r].data();
+    const TResultKey* end = begin + runs[r].size();
+    heap.push_back(kFront ? TCursor{begin, end, r} : TCursor{end, begin, r});
+  }
+  const auto first = [sign](const TCursor& a, const TCursor& b) {
+    const int c = sign * KeyCompare(Next<kFront>(a), Next<kFront>(b));
+    return kFront ? c < 0 || (c == 0 && a.run < b.run) : c > 0 || (c == 0 && a.run > b.run);
+  };
+  for (size_t i = heap.size() / 2; i-- > 0;) SiftDown(heap, i, first);
+  for (size_t n = 0; n < count; ++n) {
+    TCursor& top = heap.front();
+    if constexpr (kFront) {
+      *out++ = top.at++->line;
+    } else {
+      *--out = (--top.at)->line;
+    }
+    if (top.at == top.stop) {
+      top = heap.back();
+      heap.pop_back();
+    }
+    if (!heap.empty()) SiftDown(heap, 0, first);
+  }
+}
+
+// The keys sorted in order, in two halves at once when there are many: the sorted runs.
+std::vector<TResultSpan> SortInHalves(TResultRun& keys, Qt::SortOrder order) {
+  if (!TwoThreads(keys.size())) {
+    SortResultRun(keys, order);
+    return {TResultSpan(keys)};
+  }
+  const TResultSpan all(keys);
+  const size_t half = keys.size() / 2;
+  const auto sort = [&keys, order](size_t from, size_t to) {
+    std::stable_sort(keys.begin() + std::ptrdiff_t(from), keys.begin() + std::ptrdiff_t(to), [order](const TResultKey& a, const TResultKey& b) {
+      return (order == Qt::AscendingOrder ? KeyCompare(a, b) : KeyCompare(b, a)) < 0;
+    });
+  };
+  std::thread first(sort, 0, half);
+  sort(half, keys.size());
+  first.join();
+  return {all.first(half), all.subspan(half)};
 }
 
 } // namespace
@@ -71,34 +117,50 @@ bool ResultLess(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseSensitive) < 0;
 }
 
-std::vector<TResultKey> ResultKeys(TColLine* const* lines, size_t count) {
-  std::vector<TResultKey> keys;
-  keys.reserve(count);
+TResultRun ResultKeys(TColLine* const* lines, size_t count) {
+  TResultRun keys(count);
   for (size_t i = 0; i < count; ++i) {
     const QString& text = lines[i]->Text();
     const std::optional<qint32> n = StrToIntOpt(text);
-    keys.push_back({!n.has_value(), n.value_or(0), {0, 0}, text, lines[i]});
-    PackHead(text, keys.back().head);
+    TResultKey& key = keys[i];
+    key.line = lines[i];
+    key.number = n.value_or(0);
+    key.length = quint32(std::min<qsizetype>(text.size(), 0x7fffffff));
+    key.text = !n.has_value();
+    PackHead(text, key);
   }
   return keys;
 }
 
-void SortResultKeys(std::vector<TResultKey>& keys, Qt::SortOrder order) {
-  const auto less = LessFor(order);
-  // A long list is sorted in two halves at once and merged; both steps are stable.
-  const auto middle = keys.begin() + std::ptrdiff_t(keys.size() / 2);
-  if (keys.size() >= TResultSorter::kRun && std::thread::hardware_concurrency() > 1) {
-    std::thread first([&] { std::stable_sort(keys.begin(), middle, less); });
-    std::stable_sort(middle, keys.end(), less);
-    first.join();
-    std::inplace_merge(keys.begin(), middle, keys.end(), less);
+void SortResultRun(TResultRun& run, Qt::SortOrder order) {
+  std::stable_sort(run.begin(), run.end(), [order](const TResultKey& a, const TResultKey& b) {
+    return (order == Qt::AscendingOrder ? KeyCompare(a, b) : KeyCompare(b, a)) < 0;
+  });
+}
+
+void MergeResultRuns(const std::vector<TResultSpan>& runs, Qt::SortOrder order, TColLine** out) {
+  size_t total = 0;
+  for (const TResultSpan& run : runs) total += run.size();
+  const int sign = order == Qt::AscendingOrder ? 1 : -1;
+  if (runs.size() == 1) {
+    for (size_t i = 0; i < total; ++i) out[i] = runs.front()[i].line;
+  } else if (TwoThreads(total)) {
+    const size_t front = total / 2;
+    std::thread back([&] { MergeEnd<false>(runs, sign, out + total, total - front); });
+    MergeEnd<true>(runs, sign, out, front);
+    back.join();
   } else {
-    std::stable_sort(keys.begin(), keys.end(), less);
+    MergeEnd<true>(runs, sign, out, total);
   }
 }
 
+void SortResultLines(std::vector<TColLine*>& lines, Qt::SortOrder order) {
+  TResultRun keys = ResultKeys(lines.data(), lines.size());
+  MergeResultRuns(SortInHalves(keys, order), order, lines.data());
+}
+
 TResultSorter::TResultSorter(QObject* parent)
-    : QObject(parent), m_runs(std::make_shared<std::vector<std::vector<TResultKey>>>()) {}
+    : QObject(parent), m_runs(std::make_shared<std::vector<TResultRun>>()) {}
 
 TResultSorter::~TResultSorter() {
   Wait();
@@ -110,7 +172,7 @@ void TResultSorter::Wait() {
 
 void TResultSorter::Reset() {
   Wait();
-  m_runs = std::make_shared<std::vector<std::vector<TResultKey>>>();
+  m_runs = std::make_shared<std::vector<TResultRun>>();
   m_pending = 0;
 }
 
@@ -129,17 +191,11 @@ void TResultSorter::Feed(const std::vector<TColLine*>& rows) {
   m_busy.store(true, std::memory_order_release);
   auto lines = std::make_shared<std::vector<TColLine*>>(rows.begin() + std::ptrdiff_t(m_pending), rows.end());
   m_pending = rows.size();
+  // One thread: the other core is the job's.
   Start([this, runs = m_runs, lines] {
-    std::vector<TResultKey> keys = ResultKeys(lines->data(), lines->size());
-    SortResultKeys(keys, Qt::AscendingOrder);
+    TResultRun keys = ResultKeys(lines->data(), lines->size());
+    SortResultRun(keys, Qt::AscendingOrder);
     runs->push_back(std::move(keys));
-    // Runs of like length are merged as they come (like the carries of a binary counter), so
-    // that few are left for the end, while the job still works.
-    while (runs->size() >= 2 && (*runs)[runs->size() - 2].size() <= 2 * runs->back().size()) {
-      std::vector<TResultKey> both = MergeTwo((*runs)[runs->size() - 2], runs->back(), Qt::AscendingOrder);
-      runs->pop_back();
-      runs->back() = std::move(both);
-    }
     m_busy.store(false, std::memory_order_release);
   }, {});
 }
@@ -155,15 +211,14 @@ void TResultSorter::SortAll(std::vector<TColLine*> rows, Qt::SortOrder order, st
   auto previous = std::make_shared<std::thread>(std::move(m_worker));
   Start([previous, runs = m_runs, result, covered, order] {
     if (previous->joinable()) previous->join();
-    std::vector<TResultKey> rest = ResultKeys(result->data() + covered, result->size() - covered);
-    SortResultKeys(rest, order);
-    std::vector<std::vector<TResultKey>> all = std::move(*runs);  // the worker's alone now
-    all.push_back(std::move(rest));
-    const std::vector<TResultKey> keys = MergeRuns(std::move(all), order);
-    for (size_t i = 0; i < keys.size(); ++i) (*result)[i] = keys[i].line;
+    TResultRun rest = ResultKeys(result->data() + covered, result->size() - covered);
+    std::vector<TResultSpan> spans(runs->begin(), runs->end());
+    const std::vector<TResultSpan> restRuns = SortInHalves(rest, order);
+    spans.insert(spans.end(), restRuns.begin(), restRuns.end());
+    MergeResultRuns(spans, order, result->data());
   }, [result, done = std::move(done)] { done(std::move(*result)); });
   // The rows are sorted whole now: later runs start afresh.
-  m_runs = std::make_shared<std::vector<std::vector<TResultKey>>>();
+  m_runs = std::make_shared<std::vector<TResultRun>>();
   m_pending = 0;
 }
 

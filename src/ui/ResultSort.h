@@ -1,15 +1,16 @@
-// Sorting result lines fast: each line's text read as a number once and its first eight code
-// units packed into the key, long lists sorted in two halves at once, and, during a run, the
-// lines sorted in runs on a worker as they come so that the sort after the run only merges.
+// Sorting result lines fast: each line's text read as a number once and its first code units
+// and its length packed into the key with its length; long lists sorted in two halves at once; sorted runs merged in one
+// pass by two threads, one from the front and one from the back; and, during a run, the lines
+// sorted in runs on a worker as they come so that the sort after the run only merges.
 // The worker reads the lines' texts: whoever frees lines first calls Reset, which waits.
 #pragma once
 
 #include <QObject>
-#include <atomic>
 #include <QString>
-#include <QStringView>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -22,16 +23,24 @@ class TColLine;
 bool ResultLess(const QString& a, const QString& b);
 
 struct TResultKey {
-  bool text;  // not a number
-  qint32 number;
-  quint64 head[2];
-  QStringView view;
+  static constexpr int kHead = 12;  // code units packed into head
+  quint64 head[kHead / 4];  // the first code units, zeros after the end
   TColLine* line;
+  qint32 number;
+  quint32 length : 31;  // up to 2^31 - 1
+  quint32 text : 1;  // not a number
 };
+using TResultRun = std::vector<TResultKey>;
+using TResultSpan = std::span<const TResultKey>;
 
-std::vector<TResultKey> ResultKeys(TColLine* const* lines, size_t count);
+TResultRun ResultKeys(TColLine* const* lines, size_t count);
 // Stable: equal texts keep their order.
-void SortResultKeys(std::vector<TResultKey>& keys, Qt::SortOrder order);
+void SortResultRun(TResultRun& run, Qt::SortOrder order);
+// Runs sorted in order, each holding lines that came before the next run's, merged into out
+// (as many places as the runs have keys): stable, one pass, two threads. The runs stay.
+void MergeResultRuns(const std::vector<TResultSpan>& runs, Qt::SortOrder order, TColLine** out);
+// Stable.
+void SortResultLines(std::vector<TColLine*>& lines, Qt::SortOrder order);
 
 class TResultSorter : public QObject {
   Q_OBJECT
@@ -56,7 +65,7 @@ private:
   void Start(std::function<void()> work, std::function<void()> finished);
 
   std::thread m_worker;  // joined before the next work and before anything it reads goes
-  std::shared_ptr<std::vector<std::vector<TResultKey>>> m_runs;  // sorted, covering rows [0, m_pending)
+  std::shared_ptr<std::vector<TResultRun>> m_runs;  // sorted, covering rows [0, m_pending)
   size_t m_pending = 0;  // rows the runs cover once the one under way is added
   std::atomic<bool> m_busy{false};  // a run is being sorted
 };

@@ -45,9 +45,11 @@ TEST(ResultModel, SortsByOneTotalOrderAndDropsTabs) {
 }
 
 TEST(ResultModel, SortingByPackedKeysMatchesTheOrderOfResultLess) {
-  // Shared heads longer than the packed eight code units, characters above 0x7FFF, numbers.
-  QStringList texts{"abcdefghij", "abcdefghi", "abcdefgh", "abcdefgha", "abcdefgh\u0001", "Zeta", "\u00e1bc",
-                    "\uffeeq", "\U0001F600x", "ab", "", "-5", "12", "012", "x12", "abcdefghij"};
+  // Heads around the packed twelve code units (shared, longer, shorter, a trailing NUL),
+  // characters above 0x7FFF, numbers.
+  QStringList texts{"abcdefghijkl", "abcdefghijk", "abcdefghijklm", "abcdefghijkla", "abcdefghijkl\u0001",
+                    QStringLiteral("abcdefghijk") + QChar(0), "abcdefghijklmo", "abcdefghijklmn", "Zeta", "\u00e1bc",
+                    "\uffeeq", "\U0001F600x", "ab", "", "-5", "12", "012", "x12", "abcdefghijkl", "abcdefghijklmn"};
   // Enough lines for the sort in two halves.
   for (int i = 0; i < 40000; ++i) texts << QStringLiteral("name%1").arg((i * 7919) % 1000) << QString::number((i * 31) % 97 - 40);
   TSession session;
@@ -65,6 +67,36 @@ TEST(ResultModel, SortingByPackedKeysMatchesTheOrderOfResultLess) {
   QStringList reversed = Shown(model);
   // Equal texts keep their session order in both directions, so compare as sequences of texts.
   EXPECT_EQ(reversed, expected);
+}
+
+TEST(ResultSort, RunsMergedFromBothEndsMakeTheStableOrder) {
+  // Few distinct texts, so equal keys meet wherever the two ends of the merge meet.
+  std::vector<std::unique_ptr<TColLine>> owned;
+  std::vector<TColLine*> lines;
+  for (int i = 0; i < 140001; ++i) {
+    owned.push_back(std::make_unique<TColLine>());
+    owned.back()->SetText(i % 3 == 0 ? QStringLiteral("7") : i % 3 == 1 ? QStringLiteral("same") : QStringLiteral("same but longer"));
+    lines.push_back(owned.back().get());
+  }
+  const std::vector<std::vector<size_t>> splits{{140001}, {0, 70000, 1, 70000, 0}, {3, 5}, {100000, 40001}, {1, 1, 1, 139998}};
+  for (const std::vector<size_t>& sizes : splits) {
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+      std::vector<TResultRun> runs;
+      size_t from = 0;
+      for (size_t size : sizes) {
+        runs.push_back(ResultKeys(lines.data() + from, size));
+        SortResultRun(runs.back(), order);
+        from += size;
+      }
+      std::vector<TColLine*> expected(lines.begin(), lines.begin() + std::ptrdiff_t(from));
+      std::stable_sort(expected.begin(), expected.end(), [order](TColLine* a, TColLine* b) {
+        return order == Qt::AscendingOrder ? ResultLess(a->Text(), b->Text()) : ResultLess(b->Text(), a->Text());
+      });
+      std::vector<TColLine*> merged(from);
+      MergeResultRuns(std::vector<TResultSpan>(runs.begin(), runs.end()), order, merged.data());
+      EXPECT_TRUE(merged == expected) << sizes.size() << " runs of " << from << (order == Qt::AscendingOrder ? " up" : " down");
+    }
+  }
 }
 
 TEST(ResultModel, LinesSortedInRunsDuringARunMergeIntoTheSameOrder) {
@@ -93,6 +125,11 @@ TEST(ResultModel, LinesSortedInRunsDuringARunMergeIntoTheSameOrder) {
   ASSERT_TRUE(sorted);
   std::stable_sort(all.begin(), all.end(), ResultLess);
   EXPECT_EQ(Shown(model), all);
+  // Equal texts from different runs keep their session order.
+  std::vector<TColLine*> lines;
+  for (int i = 0; i < session.ResultCount(); ++i) lines.push_back(&session.Results().Line(i));
+  std::stable_sort(lines.begin(), lines.end(), [](TColLine* a, TColLine* b) { return ResultLess(a->Text(), b->Text()); });
+  for (int row = 0; row < model.rowCount(); ++row) ASSERT_EQ(model.LineAt(row), lines[size_t(row)]) << row;
 }
 
 TEST(ResultModel, ASortOnTheWorkerIsDroppedWhenTheRowsChangedMeanwhile) {
