@@ -47,6 +47,7 @@ void TResultList::Run(TEditCommand command) {
 }
 
 void TResultList::ShowProgress(int percent, const QString& status) {
+  m_model.Hold(true);
   if (percent == m_progress && status == m_status) return;
   m_progress = std::clamp(percent, 0, 100);
   m_status = status;
@@ -55,6 +56,7 @@ void TResultList::ShowProgress(int percent, const QString& status) {
 
 void TResultList::HideProgress() {
   if (m_progress < 0) return;
+  m_model.Hold(false);
   m_progress = -1;
   viewport()->update();
 }

@@ -25,7 +25,7 @@ public:
   void Run(TEditCommand command) override;
 
   // The progress display stands in for the rows during a long run: the status above a bar,
-  // the percentage below it.
+  // the percentage below it. The rows coming meanwhile reach the view when it goes.
   void ShowProgress(int percent, const QString& status);
   void HideProgress();
   bool ProgressShown() const { return m_progress >= 0; }

@@ -33,6 +33,7 @@ void TResultModel::Reload() {
     m_rows.resize(size_t(results.Count()));
     for (int i = 0; i < results.Count(); ++i) m_rows[size_t(i)] = &results.Line(i);
     if (m_sorted) SortRows();
+    m_shown = m_rows.size();
   }
   endResetModel();
 }
@@ -55,6 +56,7 @@ void TResultModel::SortLater(Qt::SortOrder order) {
     if (generation != m_generation || lines.size() != m_rows.size()) return;
     beginResetModel();
     m_rows = std::move(lines);
+    m_shown = m_rows.size();
     endResetModel();
     if (OnSorted) OnSorted();
   });
@@ -75,10 +77,21 @@ void TResultModel::Refresh() {
   if (count < int(m_rows.size())) return Reload();
   if (count == int(m_rows.size())) return;
   ++m_generation;
-  beginInsertRows({}, int(m_rows.size()), count - 1);
   for (int i = int(m_rows.size()); i < count; ++i) m_rows.push_back(&results.Line(i));
-  endInsertRows();
+  if (!m_hold) ShowHeldRows();
   if (m_presort) m_sorter->Feed(m_rows);
+}
+
+void TResultModel::ShowHeldRows() {
+  if (m_shown == m_rows.size()) return;
+  beginInsertRows({}, int(m_shown), int(m_rows.size()) - 1);
+  m_shown = m_rows.size();
+  endInsertRows();
+}
+
+void TResultModel::Hold(bool on) {
+  m_hold = on;
+  if (!on) ShowHeldRows();
 }
 
 void TResultModel::Clear() {
@@ -86,11 +99,12 @@ void TResultModel::Clear() {
   m_sorter->Reset();  // the worker reads the lines that are about to go
   beginResetModel();
   m_rows.clear();
+  m_shown = 0;
   endResetModel();
 }
 
 int TResultModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : int(m_rows.size());
+  return parent.isValid() ? 0 : int(m_shown);
 }
 
 QVariant TResultModel::data(const QModelIndex& index, int role) const {

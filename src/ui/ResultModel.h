@@ -40,6 +40,9 @@ public:
   std::function<void()> OnSorted;
   // During a run: the lines the job added since the last call come in at the end.
   void Refresh();
+  // While the progress display covers the list the view is not told of new rows: laying out a
+  // million rows again at every refresh would take the job's time. Letting go shows them.
+  void Hold(bool on);
   // Before the session lets go of its lines.
   void Clear();
   TColLine* LineAt(int row) const { return m_rows[size_t(row)]; }
@@ -51,12 +54,15 @@ public:
 private:
   // Under the session's lock: the lines' texts are read.
   void SortRows();
+  void ShowHeldRows();
 
   TSession& m_session;
   std::vector<TColLine*> m_rows;
+  size_t m_shown = 0;  // the rows the view knows of, the first of m_rows
   quint64 m_generation = 0;  // moves with every change of the rows
   TResultSorter* m_sorter;    // owned as a child
   bool m_presort = false;
+  bool m_hold = false;
   bool m_sorted = false;
   Qt::SortOrder m_order = Qt::AscendingOrder;
 };

@@ -1,7 +1,8 @@
 // Sorting result lines fast: each line's text read as a number once and its first code units
-// and its length packed into the key with its length; long lists sorted in two halves at once; sorted runs merged in one
-// pass by two threads, one from the front and one from the back; and, during a run, the lines
-// sorted in runs on a worker as they come so that the sort after the run only merges.
+// and its length packed into the key, so that most comparisons never read the text; long lists
+// sorted in two halves at once; sorted runs merged in one pass by two threads, one from the
+// front and one from the back; and, during a run, the lines sorted in runs on a worker as they
+// come so that the sort after the run only merges.
 // The worker reads the lines' texts: whoever frees lines first calls Reset, which waits.
 #pragma once
 
@@ -23,7 +24,7 @@ class TColLine;
 bool ResultLess(const QString& a, const QString& b);
 
 struct TResultKey {
-  static constexpr int kHead = 12;  // code units packed into head
+  static constexpr int kHead = 16;  // code units packed into head: most names whole
   quint64 head[kHead / 4];  // the first code units, zeros after the end
   TColLine* line;
   qint32 number;

@@ -45,11 +45,11 @@ TEST(ResultModel, SortsByOneTotalOrderAndDropsTabs) {
 }
 
 TEST(ResultModel, SortingByPackedKeysMatchesTheOrderOfResultLess) {
-  // Heads around the packed twelve code units (shared, longer, shorter, a trailing NUL),
-  // characters above 0x7FFF, numbers.
-  QStringList texts{"abcdefghijkl", "abcdefghijk", "abcdefghijklm", "abcdefghijkla", "abcdefghijkl\u0001",
-                    QStringLiteral("abcdefghijk") + QChar(0), "abcdefghijklmo", "abcdefghijklmn", "Zeta", "\u00e1bc",
-                    "\uffeeq", "\U0001F600x", "ab", "", "-5", "12", "012", "x12", "abcdefghijkl", "abcdefghijklmn"};
+  // Heads around the packed code units (shared, longer, shorter, a trailing NUL), characters
+  // above 0x7FFF, numbers.
+  const QString h = QStringLiteral("abcdefghijklmnopqrstuvwxyz").left(TResultKey::kHead);
+  QStringList texts{h, h.chopped(1), h + "m", h + "a", h + "\u0001", h.chopped(1) + QChar(0), h + "mo", h + "mn",
+                    "Zeta", "\u00e1bc", "\uffeeq", "\U0001F600x", "ab", "", "-5", "12", "012", "x12", h, h + "mn"};
   // Enough lines for the sort in two halves.
   for (int i = 0; i < 40000; ++i) texts << QStringLiteral("name%1").arg((i * 7919) % 1000) << QString::number((i * 31) % 97 - 40);
   TSession session;
@@ -152,6 +152,23 @@ TEST(ResultModel, ASortOnTheWorkerIsDroppedWhenTheRowsChangedMeanwhile) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(sorted) << "the order of freed lines is never shown";
   EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(ResultModel, RowsComingUnderTheProgressDisplayReachTheViewWhenItGoes) {
+  TSession session;
+  AddResults(session, {"a", "b"});
+  TResultModel model(session);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  TResultList list(model, nullptr);
+  list.ShowProgress(40, QStringLiteral("Amount: 2 / 5"));
+  AddResults(session, {"c", "d", "e"});
+  model.Refresh();
+  EXPECT_EQ(Shown(model), (QStringList{"a", "b"}));
+  list.HideProgress();
+  EXPECT_EQ(Shown(model), (QStringList{"a", "b", "c", "d", "e"}));
+  AddResults(session, {"f"});
+  model.Refresh();
+  EXPECT_EQ(model.rowCount(), 6) << "without the display, rows come at once";
 }
 
 class ResultsTest : public WindowTest {
