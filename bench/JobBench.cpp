@@ -43,7 +43,8 @@ void Generate100k(benchmark::State& state, bool withListFile) {
 void BM_Generate100k(benchmark::State& state) { Generate100k(state, false); }
 void BM_Generate100kWithListFile(benchmark::State& state) { Generate100k(state, true); }
 
-// The same lines through a job: parameter values read per line, results and parse recorded.
+// The same lines through a job as the window starts it: parameter values read again when they
+// changed, results and parse recorded.
 void BM_Job100k(benchmark::State& state) {
   QTemporaryDir dir;
   TGenerator g;
@@ -60,6 +61,7 @@ void BM_Job100k(benchmark::State& state) {
     TJobInputs in;
     in.count = kLines;
     in.storedValues = [&](TNameValues& list) { parameters.ReadAll(list); };
+    in.storedRevision = [&] { return parameters.Revision(); };  // as the window passes them
     TGenThread job(g, session, std::move(in), false);
     QEventLoop loop;
     job.OnTerminate = [&](TGenThread&) { loop.quit(); };

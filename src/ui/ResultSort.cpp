@@ -187,7 +187,9 @@ void TResultSorter::Start(std::function<void()> work, std::function<void()> fini
 }
 
 void TResultSorter::Feed(const std::vector<TColLine*>& rows) {
-  if (m_busy.load(std::memory_order_acquire) || rows.size() < m_pending + kRun) return;
+  // Runs grow with the rows (an eighth of those before at least), so that a long run of the
+  // job leaves tens of runs to merge, not thousands.
+  if (m_busy.load(std::memory_order_acquire) || rows.size() < m_pending + std::max(kRun, m_pending / 8)) return;
   m_busy.store(true, std::memory_order_release);
   auto lines = std::make_shared<std::vector<TColLine*>>(rows.begin() + std::ptrdiff_t(m_pending), rows.end());
   m_pending = rows.size();

@@ -46,7 +46,7 @@ void SortResultLines(std::vector<TColLine*>& lines, Qt::SortOrder order);
 class TResultSorter : public QObject {
   Q_OBJECT
 public:
-  // Lines come in runs of at least this many.
+  // Lines come in runs of at least this many (and more as they grow).
   static constexpr size_t kRun = 65536;
 
   explicit TResultSorter(QObject* parent = nullptr);

@@ -139,7 +139,7 @@ TEST_F(GenRunTest, ClosingDuringARunEndsItWithoutHanging) {
   Window().Commands()["GeneratorRun"]->trigger();
   ASSERT_TRUE(Window().Run().Running());
   QTest::qWait(100);
-  answer = [](int id) { return id == 513 ? TMsgAnswer::No : TMsgAnswer::No; };
+  answer = [](int) { return TMsgAnswer::No; };
   EXPECT_FALSE(Window().close()) << "answered No: the run goes on";
   EXPECT_TRUE(Window().Run().Running());
   answer = [](int id) { return id == 513 ? TMsgAnswer::Yes : TMsgAnswer::No; };
