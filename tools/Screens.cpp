@@ -110,6 +110,7 @@ QDir SamplesFolder() {
 
 // Runs the master dictionary with count lines until the run ends (or ms have passed).
 void RunAndWait(gs::TMainForm& window, gs::TShell& shell, int count, int ms) {
+  Settle(40);  // the panels take a new master dictionary before the run
   shell.Fields().SetCount(count);
   window.UpdateActions();
   window.Commands()["GeneratorRun"]->trigger();

@@ -48,6 +48,8 @@ void TResultList::Run(TEditCommand command) {
 
 void TResultList::ShowProgress(int percent, const QString& status) {
   m_model.Hold(true);
+  // The rows under the display do not scroll.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   if (percent == m_progress && status == m_status) return;
   m_progress = std::clamp(percent, 0, 100);
   m_status = status;
@@ -57,6 +59,7 @@ void TResultList::ShowProgress(int percent, const QString& status) {
 void TResultList::HideProgress() {
   if (m_progress < 0) return;
   m_model.Hold(false);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   m_progress = -1;
   viewport()->update();
 }
