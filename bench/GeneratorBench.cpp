@@ -1,6 +1,7 @@
 // Generation from the window: a run of a million lines from the main window against the same
 // lines through `glossmith generate`, with the longest stall of the window's event loop during
-// the run; sorting the Result page of a million lines and the Parse page of 100,000 elements.
+// the run; sorting the Result page of a million lines and showing them anew, and sorting the
+// Parse page of 100,000 elements.
 // The window runs offscreen.
 #include "BenchSupport.h"
 #include "engine/Session.h"
@@ -120,6 +121,22 @@ void BM_ResultSort(benchmark::State& state) {
   }
 }
 
+// The Result page takes a million rows anew (as after a sort): the model's reset and the
+// list's layout, which the window's thread does at the end of a run.
+void BM_ResultViewReset(benchmark::State& state) {
+  TSession session;
+  FillResults(session);
+  TResultModel model(session);
+  TResultList list(model, nullptr);
+  list.resize(300, 400);
+  list.show();
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    model.Reload();
+    QCoreApplication::processEvents();
+  }
+}
+
 // 100,000 elements: 90,000 in ten groups, the rest without a group.
 void BM_ParseSort(benchmark::State& state) {
   TSession session;
@@ -140,6 +157,7 @@ void BM_ParseSort(benchmark::State& state) {
 
 BENCHMARK(BM_GenerateCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_WindowRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ResultViewReset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResultSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseSort)->Unit(benchmark::kMillisecond);
 

@@ -688,7 +688,6 @@ void TMainForm::RunRefresh() {
 }
 
 void TMainForm::RunFinished() {
-  m_results->HideProgress();
   SetRunButton((*m_commands)["GeneratorRun"]);
   m_progress->hide();
   TResultModel& model = m_results->Model();
@@ -697,6 +696,8 @@ void TMainForm::RunFinished() {
   // Lines made from the list stay in the list's order.
   if (m_shell.Settings().sort && m_shell.Session().Stats().ListMode == 0) model.SortLater(Qt::AscendingOrder);
   else model.SetPresort(false);
+  // After the sort has started: the rows held back under the display come sorted.
+  m_results->HideProgress();
   RefreshPages(true);
   m_setView->RunEnded();
   UpdateActions();

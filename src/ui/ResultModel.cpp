@@ -52,6 +52,7 @@ void TResultModel::SortLater(Qt::SortOrder order) {
   m_order = order;
   m_presort = false;
   const quint64 generation = ++m_generation;
+  m_sortGeneration = generation;
   m_sorter->SortAll(m_rows, order, [this, generation](std::vector<TColLine*> lines) {
     if (generation != m_generation || lines.size() != m_rows.size()) return;
     beginResetModel();
@@ -83,7 +84,8 @@ void TResultModel::Refresh() {
 }
 
 void TResultModel::ShowHeldRows() {
-  if (m_shown == m_rows.size()) return;
+  // Rows a sort under way will bring come with it, laid out once.
+  if (m_shown == m_rows.size() || m_sortGeneration == m_generation) return;
   beginInsertRows({}, int(m_shown), int(m_rows.size()) - 1);
   m_shown = m_rows.size();
   endInsertRows();

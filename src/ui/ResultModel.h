@@ -41,7 +41,8 @@ public:
   // During a run: the lines the job added since the last call come in at the end.
   void Refresh();
   // While the progress display covers the list the view is not told of new rows: laying out a
-  // million rows again at every refresh would take the job's time. Letting go shows them.
+  // million rows again at every refresh would take the job's time. Letting go shows them, or
+  // leaves them to a SortLater under way, which shows them sorted.
   void Hold(bool on);
   // Before the session lets go of its lines.
   void Clear();
@@ -60,6 +61,7 @@ private:
   std::vector<TColLine*> m_rows;
   size_t m_shown = 0;  // the rows the view knows of, the first of m_rows
   quint64 m_generation = 0;  // moves with every change of the rows
+  quint64 m_sortGeneration = 0;  // the generation SortLater works for
   TResultSorter* m_sorter;    // owned as a child
   bool m_presort = false;
   bool m_hold = false;

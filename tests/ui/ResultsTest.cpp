@@ -169,6 +169,18 @@ TEST(ResultModel, RowsComingUnderTheProgressDisplayReachTheViewWhenItGoes) {
   AddResults(session, {"f"});
   model.Refresh();
   EXPECT_EQ(model.rowCount(), 6) << "without the display, rows come at once";
+  // A sort started before the display goes brings the rows held back, laid out once.
+  list.ShowProgress(90, QStringLiteral("Amount: 8 / 8"));
+  AddResults(session, {"0", "z"});
+  model.Refresh();
+  int inserted = 0;
+  QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&inserted] { ++inserted; });
+  model.SortLater(Qt::AscendingOrder);
+  list.HideProgress();
+  EXPECT_EQ(inserted, 0);
+  model.WaitForSorter();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Shown(model), (QStringList{"0", "a", "b", "c", "d", "e", "f", "z"}));
 }
 
 class ResultsTest : public WindowTest {
