@@ -47,9 +47,11 @@ void TResultList::Run(TEditCommand command) {
 }
 
 void TResultList::ShowProgress(int percent, const QString& status) {
-  m_model.Hold(true);
-  // The rows under the display do not scroll.
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  if (m_progress < 0) {
+    m_model.Hold(true);
+    // The rows under the display do not scroll.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
   if (percent == m_progress && status == m_status) return;
   m_progress = std::clamp(percent, 0, 100);
   m_status = status;

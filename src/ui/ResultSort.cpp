@@ -30,6 +30,12 @@ int KeyCompare(const TResultKey& a, const TResultKey& b) {
   return a.line->Text().compare(b.line->Text(), Qt::CaseSensitive);
 }
 
+auto LessIn(Qt::SortOrder order) {
+  return [order](const TResultKey& a, const TResultKey& b) {
+    return (order == Qt::AscendingOrder ? KeyCompare(a, b) : KeyCompare(b, a)) < 0;
+  };
+}
+
 // Where a run's merge stands: the next key from the front is *at, from the back at[-1]; the
 // run is done when at reaches stop.
 struct TCursor {
@@ -98,9 +104,7 @@ std::vector<TResultSpan> SortInHalves(TResultRun& keys, Qt::SortOrder order) {
   const TResultSpan all(keys);
   const size_t half = keys.size() / 2;
   const auto sort = [&keys, order](size_t from, size_t to) {
-    std::stable_sort(keys.begin() + std::ptrdiff_t(from), keys.begin() + std::ptrdiff_t(to), [order](const TResultKey& a, const TResultKey& b) {
-      return (order == Qt::AscendingOrder ? KeyCompare(a, b) : KeyCompare(b, a)) < 0;
-    });
+    std::stable_sort(keys.begin() + std::ptrdiff_t(from), keys.begin() + std::ptrdiff_t(to), LessIn(order));
   };
   std::thread first(sort, 0, half);
   sort(half, keys.size());
@@ -133,9 +137,7 @@ TResultRun ResultKeys(TColLine* const* lines, size_t count) {
 }
 
 void SortResultRun(TResultRun& run, Qt::SortOrder order) {
-  std::stable_sort(run.begin(), run.end(), [order](const TResultKey& a, const TResultKey& b) {
-    return (order == Qt::AscendingOrder ? KeyCompare(a, b) : KeyCompare(b, a)) < 0;
-  });
+  std::stable_sort(run.begin(), run.end(), LessIn(order));
 }
 
 void MergeResultRuns(const std::vector<TResultSpan>& runs, Qt::SortOrder order, TColLine** out) {
