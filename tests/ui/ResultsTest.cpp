@@ -30,6 +30,16 @@ QStringList Shown(const QAbstractItemModel& model) {
   return texts;
 }
 
+// Waits for a SortLater and delivers its notice: true when the model showed the order.
+bool FinishSort(TResultModel& model) {
+  bool sorted = false;
+  model.OnSorted = [&sorted] { sorted = true; };
+  model.WaitForSorter();
+  QCoreApplication::processEvents();
+  model.OnSorted = nullptr;
+  return sorted;
+}
+
 TEST(ResultModel, SortsByOneTotalOrderAndDropsTabs) {
   TSession session;
   AddResults(session, {"9", "10", "1a", "A", "", "a\tb"});
@@ -61,8 +71,7 @@ TEST(ResultModel, SortingByPackedKeysMatchesTheOrderOfResultLess) {
   model.sort(0, Qt::AscendingOrder);
   EXPECT_EQ(Shown(model), expected);
   model.SortLater(Qt::DescendingOrder);
-  model.WaitForSorter();
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(FinishSort(model));
   std::reverse(expected.begin(), expected.end());
   QStringList reversed = Shown(model);
   // Equal texts keep their session order in both directions, so compare as sequences of texts.
@@ -117,12 +126,8 @@ TEST(ResultModel, LinesSortedInRunsDuringARunMergeIntoTheSameOrder) {
     model.Refresh();
     model.WaitForSorter();
   }
-  bool sorted = false;
-  model.OnSorted = [&sorted] { sorted = true; };
   model.SortLater(Qt::AscendingOrder);
-  model.WaitForSorter();
-  QCoreApplication::processEvents();
-  ASSERT_TRUE(sorted);
+  ASSERT_TRUE(FinishSort(model));
   std::stable_sort(all.begin(), all.end(), ResultLess);
   EXPECT_EQ(Shown(model), all);
   // Equal texts from different runs keep their session order.
@@ -137,20 +142,13 @@ TEST(ResultModel, ASortOnTheWorkerIsDroppedWhenTheRowsChangedMeanwhile) {
   AddResults(session, {"c", "a", "b"});
   TResultModel model(session);
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-  bool sorted = false;
-  model.OnSorted = [&sorted] { sorted = true; };
   model.SortLater(Qt::AscendingOrder);
-  model.WaitForSorter();
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(sorted);
+  EXPECT_TRUE(FinishSort(model));
   EXPECT_EQ(Shown(model), (QStringList{"a", "b", "c"}));
-  sorted = false;
   model.SortLater(Qt::DescendingOrder);
   model.Clear();  // a new run empties the page before the session lets its lines go
   session.Clear();
-  model.WaitForSorter();
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(sorted) << "the order of freed lines is never shown";
+  EXPECT_FALSE(FinishSort(model)) << "the order of freed lines is never shown";
   EXPECT_EQ(model.rowCount(), 0);
 }
 
@@ -178,8 +176,7 @@ TEST(ResultModel, RowsComingUnderTheProgressDisplayReachTheViewWhenItGoes) {
   model.SortLater(Qt::AscendingOrder);
   list.HideProgress();
   EXPECT_EQ(inserted, 0);
-  model.WaitForSorter();
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(FinishSort(model));
   EXPECT_EQ(Shown(model), (QStringList{"0", "a", "b", "c", "d", "e", "f", "z"}));
 }
 
