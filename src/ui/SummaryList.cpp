@@ -15,7 +15,7 @@ TSummaryList::TSummaryList(TSummaryModel& model, QWidget* parent) : QTreeView(pa
   setAllColumnsShowFocus(true);
   header()->setSectionsMovable(true);
   header()->setFirstSectionMovable(false);
-  header()->setStretchLastSection(true);
+  header()->setStretchLastSection(false);  // the figures stay together in a wide panel
   header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);  // a few fixed rows
   const int figure = fontMetrics().horizontalAdvance(QStringLiteral("00:00:00:000")) + 8;
   for (int column = 1; column < model.columnCount(); ++column) header()->resizeSection(column, figure);
