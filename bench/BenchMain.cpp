@@ -6,7 +6,7 @@
 #include "platform/Memory.h"
 
 #ifdef GLOSSMITH_BENCH_WINDOWS
-#include "ui/IconList.h"
+#include "ui/controls/IconList.h"
 
 #include <QApplication>
 using TBenchApplication = QApplication;

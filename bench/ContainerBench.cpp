@@ -3,9 +3,9 @@
 #include "documents/ConFiles.h"
 #include "shell/Buffers.h"
 #include "shell/ConDocument.h"
-#include "shell/General.h"
-#include "ui/ConDocs.h"
-#include "ui/ConModel.h"
+#include "shell/Shell.h"
+#include "ui/container/ConFrame.h"
+#include "ui/container/ConModel.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,12 +5,12 @@
 #include "model/EO.h"
 #include "model/Functions.h"
 #include "shell/ColDocument.h"
-#include "shell/General.h"
+#include "shell/Shell.h"
 #include "shell/Settings.h"
-#include "ui/ColDocs.h"
-#include "ui/ColModel.h"
-#include "ui/IconList.h"
-#include "ui/MainFrm.h"
+#include "ui/collection/ColFrame.h"
+#include "ui/collection/ColModel.h"
+#include "ui/controls/IconList.h"
+#include "ui/main/MainFrm.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

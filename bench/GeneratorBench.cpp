@@ -8,13 +8,13 @@
 #include "shell/Commands.h"
 #include "shell/Fields.h"
 #include "shell/GenerateCommand.h"
-#include "shell/General.h"
-#include "ui/CommandTable.h"
-#include "ui/GenRun.h"
-#include "ui/MainFrm.h"
-#include "ui/ParseModel.h"
-#include "ui/ResultList.h"
-#include "ui/ResultModel.h"
+#include "shell/Shell.h"
+#include "ui/main/CommandTable.h"
+#include "ui/generator/GenRun.h"
+#include "ui/main/MainFrm.h"
+#include "ui/generator/ParseModel.h"
+#include "ui/generator/ResultList.h"
+#include "ui/generator/ResultModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

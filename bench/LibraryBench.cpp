@@ -1,9 +1,9 @@
 // The library pane over 10,000 entries: showing it (the refresh of every entry included),
 // sorting it again, and refreshing a library in which nothing changed.
 #include "documents/ColFiles.h"
-#include "shell/General.h"
-#include "ui/LibForm.h"
-#include "ui/LibModel.h"
+#include "shell/Shell.h"
+#include "ui/library/LibForm.h"
+#include "ui/library/LibModel.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "model/EO.h"
 #include "model/Functions.h"
 
-#include "ui/IconList.h"
+#include "ui/controls/IconList.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 #include "model/Functions.h"
 #include "shell/Buffers.h"
 #include "shell/Commands.h"
-#include "shell/General.h"
-#include "ui/IconList.h"
-#include "ui/MainFrm.h"
-#include "ui/MessageBoxes.h"
+#include "shell/Shell.h"
+#include "ui/controls/IconList.h"
+#include "ui/main/MainFrm.h"
+#include "ui/controls/MessageBoxes.h"
 
 #include <QApplication>
 #include <QFileInfo>

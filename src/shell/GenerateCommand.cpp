@@ -11,7 +11,7 @@
 #include "engine/TextFileList.h"
 #include "platform/Paths.h"
 #include "formats/FileMessages.h"
-#include "shell/General.h"
+#include "shell/Shell.h"
 #include "formats/LangFrm.h"
 #include "shell/SessionDump.h"
 #include "shell/Summary.h"

@@ -4,7 +4,7 @@
 #include "formats/Exceptions.h"
 #include "platform/Paths.h"
 #include "formats/FileMessages.h"
-#include "shell/General.h"
+#include "shell/Shell.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

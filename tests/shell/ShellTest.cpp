@@ -4,7 +4,7 @@
 #include "formats/LangStr.h"
 #include "model/Functions.h"
 #include "platform/Paths.h"
-#include "shell/General.h"
+#include "shell/Shell.h"
 #include "formats/LangFrm.h"
 
 #include <QDir>

@@ -6,10 +6,10 @@
 #include "shell/ColDocument.h"
 #include "model/DicFiles.h"
 #include "model/DicTextForm.h"
-#include "shell/General.h"
-#include "ui/CommandTable.h"
-#include "ui/FileDialogs.h"
-#include "ui/MainFrm.h"
+#include "shell/Shell.h"
+#include "ui/main/CommandTable.h"
+#include "ui/controls/FileDialogs.h"
+#include "ui/main/MainFrm.h"
 
 #include <QApplication>
 #include <QDialog>

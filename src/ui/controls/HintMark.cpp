@@ -1,0 +1,26 @@
+#include "ui/controls/HintMark.h"
+
+#include "ui/collection/ColModel.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace gs {
+
+void THintMarkDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyledItemDelegate::paint(painter, option, index);
+  if (index.column() != 0 || index.data(TColModel::HintRole).toString().isEmpty()) return;
+  QStyleOptionViewItem item(option);
+  initStyleOption(&item, index);
+  const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+  const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+  const QFontMetrics metrics(item.font);
+  const int x = text.left() + 4 + metrics.horizontalAdvance(item.text);
+  if (x >= option.rect.right() - 4) return;
+  painter->save();
+  painter->setPen(option.palette.color(QPalette::Disabled, QPalette::Text));
+  painter->drawText(QRect(x, option.rect.top(), 12, option.rect.height()), Qt::AlignVCenter, QStringLiteral("*"));
+  painter->restore();
+}
+
+} // namespace gs

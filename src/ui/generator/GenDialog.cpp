@@ -1,0 +1,89 @@
+#include "ui/generator/GenDialog.h"
+
+#include "platform/Paths.h"
+#include "shell/Shell.h"
+#include "ui/controls/Editors.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace gs {
+namespace {
+
+// Paths are shown and typed in their stored form, relative to the program folder.
+QString Stored(const TShell& shell, const QString& path) {
+  return path.isEmpty() ? QString() : MakeRelative(shell.Folders().programDir, path);
+}
+
+QString Expanded(const TShell& shell, const QString& text) {
+  return text.trimmed().isEmpty() ? QString() : ExpandRelative(shell.Folders().programDir, text.trimmed());
+}
+
+} // namespace
+
+TGenDialog::TGenDialog(QWidget* parent, TShell& shell, bool running)
+    : QDialog(parent), TLangForm(this), m_shell(shell), m_running(running) {
+  setWindowTitle(QStringLiteral("Generator Settings"));
+  SetLangId(this, 2100);
+  auto* form = new QFormLayout;
+  const TSettings& s = shell.Settings();
+  m_count = AddEditor(form, 2101, u"&Count:", "GenCount", QString::number(shell.Fields().Count()));
+  m_timeOut = AddEditor(form, 2102, u"&Timeout, ms:", "TimeOut", QString::number(shell.Generator().Timeout()));
+  m_tryCount = AddEditor(form, 2103, u"T&ry count:", "TryCount", QString::number(s.tryCount));
+  m_dictionary = AddEditor(form, 2104, u"&Dictionary:", "DicFile", Stored(shell, shell.Generator().DicFile()));
+  m_list = AddEditor(form, 2105, u"&List:", "ListFile", Stored(shell, shell.AppIniFile().ListFile()));
+  m_dictionary->SetReadOnly(running);
+  m_list->SetReadOnly(running);
+  m_sort = new QCheckBox(QStringLiteral("&Sort result"), this);
+  SetLangId(m_sort, 2106);
+  m_sort->setChecked(s.sort);
+  form->addRow(QString(), m_sort);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(OkCancel(this));
+  Translate();
+}
+
+TEditor* TGenDialog::AddEditor(QFormLayout* form, quint16 id, const char16_t* caption, const char* list, const QString& value) {
+  const QString name = QString::fromLatin1(list);
+  const TEditorOptions* options = m_shell.RecentOptions(name);
+  TEditorOptions fallback;
+  auto* editor = new TEditor(this, m_shell.Recent().Values(name), m_shell.Folders().programDir, options ? *options : fallback);
+  editor->setObjectName(name);
+  editor->setMinimumWidth(320);
+  editor->SetText(value);
+  auto* label = new QLabel(QString::fromUtf16(caption), this);
+  SetLangId(label, id);
+  label->setBuddy(editor);
+  form->addRow(label, editor);
+  return editor;
+}
+
+bool TGenDialog::Apply() {
+  // The dictionary first: when it cannot be used nothing else changes.
+  const QString dictionary = Expanded(m_shell, m_dictionary->Text());
+  if (!m_running && dictionary != m_shell.Generator().DicFile()) {
+    if (dictionary.isEmpty()) m_shell.ClearMasterDictionary();
+    else if (!m_shell.AssignMasterDictionary(dictionary)) return false;
+  }
+  const QString list = Expanded(m_shell, m_list->Text());
+  if (!m_running && list != m_shell.AppIniFile().ListFile()) m_shell.SetListFile(list);
+  m_shell.Fields().SetCountText(m_count->Text());
+  TSettings& s = m_shell.Settings();
+  s.timeOut = int(m_timeOut->Position());
+  m_shell.Generator().SetTimeout(quint32(std::max<qint64>(0, m_timeOut->Position())));
+  m_shell.SetTryCount(int(m_tryCount->Position()));
+  s.sort = m_sort->isChecked();
+  m_shell.Recent().Add(QStringLiteral("TimeOut"), m_timeOut->Text());
+  m_shell.Recent().Add(QStringLiteral("TryCount"), m_tryCount->Text());
+  return true;
+}
+
+void TGenDialog::accept() {
+  if (Apply()) QDialog::accept();
+}
+
+} // namespace gs

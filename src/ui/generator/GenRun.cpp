@@ -1,0 +1,68 @@
+#include "ui/generator/GenRun.h"
+
+#include "engine/EngineErrors.h"
+#include "engine/ErrorReport.h"
+#include "engine/GenThread.h"
+#include "engine/Generator.h"
+#include "engine/Session.h"
+#include "shell/Shell.h"
+#include "ui/generator/ExceptionDialog.h"
+
+#include <QWidget>
+
+namespace gs {
+
+TGenRun::TGenRun(TShell& shell, QWidget* window) : m_shell(shell), m_window(window) {
+  m_timer.setInterval(kRefreshMs);
+  connect(&m_timer, &QTimer::timeout, this, [this] { if (OnRefresh) OnRefresh(); });
+}
+
+TGenRun::~TGenRun() {
+  // The thread's destructor stops the job and waits; calls onto this thread not yet begun are
+  // given up, so this cannot hang.
+  m_timer.stop();
+  m_thread.reset();
+  if (m_freer.joinable()) m_freer.join();
+}
+
+void TGenRun::FreeLater(std::vector<std::unique_ptr<TColLine>> lines) {
+  if (m_freer.joinable()) m_freer.join();
+  m_freer = std::thread([doomed = std::move(lines)]() mutable { doomed.clear(); });
+}
+
+bool TGenRun::Start(bool append) {
+  if (m_thread || m_shell.Generator().DicFile().isEmpty()) return false;
+  // The window has let go of the old lines; a million of them take a while to free, so a
+  // worker frees them.
+  if (!append) FreeLater(m_shell.Session().ClearAndTake());
+  m_thread = std::make_unique<TGenThread>(m_shell.Generator(), m_shell.Session(), m_shell.JobInputs(), append);
+  m_thread->OnError = [this](TGenThread& job, const std::exception& error) {
+    const TGenerator* active = ActiveGenerator();
+    TErrorReport report = active ? BuildErrorReport(*active, error) : TErrorReport{};
+    if (!active) {
+      report.message = QString::fromUtf8(error.what());
+      report.fatal = dynamic_cast<const ERecursionError*>(&error) != nullptr;
+    }
+    TExceptionDialog dialog(m_window, report);
+    if (dialog.exec() != QDialog::Accepted) job.Terminate();
+  };
+  m_thread->OnTerminate = [this](TGenThread&) {
+    // Not inside the thread's own notification: the thread object goes afterwards.
+    QTimer::singleShot(0, this, [this] { Finished(); });
+  };
+  m_thread->Start();
+  m_timer.start();
+  return true;
+}
+
+void TGenRun::Terminate() {
+  if (m_thread) m_thread->Terminate();
+}
+
+void TGenRun::Finished() {
+  m_timer.stop();
+  m_thread.reset();
+  if (OnFinished) OnFinished();
+}
+
+} // namespace gs

@@ -1,0 +1,92 @@
+#include "ui/generator/ParseList.h"
+
+#include "ui/generator/ParseModel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <algorithm>
+
+namespace gs {
+namespace {
+
+// Display order: a row's place among its ancestors' places.
+std::vector<int> PathOf(QModelIndex index) {
+  std::vector<int> path;
+  for (; index.isValid(); index = index.parent()) path.insert(path.begin(), index.row());
+  return path;
+}
+
+} // namespace
+
+TParseList::TParseList(TParseModel& model, QWidget* parent) : QTreeView(parent), m_model(model) {
+  setObjectName(QStringLiteral("Parse"));
+  setModel(&model);
+  setUniformRowHeights(true);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setAllColumnsShowFocus(true);
+  header()->setSectionsClickable(true);
+  header()->setSortIndicatorShown(true);
+  header()->setSortIndicator(-1, Qt::AscendingOrder);
+  // The value takes the room; the figures need only a few digits.
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(pcValue, QHeaderView::Stretch);
+  const int figure = fontMetrics().horizontalAdvance(QStringLiteral("00000.000")) + 8;
+  for (int column = pcSize; column < pcColumnCount; ++column) header()->resizeSection(column, figure);
+  header()->setMinimumSectionSize(24);
+  connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { SortBy(column); });
+}
+
+void TParseList::SortBy(int column) {
+  // The first click of a column sorts ascending, every further click flips.
+  const bool same = column == m_model.SortColumn();
+  const Qt::SortOrder order =
+      same && m_model.SortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+  m_model.sort(column, order);
+  header()->setSortIndicator(column, order);
+}
+
+QModelIndexList TParseList::SelectedRows() const {
+  QModelIndexList rows = selectionModel()->selectedRows();
+  std::vector<std::pair<std::vector<int>, QModelIndex>> keyed;
+  for (const QModelIndex& row : rows) keyed.emplace_back(PathOf(row), row);
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  rows.clear();
+  for (const auto& k : keyed) rows.push_back(k.second);
+  return rows;
+}
+
+QString TParseList::RowsText() const {
+  QString text;
+  for (const QModelIndex& row : SelectedRows()) {
+    QStringList cells;
+    for (int column = 0; column < m_model.columnCount(); ++column)
+      cells << m_model.index(row.row(), column, row.parent()).data().toString();
+    text += cells.join(u'\t') + u'\n';
+  }
+  return text;
+}
+
+QString TParseList::ValuesLine() const {
+  QString line;
+  for (const QModelIndex& row : SelectedRows()) line += m_model.Value(row);
+  return line;
+}
+
+bool TParseList::CanRun(TEditCommand command) const {
+  switch (command) {
+  case TEditCommand::Copy:
+  case TEditCommand::CopyAsLine: return selectionModel()->hasSelection();
+  case TEditCommand::SelectAll: return m_model.rowCount() > 0;
+  default: return false;
+  }
+}
+
+void TParseList::Run(TEditCommand command) {
+  if (command == TEditCommand::Copy) QApplication::clipboard()->setText(RowsText());
+  else if (command == TEditCommand::CopyAsLine) QApplication::clipboard()->setText(ValuesLine());
+  else if (command == TEditCommand::SelectAll) selectAll();
+}
+
+} // namespace gs

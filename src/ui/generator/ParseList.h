@@ -1,0 +1,36 @@
+// TParseList: the list of the generator panel's Parse page. A header click sorts by that
+// column and flips the direction; Copy gives the rows as text, Copy as Line the values alone.
+#pragma once
+
+#include "ui/main/EditTarget.h"
+
+#include <QModelIndexList>
+#include <QTreeView>
+
+namespace gs {
+
+class TParseModel;
+
+class TParseList : public QTreeView, public TEditTarget {
+  Q_OBJECT
+public:
+  TParseList(TParseModel& model, QWidget* parent);
+
+  TParseModel& Model() { return m_model; }
+  // The selected rows in display order (each once), groups before their elements.
+  QModelIndexList SelectedRows() const;
+  // One row a line, its cells separated by tabs.
+  QString RowsText() const;
+  // The values of the selected rows with nothing between them.
+  QString ValuesLine() const;
+  // Sorts by column as a header click does: that column, the direction flipped.
+  void SortBy(int column);
+
+  bool CanRun(TEditCommand command) const override;
+  void Run(TEditCommand command) override;
+
+private:
+  TParseModel& m_model;
+};
+
+} // namespace gs

@@ -1,0 +1,99 @@
+#include "ui/generator/ResultList.h"
+
+#include "ui/generator/ResultModel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+namespace gs {
+
+TResultList::TResultList(TResultModel& model, QWidget* parent) : QTreeView(parent), m_model(model) {
+  setObjectName(QStringLiteral("Results"));
+  setModel(&model);
+  setRootIsDecorated(false);
+  setUniformRowHeights(true);
+  setHeaderHidden(true);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setAlternatingRowColors(true);
+  connect(this, &QTreeView::doubleClicked, this, [this] { if (OnSend) OnSend(); });
+}
+
+std::vector<int> TResultList::SelectedRows() const {
+  std::vector<int> rows;
+  for (const QItemSelectionRange& range : selectionModel()->selection())
+    for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  return rows;
+}
+
+bool TResultList::CanRun(TEditCommand command) const {
+  switch (command) {
+  case TEditCommand::Copy: return selectionModel()->hasSelection();
+  case TEditCommand::SelectAll: return m_model.rowCount() > 0;
+  default: return false;
+  }
+}
+
+void TResultList::Run(TEditCommand command) {
+  if (command == TEditCommand::Copy) QApplication::clipboard()->setText(m_model.Copy(SelectedRows()));
+  else if (command == TEditCommand::SelectAll) selectAll();
+}
+
+void TResultList::ShowProgress(int percent, const QString& status) {
+  if (m_progress < 0) {
+    m_model.Hold(true);
+    // The rows under the display do not scroll.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+  if (percent == m_progress && status == m_status) return;
+  m_progress = std::clamp(percent, 0, 100);
+  m_status = status;
+  viewport()->update();
+}
+
+void TResultList::HideProgress() {
+  if (m_progress < 0) return;
+  m_model.Hold(false);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  m_progress = -1;
+  viewport()->update();
+}
+
+void TResultList::paintEvent(QPaintEvent* event) {
+  if (m_progress < 0) return QTreeView::paintEvent(event);
+  PaintProgress();
+}
+
+void TResultList::PaintProgress() {
+  constexpr int kWidth = 100, kHeight = 16, kInset = 3;
+  QPainter p(viewport());
+  const QRect area = viewport()->rect();
+  p.fillRect(area, palette().base());
+  const int top = area.height() / 2 * 4 / 5;
+  const QRect box((area.width() - kWidth) / 2, top, kWidth, kHeight);
+  p.setPen(palette().color(QPalette::Text));
+  const int line = fontMetrics().height();
+  p.drawText(QRect(0, top - line - 4, area.width(), line), Qt::AlignHCenter | Qt::AlignBottom, m_status);
+  p.drawText(QRect(0, box.bottom() + 4, area.width(), line), Qt::AlignHCenter | Qt::AlignTop,
+             QStringLiteral("%1%").arg(m_progress));
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(palette().color(QPalette::Mid));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+  const QRect inner = box.adjusted(kInset, kInset, -kInset, -kInset);
+  p.fillRect(QRect(inner.topLeft(), QSize(inner.width() * m_progress / 100, inner.height())), palette().highlight());
+}
+
+void TResultList::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && OnSend) return OnSend();
+  QTreeView::keyPressEvent(event);
+}
+
+} // namespace gs

@@ -1,0 +1,47 @@
+// TResultList: the list of the generator panel's Result page. It copies (the routed edit
+// command) and sends the selected lines to a collection with Enter or a double click.
+#pragma once
+
+#include "ui/main/EditTarget.h"
+
+#include <QTreeView>
+#include <functional>
+#include <vector>
+
+namespace gs {
+
+class TResultModel;
+
+class TResultList : public QTreeView, public TEditTarget {
+  Q_OBJECT
+public:
+  TResultList(TResultModel& model, QWidget* parent);
+
+  TResultModel& Model() { return m_model; }
+  // The selected rows, in display order.
+  std::vector<int> SelectedRows() const;
+
+  bool CanRun(TEditCommand command) const override;
+  void Run(TEditCommand command) override;
+
+  // The progress display stands in for the rows during a long run: the status above a bar,
+  // the percentage below it. The rows coming meanwhile reach the view when it goes.
+  void ShowProgress(int percent, const QString& status);
+  void HideProgress();
+  bool ProgressShown() const { return m_progress >= 0; }
+
+  std::function<void()> OnSend;
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  void PaintProgress();
+
+  TResultModel& m_model;
+  int m_progress = -1;  // percent; -1 while the rows are shown
+  QString m_status;
+};
+
+} // namespace gs

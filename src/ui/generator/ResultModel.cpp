@@ -1,0 +1,157 @@
+#include "ui/generator/ResultModel.h"
+
+#include "engine/Session.h"
+#include "shell/Buffers.h"
+#include "ui/generator/ResultSort.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <algorithm>
+
+namespace gs {
+
+bool IsSent(const TColLine& line) {
+  return line.Checked();
+}
+
+void MarkSent(TColLine& line) {
+  line.SetChecked(true);
+}
+
+TResultModel::TResultModel(TSession& session, QObject* parent)
+    : QAbstractListModel(parent), m_session(session), m_sorter(new TResultSorter(this)) {
+  Reload();
+}
+
+void TResultModel::Reload() {
+  ++m_generation;
+  m_sorter->Reset();
+  beginResetModel();
+  {
+    const auto lock = m_session.Lock();
+    const TColFile& results = m_session.Results();
+    m_rows.resize(size_t(results.Count()));
+    for (int i = 0; i < results.Count(); ++i) m_rows[size_t(i)] = &results.Line(i);
+    if (m_sorted) SortRows();
+    m_shown = m_rows.size();
+  }
+  endResetModel();
+}
+
+void TResultModel::SortRows() {
+  SortResultLines(m_rows, m_order);
+}
+
+void TResultModel::SetPresort(bool on) {
+  // Runs already sorted stay: the rows only grow until the next reload or clear drops them.
+  m_presort = on;
+}
+
+void TResultModel::SortLater(Qt::SortOrder order) {
+  m_sorted = true;
+  m_order = order;
+  m_presort = false;
+  const quint64 generation = ++m_generation;
+  m_sortGeneration = generation;
+  m_sorter->SortAll(m_rows, order, [this, generation](std::vector<TColLine*> lines) {
+    if (generation != m_generation || lines.size() != m_rows.size()) return;
+    beginResetModel();
+    m_rows = std::move(lines);
+    m_shown = m_rows.size();
+    endResetModel();
+    if (OnSorted) OnSorted();
+  });
+}
+
+void TResultModel::WaitForSorter() {
+  m_sorter->Wait();
+}
+
+TResultModel::~TResultModel() {
+  m_sorter->Reset();
+}
+
+void TResultModel::Refresh() {
+  const auto lock = m_session.Lock();
+  const TColFile& results = m_session.Results();
+  const int count = results.Count();
+  if (count < int(m_rows.size())) return Reload();
+  if (count == int(m_rows.size())) return;
+  ++m_generation;
+  for (int i = int(m_rows.size()); i < count; ++i) m_rows.push_back(&results.Line(i));
+  if (!m_hold) ShowHeldRows();
+  if (m_presort) m_sorter->Feed(m_rows);
+}
+
+void TResultModel::ShowHeldRows() {
+  // Rows a sort under way will bring come with it, laid out once.
+  if (m_shown == m_rows.size() || m_sortGeneration == m_generation) return;
+  beginInsertRows({}, int(m_shown), int(m_rows.size()) - 1);
+  m_shown = m_rows.size();
+  endInsertRows();
+}
+
+void TResultModel::Hold(bool on) {
+  m_hold = on;
+  if (!on) ShowHeldRows();
+}
+
+void TResultModel::Clear() {
+  ++m_generation;
+  m_sorter->Reset();  // the worker reads the lines that are about to go
+  beginResetModel();
+  m_rows.clear();
+  m_shown = 0;
+  endResetModel();
+}
+
+int TResultModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(m_shown);
+}
+
+QVariant TResultModel::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+  const TColLine& line = *m_rows[size_t(index.row())];
+  const auto lock = m_session.Lock();
+  switch (role) {
+  case Qt::DisplayRole: return QString(line.Text()).remove(u'\t');
+  case Qt::ForegroundRole:
+    if (IsSent(line)) return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    break;
+  }
+  return {};
+}
+
+Qt::ItemFlags TResultModel::flags(const QModelIndex& index) const {
+  return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+}
+
+void TResultModel::sort(int column, Qt::SortOrder order) {
+  if (column != 0) return;
+  m_sorted = true;
+  m_order = order;
+  Reload();
+}
+
+QString TResultModel::Copy(const std::vector<int>& rows) const {
+  const auto lock = m_session.Lock();
+  ColBuffer().Clear();
+  QString text;
+  for (int row : rows) {
+    const TColLine& line = *m_rows[size_t(row)];
+    ColBuffer().AddCopy(line);
+    text += QString(line.Text()).remove(u'\t');
+    text += u'\n';
+  }
+  return text;
+}
+
+void TResultModel::MarkRowsSent(const std::vector<int>& rows) {
+  {
+    const auto lock = m_session.Lock();
+    for (int row : rows) MarkSent(*m_rows[size_t(row)]);
+  }
+  for (int row : rows) Q_EMIT dataChanged(index(row), index(row));
+}
+
+} // namespace gs

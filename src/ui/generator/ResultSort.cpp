@@ -1,0 +1,229 @@
+#include "ui/generator/ResultSort.h"
+
+#include "documents/ColFiles.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+
+namespace gs {
+namespace {
+
+bool TwoThreads(size_t count) {
+  return count >= TResultSorter::kRun && std::thread::hardware_concurrency() > 1;
+}
+
+void PackHead(QStringView text, TResultKey& key) {
+  std::fill(std::begin(key.head), std::end(key.head), 0);
+  for (qsizetype i = 0; i < TResultKey::kHead && i < text.size(); ++i)
+    key.head[i / 4] |= quint64(text[i].unicode()) << (48 - 16 * (i % 4));
+}
+
+// Three-way, in the order of ResultLess: numbers first by value, then texts by code units.
+// Equal heads with one text no longer than the head: the shorter is the other's prefix.
+int KeyCompare(const TResultKey& a, const TResultKey& b) {
+  if (a.text != b.text) return a.text ? 1 : -1;
+  if (!a.text && a.number != b.number) return a.number < b.number ? -1 : 1;
+  for (int i = 0; i < TResultKey::kHead / 4; ++i)
+    if (a.head[i] != b.head[i]) return a.head[i] < b.head[i] ? -1 : 1;
+  if (a.length <= TResultKey::kHead || b.length <= TResultKey::kHead)
+    return a.length == b.length ? 0 : a.length < b.length ? -1 : 1;
+  return a.line->Text().compare(b.line->Text(), Qt::CaseSensitive);
+}
+
+auto LessIn(Qt::SortOrder order) {
+  return [order](const TResultKey& a, const TResultKey& b) {
+    return (order == Qt::AscendingOrder ? KeyCompare(a, b) : KeyCompare(b, a)) < 0;
+  };
+}
+
+// Where a run's merge stands: the next key from the front is *at, from the back at[-1]; the
+// run is done when at reaches stop.
+struct TCursor {
+  const TResultKey* at;
+  const TResultKey* stop;
+  size_t run;
+};
+
+template <bool kFront>
+const TResultKey& Next(const TCursor& c) {
+  return kFront ? *c.at : c.at[-1];
+}
+
+// A binary heap of cursors with the one whose key goes out first on top.
+template <class First>
+void SiftDown(std::vector<TCursor>& heap, size_t i, First first) {
+  for (;;) {
+    size_t best = i;
+    const size_t left = 2 * i + 1, right = left + 1;
+    if (left < heap.size() && first(heap[left], heap[best])) best = left;
+    if (right < heap.size() && first(heap[right], heap[best])) best = right;
+    if (best == i) return;
+    std::swap(heap[i], heap[best]);
+    i = best;
+  }
+}
+
+// Takes count keys from the front of the runs (smallest first, writing forwards from out) or
+// from their back (largest first, writing backwards to out[-1]). Of equal keys the earlier
+// run's goes out first, so both ends make the one stable order and meet without overlap.
+template <bool kFront>
+void MergeEnd(const std::vector<TResultSpan>& runs, int sign, TColLine** out, size_t count) {
+  std::vector<TCursor> heap;
+  for (size_t r = 0; r < runs.size(); ++r) {
+    if (runs[r].empty()) continue;
+    const TResultKey* begin = runs[r].data();
+    const TResultKey* end = begin + runs[r].size();
+    heap.push_back(kFront ? TCursor{begin, end, r} : TCursor{end, begin, r});
+  }
+  const auto first = [sign](const TCursor& a, const TCursor& b) {
+    const int c = sign * KeyCompare(Next<kFront>(a), Next<kFront>(b));
+    return kFront ? c < 0 || (c == 0 && a.run < b.run) : c > 0 || (c == 0 && a.run > b.run);
+  };
+  for (size_t i = heap.size() / 2; i-- > 0;) SiftDown(heap, i, first);
+  for (size_t n = 0; n < count; ++n) {
+    TCursor& top = heap.front();
+    if constexpr (kFront) {
+      *out++ = top.at++->line;
+    } else {
+      *--out = (--top.at)->line;
+    }
+    if (top.at == top.stop) {
+      top = heap.back();
+      heap.pop_back();
+    }
+    if (!heap.empty()) SiftDown(heap, 0, first);
+  }
+}
+
+// The keys sorted in order, in two halves at once when there are many: the sorted runs.
+std::vector<TResultSpan> SortInHalves(TResultRun& keys, Qt::SortOrder order) {
+  if (!TwoThreads(keys.size())) {
+    SortResultRun(keys, order);
+    return {TResultSpan(keys)};
+  }
+  const TResultSpan all(keys);
+  const size_t half = keys.size() / 2;
+  const auto sort = [&keys, order](size_t from, size_t to) {
+    std::stable_sort(keys.begin() + std::ptrdiff_t(from), keys.begin() + std::ptrdiff_t(to), LessIn(order));
+  };
+  std::thread first(sort, 0, half);
+  sort(half, keys.size());
+  first.join();
+  return {all.first(half), all.subspan(half)};
+}
+
+} // namespace
+
+bool ResultLess(const QString& a, const QString& b) {
+  const std::optional<qint32> x = StrToIntOpt(a), y = StrToIntOpt(b);
+  if (x.has_value() != y.has_value()) return x.has_value();
+  if (x && *x != *y) return *x < *y;
+  return a.compare(b, Qt::CaseSensitive) < 0;
+}
+
+TResultRun ResultKeys(TColLine* const* lines, size_t count) {
+  TResultRun keys(count);
+  for (size_t i = 0; i < count; ++i) {
+    const QString& text = lines[i]->Text();
+    const std::optional<qint32> n = StrToIntOpt(text);
+    TResultKey& key = keys[i];
+    key.line = lines[i];
+    key.number = n.value_or(0);
+    key.length = quint32(std::min<qsizetype>(text.size(), 0x7fffffff));
+    key.text = !n.has_value();
+    PackHead(text, key);
+  }
+  return keys;
+}
+
+void SortResultRun(TResultRun& run, Qt::SortOrder order) {
+  std::stable_sort(run.begin(), run.end(), LessIn(order));
+}
+
+void MergeResultRuns(const std::vector<TResultSpan>& runs, Qt::SortOrder order, TColLine** out) {
+  size_t total = 0;
+  for (const TResultSpan& run : runs) total += run.size();
+  const int sign = order == Qt::AscendingOrder ? 1 : -1;
+  if (runs.size() == 1) {
+    for (size_t i = 0; i < total; ++i) out[i] = runs.front()[i].line;
+  } else if (TwoThreads(total)) {
+    const size_t front = total / 2;
+    std::thread back([&] { MergeEnd<false>(runs, sign, out + total, total - front); });
+    MergeEnd<true>(runs, sign, out, front);
+    back.join();
+  } else {
+    MergeEnd<true>(runs, sign, out, total);
+  }
+}
+
+void SortResultLines(std::vector<TColLine*>& lines, Qt::SortOrder order) {
+  TResultRun keys = ResultKeys(lines.data(), lines.size());
+  MergeResultRuns(SortInHalves(keys, order), order, lines.data());
+}
+
+TResultSorter::TResultSorter(QObject* parent)
+    : QObject(parent), m_runs(std::make_shared<std::vector<TResultRun>>()) {}
+
+TResultSorter::~TResultSorter() {
+  Wait();
+}
+
+void TResultSorter::Wait() {
+  if (m_worker.joinable()) m_worker.join();
+}
+
+void TResultSorter::Reset() {
+  Wait();
+  m_runs = std::make_shared<std::vector<TResultRun>>();
+  m_pending = 0;
+}
+
+void TResultSorter::Start(std::function<void()> work, std::function<void()> finished) {
+  Wait();
+  // finished, if any, runs on this object's thread; a notice for an object already gone is
+  // dropped.
+  m_worker = std::thread([this, work = std::move(work), finished = std::move(finished)] {
+    work();
+    if (finished) QMetaObject::invokeMethod(this, finished, Qt::QueuedConnection);
+  });
+}
+
+void TResultSorter::Feed(const std::vector<TColLine*>& rows) {
+  // Runs grow with the rows (an eighth of those before at least), so that a long run of the
+  // job leaves tens of runs to merge, not thousands.
+  if (m_busy.load(std::memory_order_acquire) || rows.size() < m_pending + std::max(kRun, m_pending / 8)) return;
+  m_busy.store(true, std::memory_order_release);
+  auto lines = std::make_shared<std::vector<TColLine*>>(rows.begin() + std::ptrdiff_t(m_pending), rows.end());
+  m_pending = rows.size();
+  // One thread: the other core is the job's.
+  Start([this, runs = m_runs, lines] {
+    TResultRun keys = ResultKeys(lines->data(), lines->size());
+    SortResultRun(keys, Qt::AscendingOrder);
+    runs->push_back(std::move(keys));
+    m_busy.store(false, std::memory_order_release);
+  }, {});
+}
+
+void TResultSorter::SortAll(std::vector<TColLine*> rows, Qt::SortOrder order, std::function<void(std::vector<TColLine*>)> done) {
+  // Runs sorted ascending serve an ascending sort of the same rows; anything else starts over.
+  if (order != Qt::AscendingOrder || m_pending > rows.size()) {
+    Reset();
+  }
+  auto result = std::make_shared<std::vector<TColLine*>>(std::move(rows));
+  // The run under way, if any, is waited for on the worker: the window goes on meanwhile.
+  const size_t covered = m_pending;
+  auto previous = std::make_shared<std::thread>(std::move(m_worker));
+  Start([previous, runs = m_runs, result, covered, order] {
+    if (previous->joinable()) previous->join();
+    TResultRun rest = ResultKeys(result->data() + covered, result->size() - covered);
+    std::vector<TResultSpan> spans(runs->begin(), runs->end());
+    const std::vector<TResultSpan> restRuns = SortInHalves(rest, order);
+    spans.insert(spans.end(), restRuns.begin(), restRuns.end());
+    MergeResultRuns(spans, order, result->data());
+  }, [result, done = std::move(done)] { done(std::move(*result)); });
+  // The rows are sorted whole now: later runs start afresh.
+  m_runs = std::make_shared<std::vector<TResultRun>>();
+  m_pending = 0;
+}
+
+} // namespace gs

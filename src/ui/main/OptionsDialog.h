@@ -1,0 +1,33 @@
+// "Options": the interface language and what is kept at shutdown.
+#pragma once
+
+#include "shell/LangFile.h"
+
+#include "ui/controls/LangForm.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+
+namespace gs {
+
+struct TSettings;
+
+class TOptionsDialog : public QDialog, public TLangForm {
+public:
+  // languagesDir: the "*.ini" files offered; current: the language file in use.
+  TOptionsDialog(QWidget* parent, const TSettings& settings, const QString& languagesDir, const QString& current);
+  // The chosen language file, empty when none is offered.
+  QString Language() const;
+  void Apply(TSettings& settings) const;
+
+private:
+  std::vector<TLanguageEntry> m_languages;
+  QComboBox* m_language;
+  QCheckBox* m_recent;
+  QCheckBox* m_session;
+  QCheckBox* m_docs;
+};
+
+} // namespace gs

@@ -1,0 +1,178 @@
+#include "shell/Buffers.h"
+#include "shell/ColDocument.h"
+#include "shell/Settings.h"
+#include "ui/collection/ColFrame.h"
+#include "ui/collection/ColModel.h"
+#include "ui/main/CommandTable.h"
+
+#include <QAbstractItemModelTester>
+#include <QDialog>
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace gs;
+
+namespace {
+
+struct TColFixture {
+  TColFixture() : frame(document, {nullptr, &settings, nullptr, nullptr}) {
+    tester = std::make_unique<QAbstractItemModelTester>(&frame.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  }
+  QStringList Rows() const {
+    QStringList rows;
+    TColModel& m = const_cast<TColDoc&>(frame).Model();
+    for (int r = 0; r < m.rowCount(); ++r) rows << m.index(r, 0).data().toString();
+    return rows;
+  }
+  TSettings settings;
+  TColDocument document;
+  TColDoc frame;
+  std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST(ColModel, RowsFollowEveryChangeOfTheFileThroughTheHistory) {
+  TColFixture f;
+  f.document.AddTexts({"delta", "Alpha", "charlie"});
+  EXPECT_EQ(f.Rows(), (QStringList{"Alpha", "charlie", "delta"}));
+  f.document.SetText(f.document.Collection().Line(0), "bravo");  // delta -> bravo
+  EXPECT_EQ(f.Rows(), (QStringList{"Alpha", "bravo", "charlie"}));
+  f.document.DeleteLines({&f.document.Collection().Line(1)});     // Alpha
+  EXPECT_EQ(f.Rows(), (QStringList{"bravo", "charlie"}));
+  f.document.Undo();
+  f.document.Undo();
+  EXPECT_EQ(f.Rows(), (QStringList{"Alpha", "charlie", "delta"}));
+  f.document.Redo();
+  f.document.Redo();
+  EXPECT_EQ(f.Rows(), (QStringList{"bravo", "charlie"}));
+  // Outside any view update: a line added and removed on its own.
+  TColLine* added = f.document.Collection().Add(std::make_unique<TColLine>());
+  added->SetText("able");
+  EXPECT_EQ(f.Rows(), (QStringList{"able", "bravo", "charlie"}));
+  f.document.Collection().Delete(added);
+  EXPECT_EQ(f.Rows(), (QStringList{"bravo", "charlie"}));
+}
+
+TEST(ColModel, SortsByEveryColumnBothWays) {
+  TColFixture f;
+  f.document.AddTexts({"bb", "a", "ccc"});
+  TColFile& file = f.document.Collection();
+  f.document.SetRating({&file.Line(0)}, 5);     // bb
+  f.document.SetRating({&file.Line(2)}, 2);     // ccc
+  f.document.SetGroup({&file.Line(1)}, "Zed");  // a
+  f.document.SetGroup({&file.Line(2)}, "abc");
+  f.document.SetChecked({&file.Line(2)}, true);
+  struct TCase { int column; Qt::SortOrder order; QStringList rows; };
+  const TCase cases[] = {
+      {TColModel::colLine, Qt::DescendingOrder, {"ccc", "bb", "a"}},
+      {TColModel::colRating, Qt::AscendingOrder, {"a", "ccc", "bb"}},
+      {TColModel::colGroup, Qt::AscendingOrder, {"bb", "a", "ccc"}},  // case-sensitive: "" < "Zed" < "abc"
+      {TColModel::colChecked, Qt::DescendingOrder, {"ccc", "bb", "a"}},
+      {TColModel::colLength, Qt::AscendingOrder, {"a", "bb", "ccc"}},
+  };
+  for (const TCase& c : cases) {
+    f.frame.Model().sort(c.column, c.order);
+    EXPECT_EQ(f.Rows(), c.rows) << c.column;
+  }
+}
+
+TEST(ColModel, AddLineEscapeAndCutPasteThroughTheFrame) {
+  TColFixture f;
+  f.frame.show();
+  QApplication::setActiveWindow(&f.frame);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.frame));
+  f.document.AddTexts({"one", "two"});
+  const int steps = f.document.History().StepCount();
+  f.frame.List().setFocus();
+  QTest::keyClick(&f.frame.List(), Qt::Key_Insert);
+  ASSERT_TRUE(f.frame.List().Editing());
+  EXPECT_EQ(f.document.Collection().Count(), 3);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_EQ(f.document.Collection().Count(), 2);
+  EXPECT_EQ(f.document.History().StepCount(), steps);
+  EXPECT_FALSE(f.frame.List().Editing());
+
+  f.frame.List().selectAll();
+  ASSERT_TRUE(f.frame.CanRun(TEditCommand::Cut));
+  f.frame.Run(TEditCommand::Cut);
+  EXPECT_EQ(f.document.Collection().Count(), 0);
+  EXPECT_EQ(QApplication::clipboard()->text(), "one\ntwo\n");
+  f.frame.Run(TEditCommand::Paste);
+  EXPECT_EQ(f.Rows(), (QStringList{"one", "two"}));
+  f.frame.Run(TEditCommand::Undo);
+  EXPECT_EQ(f.Rows(), QStringList());
+  ColBuffer().Clear();
+}
+
+TEST(ColModel, HintsAreWrappedForTheTooltip) {
+  EXPECT_EQ(WrapHint("a very long hint that goes on and on past the width of the tip", 20),
+            "a very long hint\nthat goes on and on\npast the width of\nthe tip");
+  EXPECT_EQ(WrapHint("two\r\nlines"), "two\nlines");
+}
+
+} // namespace
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTimer>
+
+namespace {
+
+// Acts on the modal dialog that the next command opens. Tied to context, so that a dialog that
+// never opened cannot leave the action to fire during another test.
+void WhenDialogOpens(QObject* context, bool& opened, std::function<void(QDialog&)> act) {
+  opened = false;
+  QTimer::singleShot(0, context, [act, &opened] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    opened = true;
+    act(*dialog);
+  });
+}
+
+TEST(ColDialogs, TheLineAndHintDialogsChangeTheLineInOneStep) {
+  TColFixture f;
+  f.document.AddTexts({"old"});
+  f.frame.List().setCurrentIndex(f.frame.Model().index(0, 0));
+  const int steps = f.document.History().StepCount();
+  bool opened = false;
+  WhenDialogOpens(&f.frame, opened, [](QDialog& d) {
+    d.findChild<QLineEdit*>()->setText("new");
+    d.findChild<QSpinBox*>()->setValue(4);
+    d.accept();
+  });
+  f.frame.Run(TEditCommand::EditWindow);
+  EXPECT_TRUE(opened);
+  const TColLine& line = f.document.Collection().Line(0);
+  EXPECT_EQ(line.Text(), "new");
+  EXPECT_EQ(line.Rating(), 4);
+  EXPECT_EQ(f.document.History().StepCount(), steps + 1);
+  WhenDialogOpens(&f.frame, opened, [](QDialog& d) {
+    d.findChild<QPlainTextEdit*>()->setPlainText("first\nsecond");
+    d.accept();
+  });
+  f.frame.Commands()["DocumentHint"]->trigger();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(line.Hint().DisplayText(), "first\r\nsecond");
+  f.document.Undo();
+  EXPECT_TRUE(line.Hint().IsEmpty());
+  f.document.Undo();
+  EXPECT_EQ(line.Text(), "old");
+  EXPECT_EQ(line.Rating(), 0);
+  // Cancel changes nothing.
+  f.frame.List().setCurrentIndex(f.frame.Model().index(0, 0));
+  WhenDialogOpens(&f.frame, opened, [](QDialog& d) {
+    d.findChild<QLineEdit*>()->setText("discarded");
+    d.reject();
+  });
+  f.frame.Run(TEditCommand::EditWindow);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(line.Text(), "old");
+  EXPECT_EQ(f.document.History().StepPosition(), steps);
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+#include "FileSupport.h"
+#include "ui/WindowFixture.h"
+#include "documents/ConFiles.h"
+#include "shell/Buffers.h"
+#include "shell/ConDocument.h"
+#include "shell/Library.h"
+#include "ui/collection/ColDialogs.h"
+#include "ui/container/ConFrame.h"
+#include "ui/container/ConModel.h"
+#include "ui/main/DocFrame.h"
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace gs;
+
+namespace {
+
+const QString kSamples = QStringLiteral(GLOSSMITH_SAMPLES);
+
+// The names a model shows under parent, children in brackets (expanded or not).
+QString Shown(const TConModel& model, const QModelIndex& parent = {}) {
+  QStringList parts;
+  for (int row = 0; row < model.rowCount(parent); ++row) {
+    const QModelIndex index = model.index(row, 0, parent);
+    QString part = index.data().toString();
+    if (model.rowCount(index) > 0) part += u'[' + Shown(model, index) + u']';
+    parts << part;
+  }
+  return parts.join(u',');
+}
+
+class ConDocsTest : public WindowTest {
+protected:
+  TConDoc& Frame() { return *static_cast<TConDoc*>(Window().FrameOf(Window().Documents().Active())); }
+  TConDocument& Doc() { return Frame().Document(); }
+  TConDocument& NewContainer() {
+    Window().Commands()["NewContainer"]->trigger();
+    return Frame().Document();
+  }
+  bool Enabled(const char* command) {
+    Frame().Commands().Update();
+    return Frame().Commands()[command]->isEnabled();
+  }
+  void Focus(TItem* item) { Frame().Tree().setCurrentIndex(Frame().Model().IndexOf(item)); }
+};
+
+TEST_F(ConDocsTest, TheTreeShowsNamesLibraryTitlesAndFileNamesAndHidesInCatalogues) {
+  const QString titled = QDir(home.path()).filePath("titled.qcu");
+  TColFile col;
+  col.Info().Title().SetEnglishText("Titled in the library");
+  col.SaveToFile(titled);
+  shell->Library().ShowFile(titled);  // before: an entry coming in brings the library forward
+  TConDocument& d = NewContainer();
+  TItem* folder = d.InsertFolder(nullptr, "Folder");
+  d.InsertFiles(folder, {titled, "/nowhere/plain.txt"}, true);
+  d.InsertFiles(folder, {"/nowhere/named.qdx"}, true);
+  d.Rename(folder->Child(2), "Named");
+  d.SetHidden({&folder->Child(1)}, true);
+  TConModel& model = Frame().Model();
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  EXPECT_EQ(Shown(model), "Folder[Titled in the library,plain.txt,Named]");
+  const QModelIndex hidden = model.IndexOf(&folder->Child(1));
+  EXPECT_EQ(hidden.data(Qt::ForegroundRole).value<QColor>(), QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+
+  TConInfo blocked;
+  blocked.Assign(d.Container().Info());
+  blocked.SetBlocked(true);
+  d.AssignHeader(blocked);
+  EXPECT_EQ(Shown(model), "Folder[Titled in the library,Named]") << "a catalogue hides its hidden items";
+  EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+  d.Undo();
+  EXPECT_EQ(Shown(model), "Folder[Titled in the library,plain.txt,Named]");
+}
+
+TEST_F(ConDocsTest, ACatalogueOffersNoEditingAndItsPropertiesWaitForTheBox) {
+  TConDocument& d = NewContainer();
+  TItem* folder = d.InsertFolder(nullptr, "F");
+  d.InsertFiles(folder, {"/nowhere/a.qcu"}, true);
+  Focus(folder);
+  EXPECT_TRUE(Enabled("InsertSibling"));
+  EXPECT_TRUE(Enabled("InsertChild"));
+  EXPECT_TRUE(Frame().CanRun(TEditCommand::Delete));
+  TConInfo blocked;
+  blocked.Assign(d.Container().Info());
+  blocked.SetBlocked(true);
+  d.AssignHeader(blocked);
+  Focus(folder);
+  for (const char* command : {"InsertSibling", "InsertChild", "InsertFolder", "DocumentMoveUp", "DocumentMoveDown",
+                              "DocumentHidden", "DocumentHint", "SortByName", "SortByFilename"})
+    EXPECT_FALSE(Enabled(command)) << command;
+  for (TEditCommand command : {TEditCommand::Edit, TEditCommand::EditWindow, TEditCommand::Cut, TEditCommand::Delete})
+    EXPECT_FALSE(Frame().CanRun(command));
+  EXPECT_TRUE(Frame().CanRun(TEditCommand::Copy));
+  EXPECT_TRUE(Enabled("DocumentProperties"));
+
+  TConDialog dialog(&Window(), "c", d.Container().Info(), nullptr, QString());
+  QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+  EXPECT_FALSE(ok->isEnabled());
+  EXPECT_TRUE(dialog.findChild<QLineEdit*>()->isReadOnly());
+  dialog.findChild<QCheckBox*>()->click();  // unblock
+  EXPECT_TRUE(ok->isEnabled());
+  EXPECT_FALSE(dialog.findChild<QLineEdit*>()->isReadOnly());
+  EXPECT_FALSE(dialog.Result().Blocked());
+}
+
+TEST_F(ConDocsTest, TheSamplesContainerOpensAndItsEditsAreSaved) {
+  const QString file = QDir(home.path()).filePath("samples.qpc");
+  ASSERT_TRUE(QFile::copy(kSamples + "/samples.qpc", file));
+  for (const char* name : {"names.qdx", "places.qdx"}) QFile::copy(kSamples + "/" + name, QDir(home.path()).filePath(name));
+  ASSERT_TRUE(shell->AssignMasterDictionary(QDir(home.path()).filePath("names.qdx")));
+  Window().OpenFiles({file});
+  ASSERT_EQ(Window().Documents().Count(), 1);
+  ASSERT_EQ(Window().Documents().Active()->Kind(), ftContainer);
+  TConModel& model = Frame().Model();
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  ASSERT_GT(model.rowCount(), 0);
+  EXPECT_TRUE(Shown(model).startsWith("Names[")) << Shown(model).toStdString();
+  EXPECT_TRUE(Frame().Tree().isExpanded(model.index(0, 0))) << "the master dictionary's folder opens";
+  EXPECT_FALSE(Frame().Tree().isExpanded(model.index(1, 0)));
+  QCoreApplication::processEvents();  // the files shown are entered in the library
+  EXPECT_NE(shell->Library().FindEntry(QDir(home.path()).filePath("names.qdx")), nullptr);
+
+  TItem* first = &Doc().Container().Root().Child(0);
+  Focus(first);
+  Frame().Run(TEditCommand::Copy);
+  Frame().Run(TEditCommand::Paste);  // a folder: the copy goes inside it
+  Doc().Rename(*first, "Renamed");
+  Window().Commands()["FileSave"]->trigger();
+  EXPECT_FALSE(Doc().Modified());
+  Window().UpdateActions();
+  Window().Commands()["FileShow"]->trigger();  // Add to Library
+  ASSERT_NE(shell->Library().FindEntry(file), nullptr);
+  EXPECT_TRUE(shell->Library().FindEntry(file)->Visible());
+  TConFile saved;
+  saved.LoadFromFile(file);
+  EXPECT_EQ(saved.Root().Child(0).Name().DisplayText(), "Renamed");
+  const TItem& pasted = saved.Root().Child(0).Child(saved.Root().Child(0).ChildCount() - 1);
+  EXPECT_EQ(pasted.Kind(), ikFolder);
+  EXPECT_EQ(pasted.Name().DisplayText(), "Names");
+}
+
+TEST_F(ConDocsTest, PackingAnUnsavedContainerAsksToSaveFirst) {
+  const QString file = QDir(home.path()).filePath("c.qpc");
+  {
+    TConFile con;
+    con.SaveToFile(file);
+  }
+  Window().OpenFiles({file});
+  Doc().InsertFolder(nullptr, "Unsaved");
+  std::vector<int> questions;
+  answer = [&](int id) { return id == 509 ? TMsgAnswer::Yes : TMsgAnswer::No; };
+  dialogs.save = QDir(home.path()).filePath("c.qpi");
+  Frame().Pack();
+  EXPECT_EQ(asked, std::vector<int>{509});
+  EXPECT_FALSE(Doc().Modified()) << "saved before packing";
+  EXPECT_EQ(dialogs.saved, 1);
+  EXPECT_TRUE(QFileInfo::exists(dialogs.save));
+
+  asked.clear();
+  Doc().InsertFolder(nullptr, "Again");
+  answer = [](int) { return TMsgAnswer::Cancel; };
+  Frame().Pack();
+  EXPECT_EQ(dialogs.saved, 1) << "cancelled before the save dialog";
+  EXPECT_TRUE(Doc().Modified());
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+#include "ui/WindowFixture.h"
+#include "engine/Session.h"
+#include "model/DicTextForm.h"
+#include "shell/Fields.h"
+#include "ui/controls/Editors.h"
+#include "ui/generator/ExceptionDialog.h"
+#include "ui/generator/GenDialog.h"
+#include "platform/Paths.h"
+#include <QCheckBox>
+#include <QToolBar>
+#include <QToolButton>
+#include "ui/generator/GenRun.h"
+#include "ui/generator/ResultList.h"
+#include "ui/generator/ResultModel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace gs;
+
+namespace {
+
+const char* kNever = R"({"nodes": [{"request": "Word", "children": [{"kind": "order", "order": "Loop", "children": [
+    {"kind": "answer", "value": "no", "children": [{"kind": "condition", "value": "1", "value2": "2"}]}]}]}]})";
+// The line's text is no integer: every try fails with a conversion error.
+const char* kFailing = R"({"nodes": [{"request": "Word Count", "children": [{"kind": "answer", "value": {"call": "Line"}}]}]})";
+
+class GenRunTest : public WindowTest {
+protected:
+  // Runs the event loop until the run ends, at most the given time.
+  bool WaitForEnd(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (Window().Run().Running() && clock.elapsed() < ms) QTest::qWait(10);
+    return !Window().Run().Running();
+  }
+  int Rows() { return Window().Results().model()->rowCount(); }
+};
+
+TEST_F(GenRunTest, RunFillsTheResultPageWithTheAskedCount) {
+  ASSERT_TRUE(shell->AssignMasterDictionary(QStringLiteral(GLOSSMITH_SAMPLES "/names.qdx")));
+  shell->Fields().SetCount(5);
+  Window().UpdateActions();
+  ASSERT_TRUE(Window().Commands()["GeneratorRun"]->isEnabled());
+  QTest::keyClick(&Window(), Qt::Key_G, Qt::ControlModifier);
+  EXPECT_TRUE(Window().Commands()["GeneratorTerminate"]->isEnabled() || !Window().Run().Running());
+  ASSERT_TRUE(WaitForEnd(10000));
+  EXPECT_EQ(Rows(), 5);
+  EXPECT_EQ(shell->Session().ResultCount(), 5);
+  Window().Commands()["GeneratorAppend"]->trigger();
+  ASSERT_TRUE(WaitForEnd(10000));
+  EXPECT_EQ(Rows(), 10) << "appended to the session";
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(WaitForEnd(10000));
+  EXPECT_EQ(Rows(), 5) << "a new run starts afresh";
+}
+
+TEST_F(GenRunTest, SessionsAreSavedAndLoadedButNotLoadedDuringARun) {
+  ASSERT_TRUE(shell->AssignMasterDictionary(QStringLiteral(GLOSSMITH_SAMPLES "/names.qdx")));
+  shell->Fields().SetCount(4);
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(WaitForEnd(10000));
+  dialogs.save = QDir(home.path()).filePath("four.qgs");
+  Window().Commands()["SessionSave"]->trigger();
+  ASSERT_TRUE(QFileInfo::exists(dialogs.save));
+  shell->Fields().SetCount(2);
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(WaitForEnd(10000));
+  ASSERT_EQ(Rows(), 2);
+  dialogs.open = {dialogs.save};
+  Window().UpdateActions();
+  Window().Commands()["SessionLoad"]->trigger();
+  EXPECT_EQ(Rows(), 4);
+
+  ASSERT_TRUE(shell->AssignMasterDictionary(Dictionary("never.qdx", kNever)));
+  shell->Generator().SetTimeout(60000);
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(Window().Run().Running());
+  Window().UpdateActions();
+  EXPECT_FALSE(Window().Commands()["SessionLoad"]->isEnabled());
+  EXPECT_TRUE(Window().Commands()["SessionSave"]->isEnabled());
+  Window().Commands()["GeneratorTerminate"]->trigger();
+  ASSERT_TRUE(WaitForEnd(5000));
+}
+
+TEST_F(GenRunTest, TerminateKeepsWhatWasMade) {
+  ASSERT_TRUE(shell->AssignMasterDictionary(Dictionary("never.qdx", kNever)));
+  shell->Generator().SetTimeout(60000);
+  shell->Fields().SetCount(3);
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(Window().Run().Running());
+  QTest::qWait(150);
+  EXPECT_FALSE(Window().Results().ProgressShown()) << "not before the line has run half a second";
+  QTest::qWait(600);
+  EXPECT_TRUE(Window().Results().ProgressShown()) << "a line running longer brings the progress display";
+  Window().UpdateActions();
+  ASSERT_TRUE(Window().Commands()["GeneratorTerminate"]->isEnabled());
+  EXPECT_FALSE(Window().Commands()["GeneratorRun"]->isEnabled());
+  auto* runButton = qobject_cast<QToolButton*>(Window().ToolBar().widgetForAction(Window().ButtonOf(Window().Commands()["GeneratorRun"])));
+  ASSERT_NE(runButton, nullptr);
+  EXPECT_EQ(runButton->defaultAction(), Window().Commands()["GeneratorTerminate"]) << "the Run button stops the run";
+  runButton->click();
+  ASSERT_TRUE(WaitForEnd(5000));
+  EXPECT_FALSE(Window().Results().ProgressShown()) << "the rows are back at the end";
+  EXPECT_EQ(Rows(), shell->Session().ResultCount());
+  EXPECT_EQ(runButton->defaultAction(), Window().Commands()["GeneratorRun"]);
+}
+
+TEST_F(GenRunTest, AFailingTryShowsTheErrorWindowAndTerminateEndsTheRun) {
+  ASSERT_TRUE(shell->AssignMasterDictionary(Dictionary("words.qdx", kFailing)));
+  shell->Fields().SetCount(3);
+  QString heading;
+  bool continueOffered = false;
+  int shown = 0;
+  TDialogAnswerer answer([&](QDialog& d) {
+    auto* error = qobject_cast<TExceptionDialog*>(&d);
+    ASSERT_NE(error, nullptr);
+    ++shown;
+    heading = error->Heading().text();
+    continueOffered = error->ContinueButton().isEnabled();
+    error->TerminateButton().click();
+  });
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(WaitForEnd(10000));
+  EXPECT_EQ(shown, 1) << "Terminate ends the run at the first failure";
+  EXPECT_EQ(heading, "File \"words.qdx\" raised generation time error.");
+  EXPECT_TRUE(continueOffered);
+  EXPECT_EQ(Rows(), 0);
+}
+
+TEST_F(GenRunTest, ClosingDuringARunEndsItWithoutHanging) {
+  ASSERT_TRUE(shell->AssignMasterDictionary(Dictionary("never.qdx", kNever)));
+  shell->Generator().SetTimeout(600000);
+  shell->Fields().SetCount(1000);
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(Window().Run().Running());
+  QTest::qWait(100);
+  answer = [](int) { return TMsgAnswer::No; };
+  EXPECT_FALSE(Window().close()) << "answered No: the run goes on";
+  EXPECT_TRUE(Window().Run().Running());
+  answer = [](int id) { return id == 513 ? TMsgAnswer::Yes : TMsgAnswer::No; };
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_TRUE(Window().close());
+  window.reset();
+  EXPECT_LT(clock.elapsed(), 5000);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GenRunTest, TheSettingsDialogAppliesOnlyWithAUsableDictionary) {
+  ASSERT_TRUE(shell->AssignMasterDictionary(QStringLiteral(GLOSSMITH_SAMPLES "/names.qdx")));
+  shell->Fields().SetCount(25);
+  TGenDialog dialog(&Window(), *shell);
+  EXPECT_EQ(dialog.Count().Text(), "25");
+  EXPECT_TRUE(dialog.Dictionary().Text().endsWith("names.qdx"));
+  EXPECT_FALSE(dialog.Dictionary().Text().contains(u'/')) << "shown in its stored form";
+
+  dialog.Count().SetText("7");
+  dialog.TimeOut().SetText("1500");
+  dialog.TryCount().SetText("3");
+  dialog.Sort().setChecked(false);
+  dialog.Dictionary().SetText("missing.qdx");
+  EXPECT_FALSE(dialog.Apply()) << "the dialog stays open";
+  EXPECT_EQ(asked, std::vector<int>{msgFileNotFound});
+  EXPECT_EQ(shell->Fields().Count(), 25) << "nothing else changed";
+
+  dialog.Dictionary().SetText(MakeRelative(shell->Folders().programDir, QStringLiteral(GLOSSMITH_SAMPLES "/places.qdx")));
+  ASSERT_TRUE(dialog.Apply());
+  EXPECT_TRUE(shell->Generator().DicFile().endsWith("places.qdx"));
+  EXPECT_EQ(shell->Fields().Count(), 7);
+  EXPECT_EQ(shell->Generator().Timeout(), 1500u);
+  EXPECT_EQ(shell->Settings().tryCount, 3);
+  EXPECT_FALSE(shell->Settings().sort);
+  EXPECT_EQ(shell->Recent().Values("TimeOut").front(), "1500");
+  EXPECT_EQ(shell->Recent().Values("TryCount").front(), "3");
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+#include "ui/WindowFixture.h"
+#include "engine/Session.h"
+#include "shell/Buffers.h"
+#include "ui/generator/ResultList.h"
+#include "ui/generator/ResultModel.h"
+#include "ui/generator/ResultSort.h"
+#include "ui/main/Panels.h"
+
+#include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace gs;
+
+namespace {
+
+void AddResults(TSession& session, const QStringList& texts) {
+  TParse parse;
+  for (const QString& text : texts) {
+    auto line = std::make_unique<TColLine>();
+    line->SetText(text);
+    session.AddResult(std::move(line), parse, 45000.0, 45000.0);
+  }
+}
+
+QStringList Shown(const QAbstractItemModel& model) {
+  QStringList texts;
+  for (int row = 0; row < model.rowCount(); ++row) texts << model.index(row, 0).data().toString();
+  return texts;
+}
+
+// Waits for a SortLater and delivers its notice: true when the model showed the order.
+bool FinishSort(TResultModel& model) {
+  bool sorted = false;
+  model.OnSorted = [&sorted] { sorted = true; };
+  model.WaitForSorter();
+  QCoreApplication::processEvents();
+  model.OnSorted = nullptr;
+  return sorted;
+}
+
+TEST(ResultModel, SortsByOneTotalOrderAndDropsTabs) {
+  TSession session;
+  AddResults(session, {"9", "10", "1a", "A", "", "a\tb"});
+  TResultModel model(session);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  EXPECT_EQ(Shown(model), (QStringList{"9", "10", "1a", "A", "", "ab"})) << "session order until sorted";
+  for (int i = 0; i < 3; ++i) {
+    model.sort(0, Qt::AscendingOrder);
+    EXPECT_EQ(Shown(model), (QStringList{"9", "10", "", "1a", "A", "ab"}));
+  }
+  model.sort(0, Qt::DescendingOrder);
+  EXPECT_EQ(Shown(model), (QStringList{"ab", "A", "1a", "", "10", "9"}));
+}
+
+TEST(ResultModel, SortingByPackedKeysMatchesTheOrderOfResultLess) {
+  // Heads around the packed code units (shared, longer, shorter, a trailing NUL), characters
+  // above 0x7FFF, numbers.
+  const QString h = QStringLiteral("abcdefghijklmnopqrstuvwxyz").left(TResultKey::kHead);
+  QStringList texts{h, h.chopped(1), h + "m", h + "a", h + "\u0001", h.chopped(1) + QChar(0), h + "mo", h + "mn",
+                    "Zeta", "\u00e1bc", "\uffeeq", "\U0001F600x", "ab", "", "-5", "12", "012", "x12", h, h + "mn"};
+  // Enough lines for the sort in two halves.
+  for (int i = 0; i < 40000; ++i) texts << QStringLiteral("name%1").arg((i * 7919) % 1000) << QString::number((i * 31) % 97 - 40);
+  TSession session;
+  AddResults(session, texts);
+  TResultModel model(session);
+  QStringList expected = texts;
+  for (QString& t : expected) t.remove(u'\t');
+  std::stable_sort(expected.begin(), expected.end(), ResultLess);
+  model.sort(0, Qt::AscendingOrder);
+  EXPECT_EQ(Shown(model), expected);
+  model.SortLater(Qt::DescendingOrder);
+  ASSERT_TRUE(FinishSort(model));
+  std::reverse(expected.begin(), expected.end());
+  QStringList reversed = Shown(model);
+  // Equal texts keep their session order in both directions, so compare as sequences of texts.
+  EXPECT_EQ(reversed, expected);
+}
+
+TEST(ResultSort, RunsMergedFromBothEndsMakeTheStableOrder) {
+  // Few distinct texts, so equal keys meet wherever the two ends of the merge meet.
+  std::vector<std::unique_ptr<TColLine>> owned;
+  std::vector<TColLine*> lines;
+  for (int i = 0; i < 140001; ++i) {
+    owned.push_back(std::make_unique<TColLine>());
+    owned.back()->SetText(i % 3 == 0 ? QStringLiteral("7") : i % 3 == 1 ? QStringLiteral("same") : QStringLiteral("same but longer"));
+    lines.push_back(owned.back().get());
+  }
+  const std::vector<std::vector<size_t>> splits{{140001}, {0, 70000, 1, 70000, 0}, {3, 5}, {100000, 40001}, {1, 1, 1, 139998}};
+  for (const std::vector<size_t>& sizes : splits) {
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+      std::vector<TResultRun> runs;
+      size_t from = 0;
+      for (size_t size : sizes) {
+        runs.push_back(ResultKeys(lines.data() + from, size));
+        SortResultRun(runs.back(), order);
+        from += size;
+      }
+      std::vector<TColLine*> expected(lines.begin(), lines.begin() + std::ptrdiff_t(from));
+      std::stable_sort(expected.begin(), expected.end(), [order](TColLine* a, TColLine* b) {
+        return order == Qt::AscendingOrder ? ResultLess(a->Text(), b->Text()) : ResultLess(b->Text(), a->Text());
+      });
+      std::vector<TColLine*> merged(from);
+      MergeResultRuns(std::vector<TResultSpan>(runs.begin(), runs.end()), order, merged.data());
+      EXPECT_TRUE(merged == expected) << sizes.size() << " runs of " << from << (order == Qt::AscendingOrder ? " up" : " down");
+    }
+  }
+}
+
+TEST(ResultModel, LinesSortedInRunsDuringARunMergeIntoTheSameOrder) {
+  TSession session;
+  TResultModel model(session);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.SetPresort(true);
+  QStringList all;
+  // Three batches, each sorted on the worker as it comes; the sort at the end merges them.
+  for (int batch = 0; batch < 3; ++batch) {
+    QStringList texts;
+    for (int i = 0; i < 70000; ++i) {
+      const int k = (batch * 70000 + i) * 7919 % 150001;
+      texts << (k % 5 == 0 ? QString::number(k % 301 - 150) : QStringLiteral("n%1").arg(k % 2003));
+    }
+    AddResults(session, texts);
+    all << texts;
+    model.Refresh();
+    model.WaitForSorter();
+  }
+  model.SortLater(Qt::AscendingOrder);
+  ASSERT_TRUE(FinishSort(model));
+  std::stable_sort(all.begin(), all.end(), ResultLess);
+  EXPECT_EQ(Shown(model), all);
+  // Equal texts from different runs keep their session order.
+  std::vector<TColLine*> lines;
+  for (int i = 0; i < session.ResultCount(); ++i) lines.push_back(&session.Results().Line(i));
+  std::stable_sort(lines.begin(), lines.end(), [](TColLine* a, TColLine* b) { return ResultLess(a->Text(), b->Text()); });
+  for (int row = 0; row < model.rowCount(); ++row) ASSERT_EQ(model.LineAt(row), lines[size_t(row)]) << row;
+}
+
+TEST(ResultModel, ASortOnTheWorkerIsDroppedWhenTheRowsChangedMeanwhile) {
+  TSession session;
+  AddResults(session, {"c", "a", "b"});
+  TResultModel model(session);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.SortLater(Qt::AscendingOrder);
+  EXPECT_TRUE(FinishSort(model));
+  EXPECT_EQ(Shown(model), (QStringList{"a", "b", "c"}));
+  model.SortLater(Qt::DescendingOrder);
+  model.Clear();  // a new run empties the page before the session lets its lines go
+  session.Clear();
+  EXPECT_FALSE(FinishSort(model)) << "the order of freed lines is never shown";
+  EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(ResultModel, RowsComingUnderTheProgressDisplayReachTheViewWhenItGoes) {
+  TSession session;
+  AddResults(session, {"a", "b"});
+  TResultModel model(session);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  TResultList list(model, nullptr);
+  list.ShowProgress(40, QStringLiteral("Amount: 2 / 5"));
+  AddResults(session, {"c", "d", "e"});
+  model.Refresh();
+  EXPECT_EQ(Shown(model), (QStringList{"a", "b"}));
+  list.HideProgress();
+  EXPECT_EQ(Shown(model), (QStringList{"a", "b", "c", "d", "e"}));
+  AddResults(session, {"f"});
+  model.Refresh();
+  EXPECT_EQ(model.rowCount(), 6) << "without the display, rows come at once";
+  // A sort started before the display goes brings the rows held back, laid out once.
+  list.ShowProgress(90, QStringLiteral("Amount: 8 / 8"));
+  AddResults(session, {"0", "z"});
+  model.Refresh();
+  int inserted = 0;
+  QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&inserted] { ++inserted; });
+  model.SortLater(Qt::AscendingOrder);
+  list.HideProgress();
+  EXPECT_EQ(inserted, 0);
+  ASSERT_TRUE(FinishSort(model));
+  EXPECT_EQ(Shown(model), (QStringList{"0", "a", "b", "c", "d", "e", "f", "z"}));
+}
+
+class ResultsTest : public WindowTest {
+protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    AddResults(shell->Session(), {"Ardil", "Belmor", "Cirdan"});
+  }
+};
+
+TEST_F(ResultsTest, AddToCollectionSendsTheSelectedLinesAndMarksThemSent) {
+  TResultList& list = Window().Results();
+  ASSERT_EQ(list.model()->rowCount(), 3);
+  EXPECT_TRUE(list.isVisibleTo(&Window().GenPanel())) << "the list replaces the empty text";
+  EXPECT_FALSE(Window().Commands()["SessionSend"]->isEnabled());
+  list.selectionModel()->select(list.model()->index(0, 0), QItemSelectionModel::Select);
+  list.selectionModel()->select(list.model()->index(2, 0), QItemSelectionModel::Select);
+  Window().UpdateActions();
+  ASSERT_TRUE(Window().Commands()["SessionSend"]->isEnabled());
+  Window().Commands()["SessionSend"]->trigger();
+
+  ASSERT_NE(Window().Documents().Active(), nullptr);
+  auto& target = static_cast<TColDocument&>(*Window().Documents().Active());
+  ASSERT_EQ(target.Collection().Count(), 2);
+  EXPECT_EQ(target.Collection().Line(0).Text(), "Ardil");
+  EXPECT_EQ(target.Collection().Line(1).Text(), "Cirdan");
+  EXPECT_TRUE(IsSent(*list.Model().LineAt(0)));
+  EXPECT_FALSE(IsSent(*list.Model().LineAt(1)));
+  EXPECT_TRUE(list.model()->index(0, 0).data(Qt::ForegroundRole).isValid()) << "a sent line is grey";
+  EXPECT_FALSE(list.model()->index(1, 0).data(Qt::ForegroundRole).isValid());
+
+  // The active collection takes the next lines, in one undo step; the session keeps the marks.
+  list.selectionModel()->select(list.model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
+  Window().Commands()["SessionSend"]->trigger();
+  EXPECT_EQ(target.Collection().Count(), 3);
+  EXPECT_EQ(Window().Documents().Count(), 1);
+  target.Undo();
+  EXPECT_EQ(target.Collection().Count(), 2);
+  list.selectionModel()->select(list.model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+  Window().Commands()["SessionSend"]->trigger();  // a line sent before
+  ASSERT_EQ(target.Collection().Count(), 3);
+  EXPECT_FALSE(target.Collection().Line(2).Checked()) << "the sent mark stays with the result";
+  target.Undo();
+  const QString file = QDir(home.path()).filePath("kept.qgs");
+  ASSERT_TRUE(shell->Session().SaveToFile(file));
+  TSession back;
+  back.LoadFromFile(file);
+  ASSERT_EQ(back.Results().Count(), 3);
+  EXPECT_TRUE(IsSent(back.Results().Line(0)) && IsSent(back.Results().Line(1)) && IsSent(back.Results().Line(2)));
+}
+
+TEST_F(ResultsTest, CopyPutsTheTextsOnTheClipboardAndTheLinesInTheBuffer) {
+  TResultList& list = Window().Results();
+  list.setFocus();
+  list.selectAll();
+  ASSERT_TRUE(list.CanRun(TEditCommand::Copy));
+  list.Run(TEditCommand::Copy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "Ardil\nBelmor\nCirdan\n");
+  EXPECT_EQ(ColBuffer().Count(), 3);
+  ColBuffer().Clear();
+}
+
+} // namespace
