@@ -77,9 +77,9 @@ void BM_DeleteAllThenUndo(benchmark::State& state) {
     state.PauseTiming();
     editor.frame.List().selectAll();
     state.ResumeTiming();
-    if (!undo) editor.frame.Run(TEditCommand::Delete);
+    if (!undo) editor.frame.Run("EditDelete");
     state.PauseTiming();
-    if (undo) editor.frame.Run(TEditCommand::Delete);
+    if (undo) editor.frame.Run("EditDelete");
     state.ResumeTiming();
     if (undo) editor.document.Undo();
     state.PauseTiming();
@@ -87,6 +87,42 @@ void BM_DeleteAllThenUndo(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetLabel(undo ? "undo" : "select all + delete");
+}
+
+// One line's text changed (it moves to its sorted place) and that change undone, each with the
+// events that follow (the view's layout and painting), in a shown editor scrolled to the middle.
+void BM_EditOneLine(benchmark::State& state) {
+  TEditor editor;
+  editor.document.LoadFromFile(MillionFile());
+  editor.frame.resize(900, 700);
+  editor.frame.show();
+  QCoreApplication::processEvents();
+  TColModel& model = editor.frame.Model();
+  editor.frame.List().scrollTo(model.index(kLines / 2, 0), QAbstractItemView::PositionAtCenter);
+  QCoreApplication::processEvents();
+  const bool undo = state.range(0) == 1;
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TColLine* line = model.LineAt(kLines / 2);
+    const QString text = QStringLiteral("line %1 edited").arg(round++ % 2 ? 100 : 900000);
+    state.ResumeTiming();
+    if (!undo) {
+      editor.document.SetText(*line, text);
+      QCoreApplication::processEvents();
+    }
+    state.PauseTiming();
+    if (undo) {
+      editor.document.SetText(*line, text);
+      QCoreApplication::processEvents();
+    }
+    state.ResumeTiming();
+    if (undo) {
+      editor.document.Undo();
+      QCoreApplication::processEvents();
+    }
+  }
+  state.SetLabel(undo ? "undo of one line's change" : "one line's text changed");
 }
 
 // A program folder whose last run left a session of a million results and ten unsaved
@@ -135,4 +171,5 @@ void BM_MainWindowStart(benchmark::State& state) {
 BENCHMARK(BM_MainWindowStart)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SortMillionLines)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_EditOneLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_DeleteAllThenUndo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);

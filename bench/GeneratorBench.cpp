@@ -9,7 +9,7 @@
 #include "shell/Fields.h"
 #include "shell/GenerateCommand.h"
 #include "shell/Shell.h"
-#include "ui/main/CommandTable.h"
+#include "ui/main/Commands.h"
 #include "ui/generator/GenRun.h"
 #include "ui/main/MainFrm.h"
 #include "ui/generator/ParseModel.h"

@@ -10,7 +10,7 @@
 #include "shell/Shell.h"
 #include "ui/collection/ColFrame.h"
 #include "ui/collection/ColModel.h"
-#include "ui/main/CommandTable.h"
+#include "ui/main/Commands.h"
 #include "ui/container/ConFrame.h"
 #include "ui/container/ConModel.h"
 #include "ui/controls/IconList.h"

@@ -78,30 +78,57 @@ bool TSingleInstance::Listen() {
 
 void TSingleInstance::Accept() {
   while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-    auto buffer = std::make_shared<QByteArray>();
-    const auto read = [this, socket, buffer] {
-      buffer->append(socket->readAll());
-      for (const QString& arg : TakeArguments(*buffer)) Deliver(arg);
+    struct TIncoming {
+      QByteArray bytes;
+      QStringList arguments;
+      bool done = false;
+    };
+    auto incoming = std::make_shared<TIncoming>();
+    // The handlers only read; the arguments go on from the event loop once the start is done.
+    const auto read = [socket, incoming] {
+      incoming->bytes.append(socket->readAll());
+      incoming->arguments << TakeArguments(incoming->bytes);
     };
     QObject::connect(socket, &QLocalSocket::readyRead, socket, read);
-    QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket, read] {
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket, read, incoming] {
       read();
+      if (std::exchange(incoming->done, true)) return;
       socket->deleteLater();
+      const QStringList arguments = incoming->arguments;
+      QMetaObject::invokeMethod(m_server.get(), [this, arguments] { Deliver(arguments); }, Qt::QueuedConnection);
     });
     read();
   }
 }
 
-void TSingleInstance::Deliver(const QString& argument) {
-  if (m_receiver) m_receiver(argument);
-  else m_pending << argument;
+void TSingleInstance::Deliver(const QStringList& arguments) {
+  if (arguments.isEmpty()) return;
+  // A receiver still busy with an earlier start (a dialog of its own is open) gets the next
+  // one when it is done, not from inside its dialog's event loop.
+  if (!m_receiver || m_delivering) {
+    m_waiting.push_back(arguments);
+    if (!m_receiver) m_pending << arguments;
+    return;
+  }
+  m_delivering = true;
+  m_receiver(arguments);
+  m_delivering = false;
+  if (!m_waiting.empty()) {
+    const QStringList next = m_waiting.front();
+    m_waiting.erase(m_waiting.begin());
+    QMetaObject::invokeMethod(m_server.get(), [this, next] { Deliver(next); }, Qt::QueuedConnection);
+  }
 }
 
-void TSingleInstance::SetReceiver(std::function<void(const QString&)> receiver) {
+void TSingleInstance::SetReceiver(std::function<void(const QStringList&)> receiver) {
   m_receiver = std::move(receiver);
-  const QStringList pending = std::exchange(m_pending, {});
-  if (m_receiver)
-    for (const QString& arg : pending) m_receiver(arg);
+  m_pending.clear();
+  if (!m_receiver) return;
+  // What came before the receiver, one start after another.
+  std::vector<QStringList> waiting = std::exchange(m_waiting, {});
+  QStringList all;
+  for (const QStringList& arguments : waiting) all << arguments;
+  if (!all.isEmpty()) Deliver(all);
 }
 
 } // namespace gs

@@ -1,6 +1,8 @@
 // One running instance per program folder: a second start hands its arguments to the first
-// over a local socket and ends. The first records what it receives until a receiver (the main
-// window) takes the arguments.
+// over a local socket and ends. The first reads a start's arguments whole (until the second
+// start disconnects) and hands them over from a queued call, never inside a socket handler: the
+// receiver may open dialogs, whose event loops could delete the socket under a running handler.
+// What arrives before a receiver (the main window) is set is kept for it.
 #pragma once
 
 #include <QLocalServer>
@@ -8,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace gs {
 
@@ -24,18 +27,20 @@ public:
   bool ForwardToRunning(const QStringList& args, int timeoutMs = 2000);
   // Becomes the running instance; false when the socket cannot be had.
   bool Listen();
-  // From now on each received argument goes to receiver; the recorded ones go first.
-  void SetReceiver(std::function<void(const QString&)> receiver);
+  // From now on each start's arguments go to receiver; the recorded ones go first.
+  void SetReceiver(std::function<void(const QStringList&)> receiver);
   QStringList Pending() const { return m_pending; }
 
 private:
   void Accept();
-  void Deliver(const QString& argument);
+  void Deliver(const QStringList& arguments);
 
   QString m_name;
   std::unique_ptr<QLocalServer> m_server;
-  std::function<void(const QString&)> m_receiver;
-  QStringList m_pending;
+  std::function<void(const QStringList&)> m_receiver;
+  QStringList m_pending;                 // every argument that waits for a receiver
+  std::vector<QStringList> m_waiting;    // starts that wait for the receiver, in order
+  bool m_delivering = false;
 };
 
 // Messages are a 4-byte little-endian count of UTF-16 code units and then the code units.

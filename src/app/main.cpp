@@ -24,7 +24,7 @@ int RunWindow(gs::TShell& shell, gs::TSingleInstance& instance, const QStringLis
   int status = 0;
   {
     gs::TMainForm window(shell);
-    instance.SetReceiver([&window](const QString& file) { window.ReceiveFile(file); });
+    instance.SetReceiver([&window](const QStringList& files) { window.ReceiveFiles(files); });
     window.show();
     window.OpenFiles(files);
     status = QApplication::exec();

@@ -72,9 +72,12 @@ int TItem::VisibleChildCount() const {
 TItem* TItem::InsertChild(int index, std::unique_ptr<TItem> item) {
   if (!item || !CanHaveChildren() || ChildCount() >= 0xFFFF) return nullptr;
   TItem* kept = item.get();
+  index = std::clamp(index, 0, ChildCount());
+  TConFile* f = OwnerFile();
+  if (f && f->OnItemInserting) f->OnItemInserting(*f, *this, index);
   kept->m_parent = this;
-  m_children.insert(m_children.begin() + std::clamp(index, 0, ChildCount()), std::move(item));
-  if (TConFile* f = OwnerFile(); f && f->OnItemInsert) f->OnItemInsert(*f, *kept);
+  m_children.insert(m_children.begin() + index, std::move(item));
+  if (f && f->OnItemInsert) f->OnItemInsert(*f, *kept);
   return kept;
 }
 
@@ -87,6 +90,7 @@ void TItem::DeleteChild(TItem* child) {
   m_children.erase(m_children.begin() + index);
   taken->m_parent = nullptr;
   if (slot) *slot = std::move(taken);
+  if (f && f->OnItemDeleted) f->OnItemDeleted(*f, *this, index);
 }
 
 void TItem::ReadFrom(TStreamReader& stream, quint8 formatVersion, const QString& baseFolder, int depth) {

@@ -82,6 +82,7 @@ private:
 class TConFile : public TFile {
 public:
   using TItemNotify = std::function<void(TConFile&, TItem&)>;
+  using TPlaceNotify = std::function<void(TConFile&, TItem& parent, int index)>;
   using TItemDeleteNotify = std::function<std::unique_ptr<TItem>*(TConFile&, TItem&)>;
   using TTextNotify = std::function<void(TConFile&, TItem&, const TLangStr&)>;
   using TNameNotify = std::function<void(TConFile&, TItem&, const QString&)>;
@@ -104,8 +105,12 @@ public:
   void LoadFromStream(TStreamReader& stream, const QString& baseFolder) override;
   void SaveToStream(TStreamWriter& stream, const QString& baseFolder) const override;
 
+  // Around an insertion and a removal: before the child enters parent at index, after it
+  // entered; before it leaves (the subscriber may take it), after it left index.
+  TPlaceNotify OnItemInserting;
   TItemNotify OnItemInsert;
   TItemDeleteNotify OnItemDelete;
+  TPlaceNotify OnItemDeleted;
   TTextNotify OnItemHintChanging;
   TNameNotify OnItemFileNameChanging;
   TTextNotify OnItemNameChanging;

@@ -54,13 +54,17 @@ private:
 // An existing file that cannot be opened for reading, or a file that cannot be written.
 class EFileAccess : public std::exception {
 public:
-  EFileAccess(QString fileName, bool writing) : m_fileName(std::move(fileName)), m_writing(writing) {}
+  EFileAccess(QString fileName, bool writing, QString reason = {})
+      : m_fileName(std::move(fileName)), m_reason(std::move(reason)), m_writing(writing) {}
   const QString& FileName() const { return m_fileName; }
+  // The operating system's words for what went wrong ("No space left on device"); may be empty.
+  const QString& Reason() const { return m_reason; }
   bool Writing() const { return m_writing; }
   const char* what() const noexcept override { return m_writing ? "cannot write file" : "cannot read file"; }
 
 private:
   QString m_fileName;
+  QString m_reason;
   bool m_writing;
 };
 

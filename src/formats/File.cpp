@@ -30,19 +30,20 @@ void TFile::LoadFromFile(const QString& fileName) {
 
 void TFile::SaveToFile(const QString& fileName) const {
   QSaveFile file(fileName);
-  if (!OpenForSaving(file)) throw EFileAccess(fileName, true);
+  if (!OpenForSaving(file)) throw EFileAccess(fileName, true, file.errorString());
   try {
     TStreamWriter stream(&file);
     SaveToStream(stream, ExtractFileDir(fileName));
     stream.Flush();
   } catch (const EFileAccess&) {
+    const QString reason = file.errorString();
     file.cancelWriting();
-    throw EFileAccess(fileName, true);
+    throw EFileAccess(fileName, true, reason);
   } catch (...) {
     file.cancelWriting();
     throw;
   }
-  if (!CommitSaving(file)) throw EFileAccess(fileName, true);
+  if (!CommitSaving(file)) throw EFileAccess(fileName, true, file.errorString());
 }
 
 TVersion ReadDatabaseVersion(TStreamReader& stream, TVersion current, bool* newer) {

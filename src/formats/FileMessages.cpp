@@ -35,9 +35,21 @@ QString FileErrorText(const std::exception& error, const QString& fileName, TFil
     return Format(opening ? msgWrongStructure : 621, fileName);
   if (const auto* e = dynamic_cast<const EFileAccess*>(&error)) {
     const QString name = e->FileName().isEmpty() ? fileName : e->FileName();
+    if (e->Writing() && !e->Reason().isEmpty()) return Format(msgFileWriteFailed, name, e->Reason());
     return Format(e->Writing() ? msgFileWriteLocked : msgFileReadLocked, name);
   }
   return {};
+}
+
+void ShowWriteFailure(const QString& fileName, const QString& reason) {
+  if (reason.isEmpty()) ShowLangMessage(msgFileWriteLocked, {ExtractFileName(fileName)});
+  else ShowLangMessage(msgFileWriteFailed, {ExtractFileName(fileName), reason});
+}
+
+void ShowWriteFailure(const std::exception& error, const QString& fileName) {
+  const auto* access = dynamic_cast<const EFileAccess*>(&error);
+  const QString name = access && !access->FileName().isEmpty() ? access->FileName() : fileName;
+  ShowWriteFailure(name, access ? access->Reason() : QString());
 }
 
 } // namespace gs

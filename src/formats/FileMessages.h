@@ -16,4 +16,10 @@ enum class TFileErrorContext {
 // without its folder. Empty for any other exception.
 QString FileErrorText(const std::exception& error, const QString& fileName, TFileErrorContext context);
 
+// Tells the user that fileName could not be written: with the operating system's reason when
+// there is one, else as a file taken by another process.
+void ShowWriteFailure(const QString& fileName, const QString& reason);
+// The same for a failure a writer raised (an EFileAccess names the file and the reason).
+void ShowWriteFailure(const std::exception& error, const QString& fileName);
+
 } // namespace gs

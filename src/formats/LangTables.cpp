@@ -256,6 +256,8 @@ const TMsgData kBuiltinMessages[] = {
     // Nothing on Linux confirms moving a file to the trash, so the program asks itself.
     {531, u"Move file \"%s\" to the trash?", TMsgIcon::Question, TMsgButtons::YesNo},
     {532, u"File \"%s\" could not be moved to the trash.", TMsgIcon::Error, TMsgButtons::Ok},
+    // A write that failed names the operating system's reason (a read-only folder, a full disc).
+    {533, u"File \"%s\" cannot be written: %s.", TMsgIcon::Error, TMsgButtons::Ok},
 };
 const std::size_t kBuiltinMessageCount = std::size(kBuiltinMessages);
 

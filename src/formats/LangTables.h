@@ -43,6 +43,7 @@ enum TMessageId : std::uint16_t {
   msgInstallFailed = 530,
   msgTrashFile = 531,
   msgTrashFailed = 532,
+  msgFileWriteFailed = 533,
 };
 
 } // namespace gs

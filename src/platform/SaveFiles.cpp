@@ -14,14 +14,20 @@ bool CommitSaving(QSaveFile& file) {
   return file.commit();
 }
 
-bool SaveBytes(const QString& fileName, const QByteArray& bytes) {
+bool SaveBytes(const QString& fileName, const QByteArray& bytes, QString* reason) {
   QSaveFile file(fileName);
-  if (!OpenForSaving(file)) return false;
-  if (file.write(bytes) != bytes.size()) {
+  const auto fail = [&] {
+    if (reason) *reason = file.errorString();
     file.cancelWriting();
     return false;
+  };
+  if (!OpenForSaving(file)) return fail();
+  if (file.write(bytes) != bytes.size()) return fail();
+  if (!CommitSaving(file)) {
+    if (reason) *reason = file.errorString();
+    return false;
   }
-  return CommitSaving(file);
+  return true;
 }
 
 } // namespace gs

@@ -11,7 +11,8 @@ bool OpenForSaving(QSaveFile& file);
 // Replaces the old file when no write failed; otherwise removes the temporary file and keeps
 // the old one. False when the old file was kept.
 bool CommitSaving(QSaveFile& file);
-// The whole file at once, through the two above; false when the old file was kept.
-bool SaveBytes(const QString& fileName, const QByteArray& bytes);
+// The whole file at once, through the two above; false when the old file was kept, with the
+// operating system's reason in reason when it is given.
+bool SaveBytes(const QString& fileName, const QByteArray& bytes, QString* reason = nullptr);
 
 } // namespace gs

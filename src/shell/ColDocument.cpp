@@ -188,6 +188,11 @@ void TColDocument::FinishAddLine(TColLine& line, const QString& text) {
   History().EndGroup();
 }
 
+void TColDocument::FinishEditing() {
+  TDocument::FinishEditing();
+  if (m_adding) FinishAddLine(*m_adding, m_adding->Text());
+}
+
 void TColDocument::CancelAddLine() {
   if (!m_adding) return;
   m_adding = nullptr;
@@ -278,11 +283,11 @@ QString TColDocument::CopyLines(const TLineList& lines) {
   return text;
 }
 
-void TColDocument::Paste(const QString& clipboardText) {
+void TColDocument::Paste(const QString& textFromElsewhere) {
   const TColBuffer& buffer = ColBuffer();
-  if (buffer.IsEmpty()) {
+  if (!textFromElsewhere.isEmpty() || buffer.IsEmpty()) {
     if (m_colView) m_colView->ClearSelection();
-    return AddTexts(PastedTexts(clipboardText));
+    return AddTexts(PastedTexts(textFromElsewhere));
   }
   std::vector<const TColLine*> lines;
   lines.reserve(size_t(buffer.Count()));
@@ -308,13 +313,13 @@ void TColDocument::ImportFile(const QString& fileName) {
   AddTexts(ImportedTexts(DecodeText(bytes).text));
 }
 
-bool TColDocument::ExportFile(const QString& fileName, const TLineList& lines) {
+bool TColDocument::ExportFile(const QString& fileName, const TLineList& lines, QString* reason) {
   QString text;
   for (const TColLine* line : lines) {
     text += line->Text();
     text += u'\n';
   }
-  return SaveBytes(fileName, text.toUtf8());
+  return SaveBytes(fileName, text.toUtf8(), reason);
 }
 
 bool TColDocument::CheckedState(const TLineList& lines) {

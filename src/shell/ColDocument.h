@@ -39,6 +39,9 @@ public:
   void FinishAddLine(TColLine& line, const QString& text);
   void CancelAddLine();
   bool AddingLine() const { return m_adding != nullptr; }
+  TColLine* AddedLine() const { return m_adding; }
+  // The view's edit ends first; a new line still open keeps the text it has.
+  void FinishEditing() override;
 
   // Each runs in one history group with the view's update around it.
   void SetText(TColLine& line, const QString& text);
@@ -58,15 +61,16 @@ public:
 
   // Copy: the buffer holds copies of the lines; the text for the system clipboard.
   static QString CopyLines(const TLineList& lines);
-  // Paste of the buffer, or else of a text: copies at the end, in one group.
-  void Paste(const QString& clipboardText);
+  // Paste: a text copied elsewhere (the lines it holds), or else the buffer's lines; at the
+  // end, in one group.
+  void Paste(const QString& textFromElsewhere);
   // Move: the lines leave this collection and copies join the target, one group in each.
   void MoveTo(TColDocument& target, const TLineList& lines);
   void CopyTo(TColDocument& target, const TLineList& lines);
   // Adds the lines of a text file; raises EFileAccess when it cannot be read.
   void ImportFile(const QString& fileName);
-  // Writes the texts as UTF-8 lines; false on failure.
-  static bool ExportFile(const QString& fileName, const TLineList& lines);
+  // Writes the texts as UTF-8 lines; false on failure, with the system's reason in reason.
+  static bool ExportFile(const QString& fileName, const TLineList& lines, QString* reason = nullptr);
 
   // "&Checked" shows checked when at least half the lines (rounded half to even), and at
   // least one, are checked.

@@ -63,8 +63,14 @@ void TConDocument::SetConView(TConView* view) {
 }
 
 void TConDocument::Wire() {
+  m_file.OnItemInserting = [this](TConFile&, TItem& parent, int index) {
+    if (m_conView) m_conView->ItemInserting(parent, index);
+  };
   m_file.OnItemInsert = [this](TConFile&, TItem& item) { ItemInserted(item); };
   m_file.OnItemDelete = [this](TConFile&, TItem& item) { return ItemDeleting(item); };
+  m_file.OnItemDeleted = [this](TConFile&, TItem& parent, int index) {
+    if (m_conView) m_conView->ItemDeleted(parent, index);
+  };
   const auto value = [this](TValueRecord::TKind kind, TItem& item) -> TValueRecord* {
     if (!History().Accepting()) return nullptr;
     auto record = std::make_unique<TValueRecord>(kind, item);
@@ -278,13 +284,17 @@ void TConDocument::SetHint(TItem& item, const TLangStr& hint) {
   item.SetHint(hint);
 }
 
-void TConDocument::SortByName(TItem& focused) {
+void TConDocument::SortByName(TItem& focused, const std::function<QString(const TItem&)>& shownText) {
   TItem* parent = focused.ParentItem();
   if (!parent) return;
   TItemList order;
-  for (int i = 0; i < parent->ChildCount(); ++i) order.push_back(&parent->Child(i));
+  std::unordered_map<const TItem*, QString> texts;
+  for (int i = 0; i < parent->ChildCount(); ++i) {
+    order.push_back(&parent->Child(i));
+    texts.emplace(order.back(), shownText(*order.back()));
+  }
   std::stable_sort(order.begin(), order.end(),
-                   [](const TItem* a, const TItem* b) { return NumbersFirstLess(a->Name().DisplayText(), b->Name().DisplayText()); });
+                   [&texts](const TItem* a, const TItem* b) { return NumbersFirstLess(texts.at(a), texts.at(b)); });
   TEditGroup group(*this);
   Reorder(*parent, order);
 }

@@ -19,8 +19,12 @@ class TLibrary;
 // What the container's window hears beyond the common view calls.
 class TConView : public TDocumentView {
 public:
+  // Around an insertion: before the item enters parent at index, and after.
+  virtual void ItemInserting(TItem& parent, int index) = 0;
   virtual void ItemInserted(TItem& item) = 0;
+  // Around a removal: before the item leaves, and after it left parent's index.
   virtual void ItemDeleting(TItem& item) = 0;
+  virtual void ItemDeleted(TItem& parent, int index) = 0;
   virtual void ItemChanged(TItem& item) = 0;
   virtual void ClearSelection() = 0;
 };
@@ -56,7 +60,8 @@ public:
   void ApplyItem(TItem& item, const TLangStr& name, const QString& fileName, bool hidden);
   void SetHidden(const TItemList& items, bool hidden);
   void SetHint(TItem& item, const TLangStr& hint);
-  void SortByName(TItem& focused);
+  // By the text each item shows (its name, or else what the window shows for its file).
+  void SortByName(TItem& focused, const std::function<QString(const TItem&)>& shownText);
   void SortByFileName(TItem& focused);
   void AssignHeader(const TConInfo& copy);
   void DeleteItems(const TItemList& items);

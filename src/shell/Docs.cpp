@@ -32,6 +32,7 @@ void TDocument::MarkUnsaved() {
 
 void TDocument::HistoryChanged() {
   SetModified(!m_history.AtSavedPosition());
+  if (m_view) m_view->HistoryChanged();
 }
 
 QString TDocument::DisplayName() const {
@@ -157,6 +158,13 @@ TDocument* TDocuments::Append(std::unique_ptr<TDocument> document, bool activate
   return added;
 }
 
+void TDocuments::Move(int from, int to) {
+  if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to) return;
+  std::unique_ptr<TDocument> moved = std::move(m_documents[size_t(from)]);
+  m_documents.erase(m_documents.begin() + from);
+  m_documents.insert(m_documents.begin() + to, std::move(moved));
+}
+
 int TDocuments::IndexOf(const TDocument* document) const {
   for (int i = 0; i < Count(); ++i)
     if (m_documents[size_t(i)].get() == document) return i;
@@ -260,6 +268,7 @@ bool TDocuments::AskToSave(TDocument& document, bool& cancelled) {
 bool TDocuments::Close(TDocument& document) {
   const int index = IndexOf(&document);
   if (index < 0) return false;
+  document.FinishEditing();
   bool cancelled = false;
   if (!AskToSave(document, cancelled)) return false;
   if (m_active == &document) {
@@ -274,6 +283,7 @@ bool TDocuments::Close(TDocument& document) {
 }
 
 bool TDocuments::CloseAll() {
+  FinishEditing();
   for (int i = Count() - 1; i >= 0; --i) {
     bool cancelled = false;
     if (!AskToSave(Item(i), cancelled)) return false;
@@ -287,17 +297,19 @@ bool TDocuments::CloseAll() {
 }
 
 bool TDocuments::Save(TDocument& document) {
+  document.FinishEditing();
   if (document.FileName().isEmpty()) return SaveAs(document);
   try {
     document.SaveToFile(document.FileName());
     return true;
-  } catch (const std::exception&) {
-    ShowLangMessage(msgFileWriteLocked, {ExtractFileName(document.FileName())});
+  } catch (const std::exception& e) {
+    ShowWriteFailure(e, document.FileName());
     return false;
   }
 }
 
 bool TDocuments::SaveAs(TDocument& document) {
+  document.FinishEditing();
   const QString fileName = OnGetSaveName ? OnGetSaveName(document) : QString();
   if (fileName.isEmpty()) return false;
   // A saved copy is a new document, but only once it is written: a failed attempt keeps the
@@ -307,9 +319,9 @@ bool TDocuments::SaveAs(TDocument& document) {
   info.NewGuid();
   try {
     document.SaveToFile(fileName);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     info.SetGuid(previous);
-    ShowLangMessage(msgFileWriteLocked, {ExtractFileName(fileName)});
+    ShowWriteFailure(e, fileName);
     return false;
   }
   Remember(fileName);
@@ -320,6 +332,10 @@ bool TDocuments::SaveAll() {
   for (int i = Count() - 1; i >= 0; --i)
     if (!Save(Item(i))) return false;
   return true;
+}
+
+void TDocuments::FinishEditing() {
+  for (const auto& document : m_documents) document->FinishEditing();
 }
 
 bool TDocuments::AnyUnsaved() const {

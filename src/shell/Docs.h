@@ -25,6 +25,12 @@ public:
   virtual void EndViewUpdate() {}
   // The view preferences and the read-only state apply again.
   virtual void UpdateView() {}
+  // A step was recorded, undone or redone (the group is over): what the commands offer may
+  // have changed.
+  virtual void HistoryChanged() {}
+  // An edit the user has begun (an in-place editor) ends, so that the document holds what was
+  // typed before it is saved, stored or closed.
+  virtual void FinishEditing() {}
 };
 
 class TDocument {
@@ -75,6 +81,7 @@ public:
   void EndViewUpdate() { if (m_view) m_view->EndViewUpdate(); }
   // Applies the view preferences and tells the subscribers the document changed.
   void UpdateView();
+  virtual void FinishEditing() { if (m_view) m_view->FinishEditing(); }
 
   std::function<void(TDocument&)> OnChange;  // Modified changed, or the view was updated
   std::function<void(TDocument&)> OnSaved;
@@ -155,6 +162,8 @@ public:
   TDocument& Item(int index) const { return *m_documents[size_t(index)]; }
   int IndexOf(const TDocument* document) const;
   TDocument* Active() const { return m_active; }
+  // Moves a document to another place in the tab order.
+  void Move(int from, int to);
   void SetActive(TDocument* document);
   bool Opening() const { return m_opening; }
 
@@ -165,6 +174,8 @@ public:
   bool SaveAs(TDocument& document);
   bool SaveAll();
   bool AnyUnsaved() const;
+  // Ends the edits under way in every document (before they are stored).
+  void FinishEditing();
 
   // "Docs.db": every open document, the unsaved ones with their content. False when the file
   // could not be written (the old one then stays as it was).

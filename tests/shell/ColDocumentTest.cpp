@@ -154,7 +154,9 @@ TEST(ColDocument, MoveUndoesInTheSourceOnly) {
   EXPECT_EQ(target.Collection().Count(), 0);
 }
 
-TEST(ColDocument, PasteTakesTheBufferFirstThenTheText) {
+// Text copied elsewhere is pasted as lines; while the clipboard holds the program's own copy
+// (no text from elsewhere), the buffer's whole lines are.
+TEST(ColDocument, PasteTakesTextFromElsewhereElseTheBuffer) {
   TColDocument source, d;
   source.AddTexts({"x", "y"});
   source.SetRating(Lines(source, {1}), 5);
@@ -162,10 +164,14 @@ TEST(ColDocument, PasteTakesTheBufferFirstThenTheText) {
   d.Paste("a\nb\tc\r\n\r\nc\n");
   EXPECT_EQ(State(d), Joined({"a/0//0/", "bc/0//0/", "c/0//0/", "title:"}));
   EXPECT_EQ(TColDocument::CopyLines(Lines(source, {1, 0})), "y\nx\n");
-  d.Paste("ignored");
+  d.Paste(QString());
   EXPECT_EQ(d.Collection().Line(3).Text(), "y");
   EXPECT_EQ(d.Collection().Line(3).Rating(), 5);
   EXPECT_EQ(d.Collection().Count(), 5);
+  d.Paste("elsewhere");
+  EXPECT_EQ(d.Collection().Count(), 6) << "text from elsewhere wins over the buffer";
+  EXPECT_EQ(d.Collection().Line(5).Text(), "elsewhere");
+  EXPECT_EQ(d.Collection().Line(5).Rating(), 0);
   ColBuffer().Clear();
 }
 

@@ -11,6 +11,12 @@ using namespace gs;
 
 namespace {
 
+// The text an item shows when the window knows nothing more of it: its name.
+QString ByName(const TItem& item) {
+  return item.Name().DisplayText();
+}
+
+
 TLangStr Text(const char* text) {
   TLangStr s;
   s.SetCurrentText(QString::fromUtf8(text));
@@ -81,7 +87,7 @@ TEST(ConDocumentSteps, EveryChangeIsOneStepThatUndoesAndRedoes) {
          const char* names[] = {"10", "9", "b", "A", "1a"};
          for (int i = 0; i < 5; ++i) d.Rename(r.Child(i), names[i]);
        },
-       [](TConDocument& d, TItem& r) { d.SortByName(r.Child(0)); }, "9,10,1a,A,b"},
+       [](TConDocument& d, TItem& r) { d.SortByName(r.Child(0), ByName); }, "9,10,1a,A,b"},
       {"properties", none, [](TConDocument& d, TItem&) {
          TConInfo blocked;
          blocked.Assign(d.Container().Info());
@@ -146,7 +152,7 @@ TEST_F(ConDocumentTest, LongSequencesOfEditsUndosAndRedosKeepOneOwner) {
   doc.Undo();
   doc.Undo();
   doc.Redo();
-  doc.SortByName(Root().Child(0));
+  doc.SortByName(Root().Child(0), ByName);
   doc.Undo();
   doc.Undo();
   doc.Undo();

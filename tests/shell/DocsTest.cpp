@@ -137,7 +137,7 @@ TEST_F(DocsTest, AFailedSaveAsKeepsTheIdentityAndTheMark) {
   EXPECT_FALSE(docs.SaveAs(d));
   EXPECT_EQ(d.FileInfo().Guid(), before);
   EXPECT_TRUE(d.Modified());
-  EXPECT_EQ(asked, std::vector<int>{502});
+  EXPECT_EQ(asked, std::vector<int>{533}) << "the system's reason, not a file taken by another process";
   docs.OnGetSaveName = [&](TDocument&) { return Path("x.qcu"); };
   EXPECT_TRUE(docs.SaveAs(d));
   EXPECT_NE(d.FileInfo().Guid(), before);

@@ -7,9 +7,10 @@
 #include "model/DicFiles.h"
 #include "model/DicTextForm.h"
 #include "shell/Shell.h"
-#include "ui/main/CommandTable.h"
+#include "ui/main/Commands.h"
 #include "ui/controls/FileDialogs.h"
 #include "ui/main/MainFrm.h"
+#include "ui/main/MainMenus.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -50,20 +51,27 @@ private:
   QTimer m_timer;
 };
 
-// File dialogs that answer from a script and count the questions.
+// File dialogs that answer from a script, count the questions and keep what the last one was
+// given (the folder or proposed file, and the name filters).
 struct TScriptedDialogs : TFileDialogs {
-  QStringList OpenFiles(QWidget*, const QString&, const QString&, const QString&, bool) override {
+  QStringList OpenFiles(QWidget*, const QString&, const QString& start, const QStringList& filters, bool) override {
     ++opened;
+    lastStart = start;
+    lastFilters = filters;
     return open;
   }
-  QString SaveFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
+  QString SaveFile(QWidget*, const QString&, const QString& start, const QStringList& filters, const QString&) override {
     ++saved;
+    lastStart = start;
+    lastFilters = filters;
     return save;
   }
   QString Folder(QWidget*, const QString&, const QString&) override { return folder; }
   int opened = 0, saved = 0;
   QStringList open;
   QString save, folder;
+  QString lastStart;
+  QStringList lastFilters;
 };
 
 // A shell over a temporary program folder and its main window, made on first use; messages

@@ -178,7 +178,7 @@ TColDialog::TColDialog(QWidget* parent, const QString& name, std::unique_ptr<TIn
   });
   const auto browseIcon = [this] {
     const QString start = QFileInfo(m_copy->Icon()).isFile() ? m_copy->Icon() : m_iconDir;
-    const QStringList names = FileDialogs().OpenFiles(this, QString(), start, QStringLiteral("Icons (*.ico *.png)"), false);
+    const QStringList names = FileDialogs().OpenFiles(this, QString(), start, QStringList{QStringLiteral("Icons (*.ico *.png)")}, false);
     if (names.isEmpty()) return;
     m_copy->SetIcon(names.front());
     m_iconDir = QFileInfo(names.front()).absolutePath();

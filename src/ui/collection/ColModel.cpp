@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <iterator>
 
 namespace gs {
 namespace {
@@ -106,12 +107,15 @@ void TColModel::SortRows() {
 
 void TColModel::sort(int column, Qt::SortOrder order) {
   if (column < 0 || column >= colCount) return;
-  Reorder([this](const QModelIndex& index) { return m_rows[size_t(index.row())]; },
-          [&] {
-            m_sortColumn = column;
-            m_sortOrder = order;
-            SortRows();
-          },
+  ReorderRows([&] {
+    m_sortColumn = column;
+    m_sortOrder = order;
+    SortRows();
+  });
+}
+
+void TColModel::ReorderRows(const std::function<void()>& reorder) {
+  Reorder([this](const QModelIndex& index) { return m_rows[size_t(index.row())]; }, reorder,
           [this](const std::vector<TColLine*>& lines, const QModelIndexList& before) {
             // Where each row went: one pass over the new order.
             QHash<const TColLine*, int> rows;
@@ -131,54 +135,179 @@ int TColModel::RowOf(const TColLine* line) const {
 }
 
 void TColModel::BeginUpdate() {
-  if (m_depth++ == 0) {
-    m_structureChanged = false;
-    beginResetModel();
-  }
+  if (m_depth++ > 0) return;
+  m_coming.clear();
+  m_comingSet.clear();
+  m_gone.clear();
+  m_changed.clear();
+  m_changedSet.clear();
+  m_tooMany = false;
+  m_allChanged = false;
 }
 
 void TColModel::EndUpdate() {
   if (m_depth == 0 || --m_depth > 0) return;
-  if (m_structureChanged) {
-    m_rows.clear();
-    m_rows.reserve(size_t(m_file.Count()));
-    for (int i = 0; i < m_file.Count(); ++i) m_rows.push_back(&m_file.Line(i));
+  if (m_tooMany) {
+    Rebuild();
+  } else {
+    RemoveGone();
+    PlaceChanged();
+    InsertComing();
   }
+  m_coming.clear();
+  m_comingSet.clear();
+  m_gone.clear();
+  m_changed.clear();
+  m_changedSet.clear();
+}
+
+void TColModel::Rebuild() {
+  beginResetModel();
+  m_rows.clear();
+  m_rows.reserve(size_t(m_file.Count()));
+  for (int i = 0; i < m_file.Count(); ++i) m_rows.push_back(&m_file.Line(i));
   SortRows();
   endResetModel();
 }
 
 void TColModel::LineInserted(TColLine& line) {
-  if (Updating()) {
-    m_structureChanged = true;
-    return;
+  const bool alone = !Updating();
+  if (alone) BeginUpdate();
+  if (m_gone.erase(&line) > 0) {
+    // Out and back in within one update: the row stays and shows what the line holds now.
+    LineChanged(line);
+  } else if (!m_tooMany) {
+    m_coming.push_back(&line);
+    m_comingSet.insert(&line);
+    m_tooMany = m_coming.size() + m_gone.size() > kMostRowChanges;
   }
-  const auto at = std::upper_bound(m_rows.begin(), m_rows.end(), &line,
-                                   [this](const TColLine* a, const TColLine* b) { return Less(a, b); });
-  const int row = int(at - m_rows.begin());
-  beginInsertRows({}, row, row);
-  m_rows.insert(m_rows.begin() + row, &line);
-  endInsertRows();
+  if (alone) EndUpdate();
 }
 
 void TColModel::LineDeleting(TColLine& line) {
-  if (Updating()) {
-    m_structureChanged = true;
-    return;
+  const bool alone = !Updating();
+  if (alone) BeginUpdate();
+  if (m_comingSet.erase(&line) > 0) {
+    std::erase(m_coming, &line);  // it never became a row
+  } else if (!m_tooMany) {
+    m_gone.insert(&line);
+    m_tooMany = m_coming.size() + m_gone.size() > kMostRowChanges;
   }
-  const int row = RowOf(&line);
-  if (row < 0) return;
-  beginRemoveRows({}, row, row);
-  m_rows.erase(m_rows.begin() + row);
-  endRemoveRows();
+  if (alone) EndUpdate();
 }
 
 void TColModel::LineChanged(TColLine& line) {
-  if (Updating()) return;  // the end of the update re-sorts
-  const int row = RowOf(&line);
-  if (row < 0) return;
-  Q_EMIT dataChanged(index(row, 0), index(row, colCount - 1));
-  sort(m_sortColumn, m_sortOrder);
+  const bool alone = !Updating();
+  if (alone) BeginUpdate();
+  if (m_tooMany || m_allChanged || m_comingSet.count(&line)) {
+    // Nothing to keep: the end rebuilds, re-sorts everything, or places the new line.
+  } else if (m_changed.size() >= kMostRowChanges) {
+    m_allChanged = true;
+    m_changed.clear();
+    m_changedSet.clear();
+  } else if (m_changedSet.insert(&line).second) {
+    m_changed.push_back(&line);
+  }
+  if (alone) EndUpdate();
+}
+
+// The rows of the lines that went, bottom up, each run of neighbours as one removal.
+void TColModel::RemoveGone() {
+  if (m_gone.empty()) return;
+  std::vector<int> rows;
+  rows.reserve(m_gone.size());
+  if (m_gone.size() == 1) {
+    if (const int row = RowOf(*m_gone.begin()); row >= 0) rows.push_back(row);
+  } else {
+    for (int r = 0; r < int(m_rows.size()); ++r)
+      if (m_gone.count(m_rows[size_t(r)])) rows.push_back(r);
+  }
+  for (int i = int(rows.size()) - 1; i >= 0;) {
+    int j = i;
+    while (j > 0 && rows[size_t(j - 1)] == rows[size_t(j)] - 1) --j;
+    const int first = rows[size_t(j)], last = rows[size_t(i)];
+    beginRemoveRows({}, first, last);
+    m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+    endRemoveRows();
+    i = j - 1;
+  }
+  for (const TColLine* line : m_gone) m_changedSet.erase(line);
+}
+
+// Changed rows are repainted, then take their places in the sort: one by a move, more by
+// merging them into the rest, very many by sorting again.
+void TColModel::PlaceChanged() {
+  if (m_allChanged) {
+    if (!m_rows.empty()) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, colCount - 1));
+    return ReorderRows([this] { SortRows(); });
+  }
+  std::erase_if(m_changed, [this](const TColLine* line) { return !m_changedSet.count(line); });
+  if (m_changed.empty()) return;
+  if (m_changed.size() == 1) {
+    const int row = RowOf(m_changed.front());
+    if (row < 0) return;
+    Q_EMIT dataChanged(index(row, 0), index(row, colCount - 1));
+    return MoveToPlace(row);
+  }
+  int first = rowCount(), last = -1;
+  for (int r = 0; r < rowCount(); ++r)
+    if (m_changedSet.count(m_rows[size_t(r)])) {
+      first = std::min(first, r);
+      last = r;
+    }
+  if (last < 0) return;
+  Q_EMIT dataChanged(index(first, 0), index(last, colCount - 1));
+  ReorderRows([this] { MergeChanged(); });
+}
+
+// The changed lines leave the rows, sorted among themselves, and are merged back in.
+void TColModel::MergeChanged() {
+  const auto less = [this](const TColLine* a, const TColLine* b) { return Less(a, b); };
+  std::vector<TColLine*> changed;
+  std::erase_if(m_rows, [&](TColLine* line) {
+    if (!m_changedSet.count(line)) return false;
+    changed.push_back(line);
+    return true;
+  });
+  std::stable_sort(changed.begin(), changed.end(), less);
+  std::vector<TColLine*> merged;
+  merged.reserve(m_rows.size() + changed.size());
+  std::merge(m_rows.begin(), m_rows.end(), changed.begin(), changed.end(), std::back_inserter(merged), less);
+  m_rows = std::move(merged);
+}
+
+// Moves the row whose line changed to where the sort puts it; the rows around it are in order.
+void TColModel::MoveToPlace(int row) {
+  TColLine* line = m_rows[size_t(row)];
+  const auto less = [this](const TColLine* a, const TColLine* b) { return Less(a, b); };
+  int target = row;  // the row it goes before, in the rows as they are now
+  if (row > 0 && Less(line, m_rows[size_t(row - 1)]))
+    target = int(std::upper_bound(m_rows.begin(), m_rows.begin() + row, line, less) - m_rows.begin());
+  else if (row + 1 < int(m_rows.size()) && Less(m_rows[size_t(row + 1)], line))
+    target = int(std::upper_bound(m_rows.begin() + row + 1, m_rows.end(), line, less) - m_rows.begin());
+  if (target == row || target == row + 1) return;
+  beginMoveRows({}, row, row, {}, target);
+  if (target < row) std::rotate(m_rows.begin() + target, m_rows.begin() + row, m_rows.begin() + row + 1);
+  else std::rotate(m_rows.begin() + row, m_rows.begin() + row + 1, m_rows.begin() + target);
+  endMoveRows();
+}
+
+// The lines that came in, each at its place in the sort; lines that go to one place come as
+// one insertion.
+void TColModel::InsertComing() {
+  if (m_coming.empty()) return;
+  const auto less = [this](const TColLine* a, const TColLine* b) { return Less(a, b); };
+  std::stable_sort(m_coming.begin(), m_coming.end(), less);
+  for (size_t i = 0; i < m_coming.size();) {
+    const int row = int(std::upper_bound(m_rows.begin(), m_rows.end(), m_coming[i], less) - m_rows.begin());
+    // The following ones that sort before the row after this place come with it.
+    size_t j = i + 1;
+    while (j < m_coming.size() && (row == int(m_rows.size()) || Less(m_coming[j], m_rows[size_t(row)]))) ++j;
+    beginInsertRows({}, row, row + int(j - i) - 1);
+    m_rows.insert(m_rows.begin() + row, m_coming.begin() + long(i), m_coming.begin() + long(j));
+    endInsertRows();
+    i = j;
+  }
 }
 
 void TColModel::Retranslate() {

@@ -1,5 +1,7 @@
 // TColModel: the rows of a collection editor, a view over the TColFile in the order of the
-// current sort. It keeps one pointer per line and never copies the lines.
+// current sort. It keeps one pointer per line and never copies the lines. It tells the view
+// exactly which rows went, came, changed or moved, so that the selection, the focus and the
+// scroll position survive an edit; only a change of very many rows resets it.
 #pragma once
 
 #include "documents/ColFiles.h"
@@ -8,6 +10,7 @@
 
 #include <QAbstractTableModel>
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 namespace gs {
@@ -18,6 +21,9 @@ public:
   enum TColumn { colLine, colRating, colGroup, colChecked, colLength, colChanged, colCount };
   // The role that carries the line's hint text (empty without a hint).
   static constexpr int HintRole = Qt::UserRole + 1;
+  // More lines than this coming or going in one update reset the model: telling the view of
+  // each would cost more than laying it out anew.
+  static constexpr std::size_t kMostRowChanges = 2000;
 
   explicit TColModel(TColFile& file, QObject* parent = nullptr);
 
@@ -35,7 +41,7 @@ public:
   Qt::SortOrder SortOrder() const { return m_sortOrder; }
   bool Updating() const { return m_depth > 0; }
 
-  // Between the two the rows are not kept in step; the end rebuilds and re-sorts them.
+  // Between the two the file's notifications are gathered; the end brings the rows in step.
   void BeginUpdate();
   void EndUpdate();
   // The file's notifications, forwarded by the editor.
@@ -51,13 +57,26 @@ public:
 private:
   bool Less(const TColLine* a, const TColLine* b) const;
   void SortRows();
+  void Rebuild();
+  void RemoveGone();
+  void PlaceChanged();
+  void MergeChanged();
+  void MoveToPlace(int row);
+  void ReorderRows(const std::function<void()>& reorder);
+  void InsertComing();
 
   TColFile& m_file;
   std::vector<TColLine*> m_rows;
+  // Gathered during an update: lines that came in (not yet rows), rows whose lines went, rows
+  // whose lines changed.
+  std::vector<TColLine*> m_coming;
+  std::unordered_set<const TColLine*> m_comingSet, m_gone, m_changedSet;
+  std::vector<TColLine*> m_changed;
   int m_sortColumn = colLine;
   Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
   int m_depth = 0;
-  bool m_structureChanged = false;
+  bool m_tooMany = false;     // the end rebuilds the rows
+  bool m_allChanged = false;  // the end sorts all rows again
 };
 
 // The hint as a tooltip: word-wrapped at 45 characters.

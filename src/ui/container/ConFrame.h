@@ -1,28 +1,16 @@
 // TConDoc: the frame that edits one container: the document's toolbar, the tree of folders
-// and file entries, in-place renaming, the document menu and its commands. A blocked
-// container is a read-only catalogue.
+// and file entries, in-place renaming, the popup menus and the commands of the container
+// editor. A blocked container is a read-only catalogue.
 #pragma once
 
 #include "shell/ConDocument.h"
 #include "ui/main/DocFrame.h"
 
-#include <QTreeView>
-#include <unordered_set>
-
 class QMenu;
-class QToolBar;
 
 namespace gs {
 
-class TCommands;
 class TConModel;
-
-// The tree of items; it tells whether a name is being edited.
-class TConTreeView : public QTreeView {
-public:
-  using QTreeView::QTreeView;
-  bool Editing() const { return state() == EditingState; }
-};
 
 class TConDoc : public TDocFrame, public TConView {
   Q_OBJECT
@@ -32,32 +20,28 @@ public:
 
   TConDocument& Document() { return m_document; }
   TConModel& Model() { return *m_model; }
-  TConTreeView& Tree() { return *m_tree; }
-  TCommands& Commands() { return *m_commands; }
-  QMenu* DocumentMenu() const override { return m_menu; }
-  QAbstractItemView& ItemView() override;
   // The selected items in display order; the focused one.
   TItemList SelectedItems() const;
   TItem* FocusedItem() const;
   // Double click and Enter on a file: a dictionary becomes the master dictionary, a text the
   // list file, anything else opens.
   void Activate(TItem& item);
+  static void BuildDocumentMenu(TCommands& commands, QMenu* menu);
 
   // TConView
   void BeginViewUpdate() override;
   void EndViewUpdate() override;
   void UpdateView() override;
+  void HistoryChanged() override { UpdateCommands(); }
+  void FinishEditing() override { TDocFrame::FinishEditing(); }
+  void ItemInserting(TItem& parent, int index) override;
   void ItemInserted(TItem& item) override;
   void ItemDeleting(TItem& item) override;
+  void ItemDeleted(TItem& parent, int index) override;
   void ItemChanged(TItem& item) override;
-  void ClearSelection() override;
-
-  // TEditTarget
-  bool CanRun(TEditCommand command) const override;
-  void Run(TEditCommand command) override;
+  void ClearSelection() override { NoteSelectionCleared(); }
 
   void Translate() override;
-  void SaveColumns() const override {}
 
   // The file dialogs of Insert and Pack go through FileDialogs(); Pack asks to save first.
   void InsertFiles(bool asChildren);
@@ -65,37 +49,28 @@ public:
   void OpenFile(const TItem& item);
 
 protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  QModelIndex IndexOfObject(const void* object) const override;
+  void EnterPressed(bool shift) override;
 
 private:
-  void BuildCommands();
-  void BuildMenus();
+  void BindCommands();
+  void BindItemCommands();
+  void BindEditCommands();
+  void BuildPopups();
   void EditItemWindow();
-  void EditHint();
   void EditProperties();
-  void SelectItems(const TItemList& items);
   void RevealMarked();
   bool IsMaster(const TItem& item) const;
   bool IsListFile(const TItem& item) const;
 
   TConDocument& m_document;
   TShell& m_shell;
-  TUiContext m_context;
   TConModel* m_model;
-  TConTreeView* m_tree;
-  QToolBar* m_toolbar;
-  QMenu* m_menu = nullptr;
   QMenu* m_popup = nullptr;
   QMenu* m_shortPopup = nullptr;
-  std::unique_ptr<TCommands> m_commands;
-  // Kept across a view update.
-  std::unordered_set<const TItem*> m_expanded, m_gone;
-  TItemList m_keptSelection, m_inserted;
-  const TItem* m_keptFocus = nullptr;
   mutable TItemList m_selection;  // SelectedItems, until the selection or the rows change
   mutable bool m_selectionValid = false;
-  int m_updateDepth = 0;
-  bool m_selectionCleared = false;
+  bool m_shownBlocked = false;
 };
 
 } // namespace gs

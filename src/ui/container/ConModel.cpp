@@ -111,9 +111,18 @@ void TConModel::RegisterPending() {
   m_library->BeginUpdate(0);
   for (auto it = pending.begin(); it != pending.end(); ++it) m_library->RegisterFile(it.key(), it.value());
   m_library->EndUpdate();
-  beginResetModel();
+  // What the library now knows shows in place: the tree stays as it is.
   m_entries.clear();
-  endResetModel();
+  RefreshRows(m_document.Container().Root());
+}
+
+void TConModel::RefreshRows(const TItem& parent) {
+  const int rows = rowCount(IndexOf(&parent));
+  if (rows == 0) return;
+  const QModelIndex p = IndexOf(&parent);
+  Q_EMIT dataChanged(index(0, 0, p), index(rows - 1, 0, p));
+  for (int i = 0; i < parent.ChildCount(); ++i)
+    if (parent.Child(i).ChildCount() > 0 && Shown(parent.Child(i))) RefreshRows(parent.Child(i));
 }
 
 QString TConModel::DisplayText(const TItem& item) const {
@@ -176,11 +185,67 @@ Qt::ItemFlags TConModel::flags(const QModelIndex& index) const {
   return f;
 }
 
-void TConModel::BeginReset() {
+void TConModel::BeginUpdate() {
+  if (m_depth++ > 0 || !Blocked()) return;
+  m_resetting = true;
   beginResetModel();
 }
 
-void TConModel::EndReset() {
+void TConModel::EndUpdate() {
+  if (m_depth == 0 || --m_depth > 0) return;
+  if (std::exchange(m_resetting, false)) {
+    m_resetPending = false;
+    m_entries.clear();
+    endResetModel();
+  } else if (std::exchange(m_resetPending, false)) {
+    Reset();
+  }
+}
+
+void TConModel::ItemInserting(TItem& parent, int index) {
+  if (m_resetting) return;
+  if (Blocked()) {
+    m_single = true;
+    return beginResetModel();
+  }
+  beginInsertRows(IndexOf(&parent), index, index);
+}
+
+void TConModel::ItemInserted() {
+  if (m_resetting) return;
+  if (std::exchange(m_single, false)) return endResetModel();
+  endInsertRows();
+}
+
+void TConModel::ItemDeleting(TItem& item) {
+  if (m_resetting) return;
+  if (Blocked()) {
+    m_single = true;
+    return beginResetModel();
+  }
+  const int row = item.Index();
+  beginRemoveRows(IndexOf(item.ParentItem()), row, row);
+}
+
+void TConModel::ItemDeleted() {
+  if (m_resetting) return;
+  if (std::exchange(m_single, false)) return endResetModel();
+  endRemoveRows();
+}
+
+void TConModel::ItemChanged(TItem& item) {
+  if (m_resetting) return;
+  const QModelIndex index = IndexOf(&item);
+  if (index.isValid()) Q_EMIT dataChanged(index, index);
+}
+
+void TConModel::Reset() {
+  // Inside an update the rows are being told of one by one: the reset waits for its end.
+  if (m_depth > 0) {
+    m_resetPending = true;
+    return;
+  }
+  beginResetModel();
   m_entries.clear();
   endResetModel();
 }

@@ -1,6 +1,8 @@
 // TConModel: the container's tree of folders and file entries. File entries show the title
 // and icon the library knows for their file; a blocked container hides its hidden items. The
-// model is reset around every change of the document (the frame brackets them).
+// model tells the view of each row that comes, goes or changes, so that the expanded folders,
+// the selection and the scroll position survive an edit; a blocked container, whose rows skip
+// its hidden items, is reset around a change instead.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -33,8 +35,16 @@ public:
   // The row of every shown child of parent, in one pass.
   std::unordered_map<const TItem*, int> RowsOf(const TItem& parent) const;
   QModelIndex IndexOf(const TItem* item) const;
-  void BeginReset();
-  void EndReset();
+  // The document's notifications, forwarded by the frame.
+  void BeginUpdate();
+  void EndUpdate();
+  void ItemInserting(TItem& parent, int index);
+  void ItemInserted();
+  void ItemDeleting(TItem& item);
+  void ItemDeleted();
+  void ItemChanged(TItem& item);
+  // Everything shown again (the blocked state changed).
+  void Reset();
   // The text a node shows: its name, else the library's title of the file, else the file name.
   QString DisplayText(const TItem& item) const;
 
@@ -54,6 +64,8 @@ private:
   int RowOf(const TItem& item) const;
   const TEntry& EntryOf(const TItem& item) const;
   void RegisterPending();
+  // Each row's texts and images again, row by row.
+  void RefreshRows(const TItem& parent);
 
   TConDocument& m_document;
   TLibrary* m_library;
@@ -62,6 +74,10 @@ private:
   // Files met for the first time: entered in the library once painting is over.
   mutable QHash<QString, bool> m_pending;  // file -> visible entry
   mutable bool m_registerQueued = false;
+  int m_depth = 0;
+  bool m_resetting = false;  // a blocked container's update
+  bool m_single = false;     // a blocked container's change outside an update
+  bool m_resetPending = false;
 };
 
 } // namespace gs

@@ -36,7 +36,7 @@ TItemDialog::TItemDialog(QWidget* parent, const TItem& item, const QString& brow
     browse->setToolTip(QStringLiteral("Browse"));
     connect(browse, &QToolButton::clicked, this, [this, browseFolder] {
       const QString start = QFileInfo(m_fileEdit->text()).isFile() ? m_fileEdit->text() : browseFolder;
-      const QStringList files = FileDialogs().OpenFiles(this, QString(), start, BuildFileFilter({}, true, true), false);
+      const QStringList files = FileDialogs().OpenFiles(this, QString(), start, NameFilters(BuildFileFilter({}, true, true)), false);
       if (!files.isEmpty()) m_fileEdit->setText(files.front());
     });
     auto* row = new QHBoxLayout;

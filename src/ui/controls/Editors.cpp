@@ -1,5 +1,6 @@
 #include "ui/controls/Editors.h"
 
+#include "formats/LangFrm.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "ui/controls/CtrlsEx.h"
@@ -141,7 +142,9 @@ void TEditor::Browse() {
     chosen = FileDialogs().Folder(this, QString(), current.isEmpty() ? m_baseFolder : current);
   } else {
     const QString start = QFileInfo(current).isFile() ? current : m_baseFolder;
-    const QStringList files = FileDialogs().OpenFiles(this, QString(), start, m_options.DialogFilter(), false);
+    // The options' own filter, and any file besides.
+    const QString all = LangString(TLangSection::Strings, 210) + QStringLiteral("|*.*|");
+    const QStringList files = FileDialogs().OpenFiles(this, QString(), start, NameFilters(m_options.DialogFilter() + u'|' + all), false);
     if (!files.isEmpty()) chosen = files.front();
   }
   // Values hold paths in their stored form: relative to the base folder, "\" separators.

@@ -61,6 +61,7 @@ void TTitle::resizeEvent(QResizeEvent* event) {
 }
 
 void TTitle::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && OnDoubleClickFirst && OnDoubleClickFirst()) return event->accept();
   if (event->button() == Qt::LeftButton && OnDoubleClick) {
     OnDoubleClick();
     return event->accept();

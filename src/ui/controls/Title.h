@@ -25,6 +25,8 @@ public:
   QToolButton* AddButton(const QString& objectName, const QIcon& icon, const QString& hint);
 
   std::function<void()> OnDoubleClick;
+  // Asked first: true when it took the double click (a floating panel docks again).
+  std::function<bool()> OnDoubleClickFirst;
   std::function<void()> OnIconClick;
   std::function<void(const QPoint& global)> OnMenu;
 

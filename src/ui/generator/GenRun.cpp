@@ -59,6 +59,14 @@ void TGenRun::Terminate() {
   if (m_thread) m_thread->Terminate();
 }
 
+void TGenRun::Pause() {
+  if (m_thread) m_thread->Pause();
+}
+
+void TGenRun::Resume() {
+  if (m_thread) m_thread->Resume();
+}
+
 void TGenRun::Finished() {
   m_timer.stop();
   m_thread.reset();

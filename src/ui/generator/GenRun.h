@@ -32,6 +32,9 @@ public:
   // empties the session first.
   bool Start(bool append);
   void Terminate();
+  // The run waits at its next line while paused (the time counts as downtime).
+  void Pause();
+  void Resume();
 
   std::function<void()> OnRefresh;   // while a run is under way
   std::function<void()> OnFinished;  // after it ended (the session holds everything)

@@ -1,5 +1,7 @@
 #include "ui/generator/ParamList.h"
 
+#include "ui/controls/Clipboard.h"
+
 #include "engine/Generator.h"
 #include "platform/Paths.h"
 #include "shell/DicIniFile.h"
@@ -108,6 +110,7 @@ TParamList::TParamList(TShell& shell, TParamModel& model, QWidget* parent)
   };
   connect(&model, &QAbstractItemModel::modelReset, this, [this] { FitNames(); });
   connect(header(), &QHeaderView::sectionResized, this, [this] { viewport()->update(); });
+  BindCommands();
 }
 
 void TParamList::FitNames() {
@@ -153,44 +156,27 @@ void TParamList::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter: return edit(m_model.index(row, TParamModel::colValue));
     case Qt::Key_Right: m_model.Step(row, 1); return;
     case Qt::Key_Left: m_model.Step(row, -1); return;
-    case Qt::Key_Delete: return Run(TEditCommand::Delete);
+    case Qt::Key_Delete: m_commands.Run("EditDelete"); return;
     default: break;
     }
   }
   QTreeView::keyPressEvent(event);
 }
 
-bool TParamList::CanRun(TEditCommand command) const {
-  if (Editing()) return false;
-  const int row = FocusedRow();
-  switch (command) {
-  case TEditCommand::Undo: return m_shell.DicIniFile().CanUndo();
-  case TEditCommand::Edit:
-  case TEditCommand::Copy:
-  case TEditCommand::Paste: return row >= 0;
-  case TEditCommand::Cut:
-  case TEditCommand::Delete: return row >= 0 && m_model.CanClear(row);
-  default: return false;
-  }
-}
-
-void TParamList::Run(TEditCommand command) {
-  if (!CanRun(command)) return;
-  const int row = FocusedRow();
-  switch (command) {
-  case TEditCommand::Undo:
-    m_shell.DicIniFile().UndoLast();
-    break;
-  case TEditCommand::Edit: edit(m_model.index(row, TParamModel::colValue)); break;
-  case TEditCommand::Copy: QApplication::clipboard()->setText(m_model.Value(row)); break;
-  case TEditCommand::Cut:
-    QApplication::clipboard()->setText(m_model.Value(row));
-    m_model.ClearValue(row);
-    break;
-  case TEditCommand::Paste: m_model.Write(row, QApplication::clipboard()->text()); break;
-  case TEditCommand::Delete: m_model.ClearValue(row); break;
-  default: break;
-  }
+void TParamList::BindCommands() {
+  m_commands.Attach(this);
+  const auto row = [this] { return Editing() ? -1 : FocusedRow(); };
+  const auto clearable = [this, row] { return row() >= 0 && m_model.CanClear(row()); };
+  m_commands.Bind("EditUndo", [this] { m_shell.DicIniFile().UndoLast(); },
+                  [this] { return !Editing() && m_shell.DicIniFile().CanUndo(); });
+  m_commands.Bind("EditEdit", [this, row] { edit(m_model.index(row(), TParamModel::colValue)); }, [row] { return row() >= 0; });
+  m_commands.Bind("EditCopy", [this, row] { SetClipboardText(m_model.Value(row())); }, [row] { return row() >= 0; });
+  m_commands.Bind("EditCut", [this, row] {
+    SetClipboardText(m_model.Value(row()));
+    m_model.ClearValue(row());
+  }, clearable);
+  m_commands.Bind("EditPaste", [this, row] { m_model.Write(row(), QApplication::clipboard()->text()); }, [row] { return row() >= 0; });
+  m_commands.Bind("EditDelete", [this, row] { m_model.ClearValue(row()); }, clearable);
 }
 
 } // namespace gs

@@ -4,7 +4,7 @@
 // act on the focused row while no editor is open.
 #pragma once
 
-#include "ui/main/EditTarget.h"
+#include "ui/main/CommandContext.h"
 
 #include <QStyledItemDelegate>
 #include <QTreeView>
@@ -35,7 +35,7 @@ private:
   TParamModel& m_model;
 };
 
-class TParamList : public QTreeView, public TEditTarget {
+class TParamList : public QTreeView {
   Q_OBJECT
 public:
   TParamList(TShell& shell, TParamModel& model, QWidget* parent);
@@ -50,16 +50,19 @@ public:
   // The name column as wide as the widest caption.
   void FitNames();
 
-  bool CanRun(TEditCommand command) const override;
-  void Run(TEditCommand command) override;
+  // The edit commands on the focused row (while no editor is open).
+  TCommandContext& Context() { return m_commands; }
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+  void BindCommands();
+
   TShell& m_shell;
   TParamModel& m_model;
+  TCommandContext m_commands;
 };
 
 } // namespace gs

@@ -1,5 +1,7 @@
 #include "ui/generator/ParseList.h"
 
+#include "ui/controls/Clipboard.h"
+
 #include "ui/generator/ParseModel.h"
 
 #include <QApplication>
@@ -36,6 +38,11 @@ TParseList::TParseList(TParseModel& model, QWidget* parent) : QTreeView(parent),
   for (int column = pcSize; column < pcColumnCount; ++column) header()->resizeSection(column, figure);
   header()->setMinimumSectionSize(24);
   connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { SortBy(column); });
+  m_commands.Attach(this);
+  const auto selected = [this] { return selectionModel()->hasSelection(); };
+  m_commands.Bind("EditCopy", [this] { SetClipboardText(RowsText()); }, selected);
+  m_commands.Bind("EditCopyAsLine", [this] { SetClipboardText(ValuesLine()); }, selected);
+  m_commands.Bind("EditSelectAll", [this] { selectAll(); }, [this] { return m_model.rowCount() > 0; });
 }
 
 void TParseList::SortBy(int column) {
@@ -74,19 +81,6 @@ QString TParseList::ValuesLine() const {
   return line;
 }
 
-bool TParseList::CanRun(TEditCommand command) const {
-  switch (command) {
-  case TEditCommand::Copy:
-  case TEditCommand::CopyAsLine: return selectionModel()->hasSelection();
-  case TEditCommand::SelectAll: return m_model.rowCount() > 0;
-  default: return false;
-  }
-}
 
-void TParseList::Run(TEditCommand command) {
-  if (command == TEditCommand::Copy) QApplication::clipboard()->setText(RowsText());
-  else if (command == TEditCommand::CopyAsLine) QApplication::clipboard()->setText(ValuesLine());
-  else if (command == TEditCommand::SelectAll) selectAll();
-}
 
 } // namespace gs

@@ -2,7 +2,7 @@
 // column and flips the direction; Copy gives the rows as text, Copy as Line the values alone.
 #pragma once
 
-#include "ui/main/EditTarget.h"
+#include "ui/main/CommandContext.h"
 
 #include <QModelIndexList>
 #include <QTreeView>
@@ -11,7 +11,7 @@ namespace gs {
 
 class TParseModel;
 
-class TParseList : public QTreeView, public TEditTarget {
+class TParseList : public QTreeView {
   Q_OBJECT
 public:
   TParseList(TParseModel& model, QWidget* parent);
@@ -26,11 +26,12 @@ public:
   // Sorts by column as a header click does: that column, the direction flipped.
   void SortBy(int column);
 
-  bool CanRun(TEditCommand command) const override;
-  void Run(TEditCommand command) override;
+  // Copy, Copy as Line and Select All; the other edit commands stop here.
+  TCommandContext& Context() { return m_commands; }
 
 private:
   TParseModel& m_model;
+  TCommandContext m_commands;
 };
 
 } // namespace gs

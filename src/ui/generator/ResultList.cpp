@@ -1,5 +1,7 @@
 #include "ui/generator/ResultList.h"
 
+#include "ui/controls/Clipboard.h"
+
 #include "ui/generator/ResultModel.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@ TResultList::TResultList(TResultModel& model, QWidget* parent) : QTreeView(paren
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setAlternatingRowColors(true);
   connect(this, &QTreeView::doubleClicked, this, [this] { if (OnSend) OnSend(); });
+  BindCommands();
 }
 
 std::vector<int> TResultList::SelectedRows() const {
@@ -33,17 +36,12 @@ std::vector<int> TResultList::SelectedRows() const {
   return rows;
 }
 
-bool TResultList::CanRun(TEditCommand command) const {
-  switch (command) {
-  case TEditCommand::Copy: return selectionModel()->hasSelection();
-  case TEditCommand::SelectAll: return m_model.rowCount() > 0;
-  default: return false;
-  }
-}
-
-void TResultList::Run(TEditCommand command) {
-  if (command == TEditCommand::Copy) QApplication::clipboard()->setText(m_model.Copy(SelectedRows()));
-  else if (command == TEditCommand::SelectAll) selectAll();
+void TResultList::BindCommands() {
+  m_commands.Attach(this);
+  const auto selected = [this] { return selectionModel()->hasSelection(); };
+  m_commands.Bind("EditCopy", [this] { SetClipboardText(m_model.Copy(SelectedRows())); }, selected);
+  m_commands.Bind("EditSelectAll", [this] { selectAll(); }, [this] { return m_model.rowCount() > 0; });
+  m_commands.Bind("SessionSend", [this] { if (OnSend) OnSend(); }, selected);
 }
 
 void TResultList::ShowProgress(int percent, const QString& status) {

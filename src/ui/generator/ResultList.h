@@ -2,7 +2,7 @@
 // command) and sends the selected lines to a collection with Enter or a double click.
 #pragma once
 
-#include "ui/main/EditTarget.h"
+#include "ui/main/CommandContext.h"
 
 #include <QTreeView>
 #include <functional>
@@ -12,7 +12,7 @@ namespace gs {
 
 class TResultModel;
 
-class TResultList : public QTreeView, public TEditTarget {
+class TResultList : public QTreeView {
   Q_OBJECT
 public:
   TResultList(TResultModel& model, QWidget* parent);
@@ -21,8 +21,8 @@ public:
   // The selected rows, in display order.
   std::vector<int> SelectedRows() const;
 
-  bool CanRun(TEditCommand command) const override;
-  void Run(TEditCommand command) override;
+  // Copy, Select All and Add to Collection; the other edit commands stop here.
+  TCommandContext& Context() { return m_commands; }
 
   // The progress display stands in for the rows during a long run: the status above a bar,
   // the percentage below it. The rows coming meanwhile reach the view when it goes.
@@ -37,9 +37,11 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  void BindCommands();
   void PaintProgress();
 
   TResultModel& m_model;
+  TCommandContext m_commands;
   int m_progress = -1;  // percent; -1 while the rows are shown
   QString m_status;
 };

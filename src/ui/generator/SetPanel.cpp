@@ -11,7 +11,10 @@
 #include "shell/Library.h"
 #include "shell/Recent.h"
 #include "ui/collection/ColModel.h"
-#include "ui/main/CommandTable.h"
+#include "formats/FileMessages.h"
+#include "platform/SaveFiles.h"
+#include "ui/controls/Clipboard.h"
+#include "ui/main/Commands.h"
 #include "ui/library/DescDialog.h"
 #include "ui/controls/FileDialogs.h"
 #include "ui/controls/IconList.h"
@@ -59,6 +62,16 @@ TSetPanel::TSetPanel(TShell& shell, TPanel& panel, std::function<bool()> running
   m_listView->setSelectionMode(QAbstractItemView::ExtendedSelection);
   m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   panel.AddPage(1232, u"No list file is loaded.", m_listView);
+  // The list page copies its lines; nothing else edits them.
+  m_listCommands.Attach(m_listView);
+  m_listCommands.Bind("EditCopy", [this] {
+    QStringList lines;
+    QModelIndexList rows = m_listView->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    for (const QModelIndex& row : rows) lines << row.data().toString();
+    SetClipboardText(lines.join(u'\n') + u'\n');
+  }, [this] { return m_listView->selectionModel()->hasSelection(); });
+  m_listCommands.Bind("EditSelectAll", [this] { m_listView->selectAll(); }, [this] { return m_lines->rowCount() > 0; });
 
   TTitle& title = panel.Title();
   QToolButton* previous = title.AddButton(QStringLiteral("Previous"), QIcon::fromTheme(QStringLiteral("go-previous")), {});
@@ -161,7 +174,8 @@ void TSetPanel::BrowseDictionary() {
   TSettings& s = m_shell.Settings();
   const QString current = m_shell.Generator().DicFile();
   const QStringList files = FileDialogs().OpenFiles(m_window, QStringLiteral("Select Dictionary"),
-                                                    Folder(current, s.dicSelectDir), BuildFileFilter({ftDictionary}, false, true), false);
+                                                    Folder(current, s.dicSelectDir),
+                                                    NameFilters(BuildFileFilter({ftDictionary}, false, true)), false);
   if (files.isEmpty()) return;
   s.dicSelectDir = QFileInfo(files.front()).absolutePath();
   SelectDictionary(files.front());
@@ -171,7 +185,7 @@ void TSetPanel::BrowseList() {
   TSettings& s = m_shell.Settings();
   const QString current = m_shell.AppIniFile().ListFile();
   const QStringList files = FileDialogs().OpenFiles(m_window, QStringLiteral("Select List"), Folder(current, s.listSelectDir),
-                                                    BuildFileFilter({ftText}, false, true), false);
+                                                    NameFilters(BuildFileFilter({ftText}, false, true)), false);
   if (files.isEmpty()) return;
   s.listSelectDir = QFileInfo(files.front()).absolutePath();
   m_shell.Recent().Add(kListRecent, files.front());
@@ -181,16 +195,14 @@ void TSetPanel::BrowseList() {
 void TSetPanel::NewList() {
   TSettings& s = m_shell.Settings();
   // The save dialog asks before an existing file is replaced.
-  const QString file = FileDialogs().SaveFile(m_window, QString(), s.listSelectDir, BuildFileFilter({ftText}, false, true),
+  const QString start = SaveDialogStart(s.listSelectDir, QStringLiteral("List"), QStringLiteral(".txt"));
+  const QString file = FileDialogs().SaveFile(m_window, QString(), start, NameFilters(BuildFileFilter({ftText}, false, true)),
                                               QStringLiteral("txt"));
   if (file.isEmpty()) return;
-  QFile out(file);
-  // An empty file: UTF-8 needs no byte-order mark.
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    ShowLangMessage(msgFileWriteLocked, {ExtractFileName(file)});
-    return;
-  }
-  out.close();
+  // A new list begins with the UTF-16 byte-order mark, so that the editor it opens in keeps
+  // any script the user types.
+  QString reason;
+  if (!SaveBytes(file, QByteArray("\xFF\xFE", 2), &reason)) return ShowWriteFailure(file, reason);
   s.listSelectDir = QFileInfo(file).absolutePath();
   m_shell.Recent().Add(kListRecent, file);
   SelectList(file);
@@ -248,8 +260,9 @@ void TSetPanel::SetMenus(QMenu* selectDictionary, QMenu* dictionary, QMenu* sele
   }
 }
 
-void TSetPanel::Bind(TCommands& c) {
-  m_commands = &c;
+void TSetPanel::Bind(TCommands& commands) {
+  m_commands = &commands;
+  TCommandContext& c = commands.Global();
   const auto idle = [this] { return !m_running(); };
   const auto master = [this] { return !m_shell.Generator().DicFile().isEmpty(); };
   const auto listSet = [this] { return !m_shell.AppIniFile().ListFile().isEmpty(); };

@@ -4,6 +4,8 @@
 // open, describe and reset the master dictionary and the list file.
 #pragma once
 
+#include "ui/main/CommandContext.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -70,6 +72,7 @@ private:
   QMenu* m_dicMenu = nullptr;
   QMenu* m_listMenu = nullptr;
   QMenu* m_panelMenu = nullptr;
+  TCommandContext m_listCommands;
   bool m_masterPending = false;
 };
 

@@ -20,6 +20,7 @@ TSummaryList::TSummaryList(TSummaryModel& model, QWidget* parent) : QTreeView(pa
   const int figure = fontMetrics().horizontalAdvance(QStringLiteral("00:00:00:000")) + 8;
   for (int column = 1; column < model.columnCount(); ++column) header()->resizeSection(column, figure);
   expandAll();
+  m_commands.Attach(this);
   connect(this, &QTreeView::expanded, this, [&model](const QModelIndex& index) { model.SetExpanded(index.row(), true); });
   connect(this, &QTreeView::collapsed, this, [&model](const QModelIndex& index) { model.SetExpanded(index.row(), false); });
 }

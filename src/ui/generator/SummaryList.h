@@ -2,6 +2,8 @@
 // the first column stays first.
 #pragma once
 
+#include "ui/main/CommandContext.h"
+
 #include <QTreeView>
 
 namespace gs {
@@ -12,6 +14,9 @@ class TSummaryList : public QTreeView {
   Q_OBJECT
 public:
   TSummaryList(TSummaryModel& model, QWidget* parent);
+
+private:
+  TCommandContext m_commands;  // binds nothing: the edit commands stop here
 };
 
 } // namespace gs

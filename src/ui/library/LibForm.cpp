@@ -5,7 +5,7 @@
 #include "formats/LangFrm.h"
 #include "platform/Paths.h"
 #include "shell/Shell.h"
-#include "ui/main/CommandTable.h"
+#include "ui/main/Commands.h"
 #include "ui/library/DescDialog.h"
 #include "ui/controls/FileDialogs.h"
 #include "ui/library/InfoPane.h"
@@ -25,18 +25,8 @@
 namespace gs {
 namespace {
 
-// Ids 2300 to 2320: the library pane (2300 the tab, 2301 to 2304 the columns).
-const TCommandDef kLibCommands[] = {
-    {"FileOpen", 2305, u"&Open", u"Open the file as a document", "", "document-open", false},
-    {"FileAssign", 2306, u"&Select Dictionary", u"Make the dictionary the master dictionary of generator", "", "", false},
-    {"FileHide", 2307, u"&Remove", u"Remove the file from the library (the file stays on disc)", "Del", "list-remove", false},
-    {"FileDescription", 2308, u"&File Description...", u"Show the description of the file", "", "documentinfo", false},
-    {"FileLocate", 2309, u"&Locate on Disc", u"Show the file in the file manager", "", "folder-open", false},
-    {"FileRecycle", 2310, u"&Remove from Disc", u"Move the file to the trash", "Shift+Del", "edit-delete", false},
-    {"LibraryRegister", 2311, u"&Add...", u"Add files to the library", "Ins", "list-add", false},
-    {"LibraryUpdate", 2312, u"&Update", u"Read the files' descriptions again and drop the missing files", "F5", "view-refresh", false},
-};
-
+// Ids 2300 to 2320: the library pane (2300 the tab, 2301 to 2304 the columns, 2305 to 2312 the
+// commands of the command table).
 const TColumnLayoutDef kLibLayout = {QStringLiteral("Library"), {{300, true}, {150, true}, {120, true}, {120, true}}};
 
 // Group rows are shaded when there are no grid lines, so that the groups stand apart.
@@ -132,7 +122,7 @@ void TLibForm::BuildList() {
   connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     const QModelIndex index = m_list->indexAt(at);
     if (index.isValid()) m_list->setCurrentIndex(index);
-    m_commands->Update();
+    if (m_context.commands) m_context.commands->Update();
     m_popup->exec(m_list->viewport()->mapToGlobal(at));
   });
   connect(m_model, &TLibModel::EntryShown, this, [this](const QModelIndex& index) { ShowEntry(index); });
@@ -149,40 +139,40 @@ void TLibForm::BuildList() {
   connect(m_list, &QTreeView::expanded, this, [this](const QModelIndex& index) {
     if (!index.parent().isValid() && index.row() < TLibModel::grCount) m_collapsed[size_t(index.row())] = false;
   });
-  connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { m_commands->Update(); });
+  connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    if (m_context.commands) m_context.commands->Update();
+  });
 }
 
 void TLibForm::BuildCommands() {
-  m_commands = std::make_unique<TCommands>(this, kLibCommands, std::size(kLibCommands));
-  for (QAction* action : m_commands->Actions()) action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  TCommands& c = *m_commands;
+  m_commands.Attach(this);
+  if (m_context.commands) m_context.commands->AttachScope(this, csLibrary);
+  TCommandContext& c = m_commands;
   const auto focused = [this] { return FocusedItem() != nullptr; };
-  c.Bind("FileOpen", [this] { Open(); }, focused);
-  c.Bind("FileAssign", [this] { AssignMaster(); }, [this] {
+  c.Bind("LibOpen", [this] { Open(); }, focused);
+  c.Bind("LibAssign", [this] { AssignMaster(); }, [this] {
     const TLibItem* item = FocusedItem();
     return item && FileTypeOf(item->FileName) == ftDictionary && !IsMaster(*item);
   });
-  c.Bind("FileHide", [this] {
+  c.Bind("LibHide", [this] {
     if (TLibItem* item = FocusedItem()) m_shell.Library().HideFile(item->FileName);
   }, focused);
-  c.Bind("FileDescription", [this] { Describe(); }, focused);
+  c.Bind("LibDescription", [this] { Describe(); }, focused);
   // Locating needs a file to show: with none focused there is nothing to locate.
-  c.Bind("FileLocate", [this] {
+  c.Bind("LibLocate", [this] {
     if (const TLibItem* item = FocusedItem()) ShowInFileManager(item->FileName);
   }, focused);
-  c.Bind("FileRecycle", [this] { Recycle(); }, focused);
-  c.Bind("LibraryRegister", [this] { Register(); });
-  c.Bind("LibraryUpdate", [this] { m_shell.Library().RefreshAll(); });
+  c.Bind("LibRecycle", [this] { Recycle(); }, focused);
+  c.Bind("LibRegister", [this] { Register(); });
+  c.Bind("LibUpdate", [this] { m_shell.Library().RefreshAll(); });
 }
 
 void TLibForm::BuildPopup() {
-  TCommands& c = *m_commands;
   m_popup = new QMenu(this);
-  for (const char* name : {"FileOpen", "FileAssign", "-", "FileHide", "FileDescription", "-", "FileLocate", "FileRecycle",
-                           "-", "LibraryRegister", "LibraryUpdate"})
-    if (name[0] == '-') m_popup->addSeparator();
-    else m_popup->addAction(c[name]);
-  m_popup->setDefaultAction(c["FileOpen"]);
+  if (!m_context.commands) return;
+  m_context.commands->AddItems(m_popup, {"LibOpen", "LibAssign", "-", "LibHide", "LibDescription", "-", "LibLocate",
+                                         "LibRecycle", "-", "LibRegister", "LibUpdate"});
+  m_popup->setDefaultAction((*m_context.commands)["LibOpen"]);
 }
 
 TLibItem* TLibForm::FocusedItem() const {
@@ -216,7 +206,6 @@ void TLibForm::AssignMaster() {
   if (m_context.recent) m_context.recent->Add(QStringLiteral("LibFile"), file);
   m_shell.AssignMasterDictionary(file);
   UpdateMaster();
-  m_commands->Update();
 }
 
 void TLibForm::Describe() {
@@ -245,9 +234,9 @@ void TLibForm::Recycle() {
 
 void TLibForm::Register() {
   TSettings* s = m_context.settings;
-  const QString filter = BuildFileFilter({ftCollection, ftDictionary, ftContainer}, true, true);
+  const QStringList filters = NameFilters(BuildFileFilter({ftCollection, ftDictionary, ftContainer}, true, true));
   const QStringList files = FileDialogs().OpenFiles(this, LangCaption(2313, u"Add to Library"),
-                                                    s ? s->registerDir : QString(), filter, true);
+                                                    s ? s->registerDir : QString(), filters, true);
   if (files.isEmpty()) return;
   if (s) s->registerDir = QFileInfo(files.back()).absolutePath();
   for (const QString& file : files) m_shell.Library().ShowFile(QFileInfo(file).absoluteFilePath());
@@ -287,7 +276,6 @@ void TLibForm::UpdateView() {
 }
 
 void TLibForm::Translate() {
-  m_commands->Translate();
   m_model->Retranslate();
   UpdateEmptyText();
 }

@@ -4,6 +4,7 @@
 // manager, move its file to the trash, add files and refresh the library.
 #pragma once
 
+#include "ui/main/CommandContext.h"
 #include "ui/main/UiContext.h"
 
 #include <QWidget>
@@ -16,7 +17,6 @@ class QTreeView;
 
 namespace gs {
 
-class TCommands;
 class TLibItem;
 class TLibModel;
 class TShell;
@@ -29,7 +29,7 @@ public:
 
   TLibModel& Model() { return *m_model; }
   QTreeView& List() { return *m_list; }
-  TCommands& Commands() { return *m_commands; }
+  TCommandContext& Context() { return m_commands; }
   QMenu& Popup() { return *m_popup; }
   // The entry of the focused row; null for none or a group row.
   TLibItem* FocusedItem() const;
@@ -69,7 +69,7 @@ private:
   TLibModel* m_model = nullptr;
   QTreeView* m_list = nullptr;
   QMenu* m_popup = nullptr;
-  std::unique_ptr<TCommands> m_commands;
+  TCommandContext m_commands;
   bool m_noDocuments = true;
   std::array<bool, 3> m_collapsed{};  // by group
 };

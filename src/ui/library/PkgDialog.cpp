@@ -89,7 +89,7 @@ void TPkgDialog::Install() {
   TSettings* s = m_context.settings;
   const QString start = s && !s->installDir.isEmpty() ? s->installDir : m_shell.Folders().installersDir;
   const QStringList files = FileDialogs().OpenFiles(this, LangCaption(2407, u"Install"), start,
-                                                    BuildFileFilter({ftInstaller}, false, true), false);
+                                                    NameFilters(BuildFileFilter({ftInstaller}, false, true)), false);
   if (files.isEmpty()) return;
   if (s) s->installDir = QFileInfo(files.front()).absolutePath();
   InstallPackage(m_shell, files.front());

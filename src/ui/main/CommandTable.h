@@ -1,13 +1,24 @@
-// The main window's commands: one table gives each its language id, English caption and hint,
-// shortcut and icon; TCommands makes the QActions from it, binds handlers and enabling rules
-// and re-evaluates the rules on demand (Qt has no idle update).
+// Every command of the window, once: its name, language id, English caption and hint,
+// shortcut, icon, where its shortcut works and whether it is an edit command routed to the
+// focus. docs/language-ids.md lists the ids.
 #pragma once
 
-#include <QAction>
-#include <QHash>
-#include <functional>
+#include <QIcon>
+#include <QtGlobal>
+#include <cstddef>
 
 namespace gs {
+
+// Where a command's shortcut works: everywhere in the window, or only with the focus inside a
+// frame of one of the kinds named (a bit each).
+enum TCommandScope : quint8 {
+  csWindow = 0,
+  csCollection = 1,
+  csContainer = 2,
+  csDictionary = 4,
+  csLibrary = 8,
+  csDocuments = csCollection | csContainer | csDictionary,
+};
 
 struct TCommandDef {
   const char* name;
@@ -15,44 +26,19 @@ struct TCommandDef {
   const char16_t* caption;
   const char16_t* hint;
   const char* shortcut;  // portable text, empty for none
-  const char* icon;      // a freedesktop name or ":/images/..." ; empty for none
+  const char* icon;      // a freedesktop name or ":/images/..."; empty for none
   bool checkable;
+  quint8 scope;          // TCommandScope bits; csWindow for the window's own commands
+  bool routed;           // an edit command: it acts on whatever has the focus
 };
 
-extern const TCommandDef kMainCommands[];
-extern const std::size_t kMainCommandCount;
+extern const TCommandDef kCommandTable[];
+extern const std::size_t kCommandCount;
 
-class TCommands {
-public:
-  using THandler = std::function<void()>;
-  using TRule = std::function<bool()>;
+// The definition of a command; null for an unknown name.
+const TCommandDef* FindCommandDef(const char* name);
 
-  // Creates the actions of the table as children of owner, shortcuts working window-wide.
-  TCommands(QWidget* owner, const TCommandDef* table, std::size_t count);
-
-  QAction* operator[](const char* name) const;
-  // A command without a handler is disabled.
-  void Bind(const char* name, THandler handler, TRule enabled = {}, TRule checked = {});
-  void Unbind(const char* name);
-  // Re-evaluates every enabling and checking rule.
-  void Update();
-  // Captions and hints from the current language.
-  void Translate();
-  QList<QAction*> Actions() const { return m_order; }
-
-private:
-  struct TBinding {
-    THandler handler;
-    TRule enabled;
-    TRule checked;
-  };
-  QHash<QByteArray, QAction*> m_actions;
-  QHash<QAction*, TBinding> m_bindings;
-  QHash<QAction*, const TCommandDef*> m_defs;
-  QList<QAction*> m_order;
-};
-
-// The icon of a command: a theme icon with the project's images as the fallback.
+// The icon of a command: a theme icon, or one of the program's images.
 QIcon CommandIcon(const char* name);
 
 } // namespace gs

@@ -1,6 +1,7 @@
-// TMainForm: the program's main window. Two dockable panels, the document area with its tab
-// bar (the library tab first), menus, toolbar and status bar from one command table, the edit
-// commands routed to whatever has the focus, and the open documents carried over by "Docs.db".
+// TMainForm: the program's main window. Two dockable panels (settings and generator), the
+// document area with its tab bar (the library tab first), the menus and toolbar built from the
+// command registry, the open documents carried over by "Docs.db", and the files a second start
+// hands over.
 #pragma once
 
 #include "shell/Docs.h"
@@ -11,27 +12,24 @@
 #include <QStringList>
 #include <memory>
 
-class QLabel;
-class QMenu;
-class QProgressBar;
-class QStackedWidget;
 class QTabBar;
 class QToolBar;
 
 namespace gs {
 
-class TDocFrame;
 class TCommands;
-class TEditTarget;
+class TDocFrame;
+class TDocumentArea;
 class TLibForm;
+class TMainMenus;
 class TPanel;
-class TResultList;
 class TParseList;
-class TSummaryModel;
+class TResultList;
+class TRunControl;
 class TSetPanel;
-class TGenRun;
 class TShell;
-enum class TEditCommand;
+class TSummaryModel;
+class TGenRun;
 
 class TMainForm : public QMainWindow, public TLangForm {
   Q_OBJECT
@@ -41,31 +39,29 @@ public:
 
   TDocuments& Documents() { return m_documents; }
   TCommands& Commands() { return *m_commands; }
+  TMainMenus& Menus() { return *m_menus; }
   TPanel& SetPanel() { return *m_setPanel; }
   TPanel& GenPanel() { return *m_genPanel; }
-  QTabBar& Tabs() { return *m_tabs; }
-  QToolBar& ToolBar() { return *m_toolBar; }
-  TLibForm& LibraryPane() { return *m_libraryPane; }
-  TResultList& Results() { return *m_results; }
-  TParseList& Parse() { return *m_parse; }
-  TSummaryModel& Summary() { return *m_summary; }
+  QTabBar& Tabs();
+  QToolBar& ToolBar();
+  TLibForm& LibraryPane();
+  TResultList& Results();
+  TParseList& Parse();
+  TSummaryModel& Summary();
   TSetPanel& Settings() { return *m_setView; }
-  TGenRun& Run() { return *m_run; }
+  TGenRun& Run();
+  TDocumentArea& Area() { return *m_area; }
   // The frame that shows a document; null for none.
   TDocFrame* FrameOf(const TDocument* document) const;
 
-  // Opens files as the open dialog does; a request that arrives while a dialog is open or a
-  // document loads waits until the window is free.
+  // Opens files as the open dialog does.
   void OpenFiles(const QStringList& files);
-  void ReceiveFile(const QString& file);
+  // Files a second start handed over: they open from the event loop once no dialog is open
+  // and no document is being opened.
+  void ReceiveFiles(const QStringList& files);
   // Moves a panel to a side (0 left, 1 right, 2 top, 3 bottom), keeping its extent.
   void AlignPanel(TPanel& panel, int side);
   void ApplyView();
-  // The toolbar's place of a command's button (its own action, so that hiding the button
-  // leaves the command in the menus); the button is hidden or shown from the toolbar's menu.
-  QAction* ButtonOf(QAction* command) const { return m_buttons.value(command, command); }
-  bool ButtonShown(QAction* command) const { return ButtonOf(command)->isVisible(); }
-  void ShowButton(QAction* command, bool shown);
   void Translate() override;
   void UpdateActions();
 
@@ -76,39 +72,11 @@ protected:
   void changeEvent(QEvent* event) override;
 
 private:
-  void BuildCentral();
   void BuildPanels();
-  void BuildMenus();
-  void BuildToolBar();
-  void BindCommands();
-  void BindEdit(const char* name, TEditCommand command);
-  void BindDocuments();
-  QMenu* AddMenu(QMenu* parent, quint16 id, const char16_t* caption);
-  void FillRecentMenu(QMenu* menu);
-  void FillLanguageMenu(QMenu* menu);
-  void ShowToolBarMenu(const QPoint& at);
-  void UpdateSeparators();
+  void BindViewCommands();
+  void BindToolCommands();
+  void BindShell();
   void UpdateCaption();
-  void UpdateTab(TDocument& document);
-  void ShowLibrary();
-  // "Add to Collection" of the Result page: the selected lines go to the active collection, or
-  // to a new one, and are marked sent.
-  void SendResults();
-  void StartRun(bool append);
-  void LoadSession();
-  void SaveSession();
-  void RunRefresh();
-  // The parse and summary pages take the session's figures (the parse only when shown, or
-  // when always is set: it may be long).
-  void RefreshPages(bool always);
-  void RunFinished();
-  void SetRunButton(QAction* command);
-  void BuildGenTitle();
-  void UpdateGenTitle();
-  void NextTab();
-  void Open();
-  QString AskSaveName(TDocument& document);
-  TEditTarget* EditTarget() const;
   void FlushReceived();
   bool CloseDocuments();
   void RestorePlacement();
@@ -118,29 +86,12 @@ private:
   TUiContext m_context;
   TDocuments m_documents;
   std::unique_ptr<TCommands> m_commands;
+  TMainMenus* m_menus = nullptr;
+  TDocumentArea* m_area = nullptr;
+  TRunControl* m_runs = nullptr;
   TPanel* m_setPanel = nullptr;
   TPanel* m_genPanel = nullptr;
-  TResultList* m_results = nullptr;
-  TParseList* m_parse = nullptr;
-  TSummaryModel* m_summary = nullptr;
   TSetPanel* m_setView = nullptr;
-  std::unique_ptr<TGenRun> m_run;
-  QProgressBar* m_progress = nullptr;
-  QTabBar* m_tabs = nullptr;
-  QStackedWidget* m_stack = nullptr;
-  TLibForm* m_libraryPane = nullptr;
-  QToolBar* m_toolBar = nullptr;
-  QMenu* m_recentMenu = nullptr;
-  QMenu* m_tabsMenu = nullptr;
-  QMenu* m_newMenu = nullptr;
-  QMenu* m_setPanelMenu = nullptr;
-  QMenu* m_genPanelMenu = nullptr;
-  QAction* m_generatorMenu = nullptr;  // the document menu goes before it
-  QAction* m_mergedMenu = nullptr;
-  QList<QAction*> m_tabItems;
-  QHash<QAction*, QAction*> m_buttons;  // command -> its toolbar place
-  QAction* m_noDocuments = nullptr;
-  std::vector<std::pair<TDocument*, TDocFrame*>> m_frames;
   QStringList m_received;  // files handed over while the window was busy
   int m_languageToken = -1;
   bool m_closing = false;

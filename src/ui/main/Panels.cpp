@@ -25,6 +25,12 @@ TPanel::TPanel(const QString& objectName, quint16 titleId, const char16_t* title
   m_title = new TTitle(this);
   m_title->SetText(windowTitle());
   m_title->OnMenu = [this](const QPoint& at) { if (OnMenu) OnMenu(at); };
+  // A panel dragged off the window comes back by a double click on its title.
+  m_title->OnDoubleClickFirst = [this] {
+    if (!isFloating()) return false;
+    setFloating(false);
+    return true;
+  };
   setTitleBarWidget(m_title);
 }
 

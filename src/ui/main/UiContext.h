@@ -1,9 +1,10 @@
-// What the windows share of the program: the open documents, the settings, the recent lists
-// and the settings file. Tests make their own.
+// What the windows share of the program: the open documents, the settings, the recent lists,
+// the settings file and the command registry. Tests make their own.
 #pragma once
 
 namespace gs {
 
+class TCommands;
 class TDocuments;
 class TIniFileEx;
 class TRecent;
@@ -14,6 +15,7 @@ struct TUiContext {
   TSettings* settings = nullptr;
   TRecent* recent = nullptr;     // may be null
   TIniFileEx* ini = nullptr;     // the settings file; may be null
+  TCommands* commands = nullptr;  // the window's commands; frames need it
 };
 
 } // namespace gs

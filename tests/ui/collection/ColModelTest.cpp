@@ -3,7 +3,7 @@
 #include "shell/Settings.h"
 #include "ui/collection/ColFrame.h"
 #include "ui/collection/ColModel.h"
-#include "ui/main/CommandTable.h"
+#include "ui/main/Commands.h"
 
 #include <QAbstractItemModelTester>
 #include <QDialog>
@@ -17,7 +17,7 @@ using namespace gs;
 namespace {
 
 struct TColFixture {
-  TColFixture() : frame(document, {nullptr, &settings, nullptr, nullptr}) {
+  TColFixture() : commands(&window), frame(document, {nullptr, &settings, nullptr, nullptr, &commands}) {
     tester = std::make_unique<QAbstractItemModelTester>(&frame.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
   }
   QStringList Rows() const {
@@ -26,7 +26,9 @@ struct TColFixture {
     for (int r = 0; r < m.rowCount(); ++r) rows << m.index(r, 0).data().toString();
     return rows;
   }
+  QWidget window;
   TSettings settings;
+  TCommands commands;
   TColDocument document;
   TColDoc frame;
   std::unique_ptr<QAbstractItemModelTester> tester;
@@ -96,13 +98,13 @@ TEST(ColModel, AddLineEscapeAndCutPasteThroughTheFrame) {
   EXPECT_FALSE(f.frame.List().Editing());
 
   f.frame.List().selectAll();
-  ASSERT_TRUE(f.frame.CanRun(TEditCommand::Cut));
-  f.frame.Run(TEditCommand::Cut);
+  ASSERT_TRUE(f.frame.Enabled("EditCut"));
+  f.frame.Run("EditCut");
   EXPECT_EQ(f.document.Collection().Count(), 0);
   EXPECT_EQ(QApplication::clipboard()->text(), "one\ntwo\n");
-  f.frame.Run(TEditCommand::Paste);
+  f.frame.Run("EditPaste");
   EXPECT_EQ(f.Rows(), (QStringList{"one", "two"}));
-  f.frame.Run(TEditCommand::Undo);
+  f.frame.Run("EditUndo");
   EXPECT_EQ(f.Rows(), QStringList());
   ColBuffer().Clear();
 }
@@ -145,7 +147,7 @@ TEST(ColDialogs, TheLineAndHintDialogsChangeTheLineInOneStep) {
     d.findChild<QSpinBox*>()->setValue(4);
     d.accept();
   });
-  f.frame.Run(TEditCommand::EditWindow);
+  f.frame.Run("EditEditWindow");
   EXPECT_TRUE(opened);
   const TColLine& line = f.document.Collection().Line(0);
   EXPECT_EQ(line.Text(), "new");
@@ -155,7 +157,7 @@ TEST(ColDialogs, TheLineAndHintDialogsChangeTheLineInOneStep) {
     d.findChild<QPlainTextEdit*>()->setPlainText("first\nsecond");
     d.accept();
   });
-  f.frame.Commands()["DocumentHint"]->trigger();
+  f.frame.Run("DocumentHint");
   EXPECT_TRUE(opened);
   EXPECT_EQ(line.Hint().DisplayText(), "first\r\nsecond");
   f.document.Undo();
@@ -169,7 +171,7 @@ TEST(ColDialogs, TheLineAndHintDialogsChangeTheLineInOneStep) {
     d.findChild<QLineEdit*>()->setText("discarded");
     d.reject();
   });
-  f.frame.Run(TEditCommand::EditWindow);
+  f.frame.Run("EditEditWindow");
   EXPECT_TRUE(opened);
   EXPECT_EQ(line.Text(), "old");
   EXPECT_EQ(f.document.History().StepPosition(), steps);

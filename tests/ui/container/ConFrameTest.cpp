@@ -43,10 +43,7 @@ protected:
     Window().Commands()["NewContainer"]->trigger();
     return Frame().Document();
   }
-  bool Enabled(const char* command) {
-    Frame().Commands().Update();
-    return Frame().Commands()[command]->isEnabled();
-  }
+  bool Enabled(const char* command) { return Frame().Enabled(command); }
   void Focus(TItem* item) { Frame().Tree().setCurrentIndex(Frame().Model().IndexOf(item)); }
 };
 
@@ -85,7 +82,7 @@ TEST_F(ConDocsTest, ACatalogueOffersNoEditingAndItsPropertiesWaitForTheBox) {
   Focus(folder);
   EXPECT_TRUE(Enabled("InsertSibling"));
   EXPECT_TRUE(Enabled("InsertChild"));
-  EXPECT_TRUE(Frame().CanRun(TEditCommand::Delete));
+  EXPECT_TRUE(Frame().Enabled("EditDelete"));
   TConInfo blocked;
   blocked.Assign(d.Container().Info());
   blocked.SetBlocked(true);
@@ -94,9 +91,9 @@ TEST_F(ConDocsTest, ACatalogueOffersNoEditingAndItsPropertiesWaitForTheBox) {
   for (const char* command : {"InsertSibling", "InsertChild", "InsertFolder", "DocumentMoveUp", "DocumentMoveDown",
                               "DocumentHidden", "DocumentHint", "SortByName", "SortByFilename"})
     EXPECT_FALSE(Enabled(command)) << command;
-  for (TEditCommand command : {TEditCommand::Edit, TEditCommand::EditWindow, TEditCommand::Cut, TEditCommand::Delete})
-    EXPECT_FALSE(Frame().CanRun(command));
-  EXPECT_TRUE(Frame().CanRun(TEditCommand::Copy));
+  for (const char* command : {"EditEdit", "EditEditWindow", "EditCut", "EditDelete"})
+    EXPECT_FALSE(Frame().Enabled(command)) << command;
+  EXPECT_TRUE(Frame().Enabled("EditCopy"));
   EXPECT_TRUE(Enabled("DocumentProperties"));
 
   TConDialog dialog(&Window(), "c", d.Container().Info(), nullptr, QString());
@@ -128,8 +125,8 @@ TEST_F(ConDocsTest, TheSamplesContainerOpensAndItsEditsAreSaved) {
 
   TItem* first = &Doc().Container().Root().Child(0);
   Focus(first);
-  Frame().Run(TEditCommand::Copy);
-  Frame().Run(TEditCommand::Paste);  // a folder: the copy goes inside it
+  Frame().Run("EditCopy");
+  Frame().Run("EditPaste");  // a folder: the copy goes inside it
   Doc().Rename(*first, "Renamed");
   Window().Commands()["FileSave"]->trigger();
   EXPECT_FALSE(Doc().Modified());

@@ -100,7 +100,7 @@ TEST_F(GenRunTest, TerminateKeepsWhatWasMade) {
   Window().UpdateActions();
   ASSERT_TRUE(Window().Commands()["GeneratorTerminate"]->isEnabled());
   EXPECT_FALSE(Window().Commands()["GeneratorRun"]->isEnabled());
-  auto* runButton = qobject_cast<QToolButton*>(Window().ToolBar().widgetForAction(Window().ButtonOf(Window().Commands()["GeneratorRun"])));
+  auto* runButton = qobject_cast<QToolButton*>(Window().ToolBar().widgetForAction(Window().Menus().ButtonOf(Window().Commands()["GeneratorRun"])));
   ASSERT_NE(runButton, nullptr);
   EXPECT_EQ(runButton->defaultAction(), Window().Commands()["GeneratorTerminate"]) << "the Run button stops the run";
   runButton->click();

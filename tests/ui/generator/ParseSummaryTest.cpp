@@ -113,11 +113,11 @@ TEST_F(ParseModelTest, CopyGivesRowsAsTextAndCopyAsLineTheValuesAlone) {
   for (const QModelIndex& row : {model.index(1, 0, kind), model.index(2, 0), kind, model.index(0, 0, kind)})
     list.selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
   EXPECT_EQ(list.ValuesLine().toStdString(), "Kindelfdwarf7") << "display order, nothing between";
-  list.Run(TEditCommand::CopyAsLine);
+  list.Context().Run("EditCopyAsLine");
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Kindelfdwarf7");
   EXPECT_EQ(list.RowsText().toStdString(), "Kind\t2\t4\t4\t\t\nelf\t\t3\t3\t75\t100\ndwarf\t\t5\t1\t25\t33.333\n7\t\t1\t1\t25\t100\n");
   list.selectionModel()->clear();
-  EXPECT_FALSE(list.CanRun(TEditCommand::CopyAsLine));
+  EXPECT_FALSE(list.Context().Enabled("EditCopyAsLine"));
 }
 
 TEST(ShownValue, PlaceholdersAndShortDecimals) {

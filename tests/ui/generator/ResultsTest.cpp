@@ -233,8 +233,8 @@ TEST_F(ResultsTest, CopyPutsTheTextsOnTheClipboardAndTheLinesInTheBuffer) {
   TResultList& list = Window().Results();
   list.setFocus();
   list.selectAll();
-  ASSERT_TRUE(list.CanRun(TEditCommand::Copy));
-  list.Run(TEditCommand::Copy);
+  ASSERT_TRUE(list.Context().Enabled("EditCopy"));
+  list.Context().Run("EditCopy");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "Ardil\nBelmor\nCirdan\n");
   EXPECT_EQ(ColBuffer().Count(), 3);
   ColBuffer().Clear();

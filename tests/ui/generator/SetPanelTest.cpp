@@ -1,3 +1,4 @@
+#include "FileSupport.h"
 #include "ui/WindowFixture.h"
 #include "engine/Generator.h"
 #include "model/DicFiles.h"
@@ -191,21 +192,21 @@ TEST_F(SetPanelTest, ClicksKeysAndCommandsWriteTheValues) {
   // Paste is normalised by the options: what breaks them is never stored.
   list.setCurrentIndex(Model().index(2, 0));
   QApplication::clipboard()->setText("abcdefgh");
-  EXPECT_TRUE(list.CanRun(TEditCommand::Paste));
-  list.Run(TEditCommand::Paste);
+  EXPECT_TRUE(list.Context().Enabled("EditPaste"));
+  list.Context().Run("EditPaste");
   EXPECT_LE(shell->DicIniFile().ReadValue("Motto", "").size(), 5);
   QApplication::clipboard()->setText("abcde");
-  list.Run(TEditCommand::Paste);
+  list.Context().Run("EditPaste");
   EXPECT_EQ(shell->DicIniFile().ReadValue("Motto", "").toStdString(), "abcde");
-  EXPECT_TRUE(list.CanRun(TEditCommand::Cut));
-  list.Run(TEditCommand::Cut);
+  EXPECT_TRUE(list.Context().Enabled("EditCut"));
+  list.Context().Run("EditCut");
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "abcde");
   EXPECT_EQ(shell->DicIniFile().ReadValue("Motto", "?").toStdString(), "");
-  EXPECT_FALSE(list.CanRun(TEditCommand::Delete)) << "already the empty value";
-  list.Run(TEditCommand::Undo);
+  EXPECT_FALSE(list.Context().Enabled("EditDelete")) << "already the empty value";
+  list.Context().Run("EditUndo");
   EXPECT_EQ(shell->DicIniFile().ReadValue("Motto", "").toStdString(), "abcde") << "undo restores the replaced value";
   list.setCurrentIndex(Model().index(0, 0));
-  EXPECT_FALSE(list.CanRun(TEditCommand::Delete)) << "a fixed list cannot be emptied";
+  EXPECT_FALSE(list.Context().Enabled("EditDelete")) << "a fixed list cannot be emptied";
 
   shell->DicIniFile().WriteValue("Motto", "   ");
   EXPECT_EQ(Shown(2).toStdString(), "<Space> (3)");
@@ -222,7 +223,7 @@ TEST_F(SetPanelTest, TheInPlaceEditorWritesOnEnterAndEndsWithTheDictionary) {
   list.setCurrentIndex(Model().index(2, 0));
   QTest::keyClick(&list, Qt::Key_Return);
   ASSERT_TRUE(list.Editing());
-  EXPECT_FALSE(list.CanRun(TEditCommand::Copy)) << "the edit commands are off while editing";
+  EXPECT_FALSE(list.Context().Enabled("EditCopy")) << "the edit commands are off while editing";
   auto* editor = list.findChild<TEditor*>();
   ASSERT_NE(editor, nullptr);
   QLineEdit* edit = editor->findChild<QLineEdit*>();
@@ -260,7 +261,7 @@ TEST_F(SetPanelTest, ListCommandsChooseCreateAndClearTheList) {
   dialogs.save = QDir(home.path()).filePath("fresh.txt");
   Window().Commands()["ListSelectNew"]->trigger();
   EXPECT_EQ(shell->AppIniFile().ListFile(), dialogs.save);
-  EXPECT_EQ(QFileInfo(dialogs.save).size(), 0) << "a new list is an empty UTF-8 file";
+  EXPECT_EQ(ReadFile(dialogs.save), QByteArray("\xFF\xFE", 2)) << "a new list is an empty UTF-16 file";
   dialogs.save.clear();
   Window().Commands()["ListSelectNew"]->trigger();  // cancelled
   EXPECT_EQ(QFileInfo(existing).size(), 14) << "nothing else was touched";

@@ -167,14 +167,8 @@ protected:
     ASSERT_TRUE(index.isValid());
     Pane().List().setCurrentIndex(index);
   }
-  bool Enabled(const char* command) {
-    Window().UpdateActions();
-    return Pane().Commands()[command]->isEnabled();
-  }
-  void Trigger(const char* command) {
-    Window().UpdateActions();
-    Pane().Commands()[command]->trigger();
-  }
+  bool Enabled(const char* command) { return Pane().Context().Enabled(command); }
+  void Trigger(const char* command) { Pane().Context().Run(command); }
 
   TLibFiles files{home.path()};
 };
@@ -199,11 +193,11 @@ TEST_F(LibFormTest, CommandsNeedAFocusedEntryAndTheRightKind) {
   };
   for (const TState& s : states) {
     s.focus();
-    for (const char* command : {"FileOpen", "FileHide", "FileDescription", "FileLocate", "FileRecycle"})
+    for (const char* command : {"LibOpen", "LibHide", "LibDescription", "LibLocate", "LibRecycle"})
       EXPECT_EQ(Enabled(command), s.entry) << s.what << ": " << command;
-    EXPECT_EQ(Enabled("FileAssign"), s.assign) << s.what;
-    EXPECT_TRUE(Enabled("LibraryRegister")) << s.what;
-    EXPECT_TRUE(Enabled("LibraryUpdate")) << s.what;
+    EXPECT_EQ(Enabled("LibAssign"), s.assign) << s.what;
+    EXPECT_TRUE(Enabled("LibRegister")) << s.what;
+    EXPECT_TRUE(Enabled("LibUpdate")) << s.what;
   }
 }
 
@@ -217,7 +211,7 @@ TEST_F(LibFormTest, ActivatingMakesADictionaryMasterAndOpensTheRest) {
   EXPECT_EQ(shell->Generator().DicFile(), elves);
   EXPECT_TRUE(Pane().Model().IndexOf(shell->Library().FindEntry(elves)).data(Qt::FontRole).value<QFont>().underline());
   EXPECT_FALSE(Pane().Model().IndexOf(shell->Library().FindEntry(names)).data(Qt::FontRole).value<QFont>().underline());
-  EXPECT_FALSE(Enabled("FileAssign")) << "it is the master dictionary now";
+  EXPECT_FALSE(Enabled("LibAssign")) << "it is the master dictionary now";
   Focus(names);
   Pane().Activate();
   ASSERT_EQ(Window().Documents().Count(), 1);
@@ -230,12 +224,12 @@ TEST_F(LibFormTest, RemovedEntriesComeBackWithTheirFirstDate) {
   shell->Library().ShowFile(names);
   const TDateTime added = shell->Library().FindEntry(names)->Added;
   Focus(names);
-  Trigger("FileHide");
+  Trigger("LibHide");
   EXPECT_TRUE(QFileInfo::exists(names));
   EXPECT_FALSE(Pane().Model().IndexOf(shell->Library().FindEntry(names)).isValid());
   EXPECT_TRUE(Pane().List().isRowHidden(TLibModel::grCollections, {})) << "an empty group is not shown";
   dialogs.open = {names};
-  Trigger("LibraryRegister");
+  Trigger("LibRegister");
   EXPECT_EQ(dialogs.opened, 1);
   const QModelIndex back = Pane().Model().IndexOf(shell->Library().FindEntry(names));
   ASSERT_TRUE(back.isValid());
@@ -260,7 +254,7 @@ TEST_F(LibFormTest, RemovingFromDiscAsksFirstAndSaysWhenItFails) {
   shell->Library().ShowFile(elves);
   shell->AssignMasterDictionary(elves);
   Focus(elves);
-  Trigger("FileRecycle");
+  Trigger("LibRecycle");
   EXPECT_EQ(asked, std::vector<int>{msgTrashFile});
   EXPECT_TRUE(QFileInfo::exists(elves)) << "answered No";
 
@@ -270,14 +264,14 @@ TEST_F(LibFormTest, RemovingFromDiscAsksFirstAndSaysWhenItFails) {
     return TMsgAnswer::Yes;
   };
   asked.clear();
-  Trigger("FileRecycle");
+  Trigger("LibRecycle");
   EXPECT_EQ(asked, (std::vector<int>{msgTrashFile, msgTrashFailed}));
   EXPECT_NE(shell->Library().FindEntry(elves), nullptr);
   EXPECT_EQ(shell->Generator().DicFile(), elves);
 
   QFile::rename(elves + ".away", elves);
   answer = [](int) { return TMsgAnswer::Yes; };
-  Trigger("FileRecycle");
+  Trigger("LibRecycle");
   EXPECT_FALSE(QFileInfo::exists(elves));
   EXPECT_EQ(shell->Library().FindEntry(elves), nullptr);
   EXPECT_TRUE(shell->Generator().DicFile().isEmpty()) << "the master dictionary went with its file";

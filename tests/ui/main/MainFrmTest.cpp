@@ -2,7 +2,7 @@
 #include "shell/Shell.h"
 #include "ui/collection/ColFrame.h"
 #include "ui/collection/ColModel.h"
-#include "ui/main/CommandTable.h"
+#include "ui/main/Commands.h"
 #include "ui/controls/FileDialogs.h"
 #include "ui/library/LibForm.h"
 #include "ui/main/MainFrm.h"
@@ -105,21 +105,21 @@ TEST_F(MainFrmTest, HidingAGroupOfButtonsHidesItsSeparator) {
   const QList<QAction*> actions = w.ToolBar().actions();
   QAction* undo = w.Commands()["EditUndo"];
   QAction* redo = w.Commands()["EditRedo"];
-  const int at = int(actions.indexOf(w.ButtonOf(redo)));
+  const int at = int(actions.indexOf(w.Menus().ButtonOf(redo)));
   ASSERT_TRUE(actions[at + 1]->isSeparator());
   QAction* separator = actions[at + 1];
   EXPECT_TRUE(separator->isVisible());
   // Edit and Edit in Window are hidden at first, and so is their separator.
-  const int edit = int(actions.indexOf(w.ButtonOf(w.Commands()["EditEditWindow"])));
+  const int edit = int(actions.indexOf(w.Menus().ButtonOf(w.Commands()["EditEditWindow"])));
   ASSERT_GT(edit, 0);
-  EXPECT_FALSE(w.ButtonShown(w.Commands()["EditEditWindow"]));
+  EXPECT_FALSE(w.Menus().ButtonShown(w.Commands()["EditEditWindow"]));
   EXPECT_FALSE(actions[edit + 1]->isVisible());
-  w.ShowButton(undo, false);
+  w.Menus().ShowButton(undo, false);
   EXPECT_TRUE(separator->isVisible());
-  w.ShowButton(redo, false);
+  w.Menus().ShowButton(redo, false);
   EXPECT_FALSE(separator->isVisible());
   EXPECT_TRUE(undo->isVisible()) << "the command stays in the menus";
-  w.ShowButton(undo, true);
+  w.Menus().ShowButton(undo, true);
   EXPECT_TRUE(separator->isVisible());
 }
 
@@ -128,7 +128,7 @@ TEST_F(MainFrmTest, UnsavedDocumentsAndThePlacementComeBack) {
   TColDocument& d = NewCollection();
   d.AddTexts({"kept line"});
   w.AlignPanel(w.GenPanel(), 3);
-  w.ShowButton(w.Commands()["EditUndo"], false);
+  w.Menus().ShowButton(w.Commands()["EditUndo"], false);
   Restart();
   EXPECT_TRUE(asked.empty()) << "with StoreDocs nothing is asked";
   EXPECT_TRUE(QFileInfo::exists(QDir(home.path()).filePath("Docs.db")));
@@ -139,8 +139,8 @@ TEST_F(MainFrmTest, UnsavedDocumentsAndThePlacementComeBack) {
   ASSERT_EQ(restored.Collection().Count(), 1);
   EXPECT_EQ(restored.Collection().Line(0).Text(), "kept line");
   EXPECT_EQ(again.dockWidgetArea(&again.GenPanel()), Qt::BottomDockWidgetArea);
-  EXPECT_FALSE(again.ButtonShown(again.Commands()["EditUndo"]));
-  EXPECT_TRUE(again.ButtonShown(again.Commands()["EditRedo"]));
+  EXPECT_FALSE(again.Menus().ButtonShown(again.Commands()["EditUndo"]));
+  EXPECT_TRUE(again.Menus().ButtonShown(again.Commands()["EditRedo"]));
 }
 
 TEST_F(MainFrmTest, ADocsStoreThatCannotBeWrittenAsksInstead) {
@@ -177,7 +177,7 @@ TEST_F(MainFrmTest, AFileHandedOverDuringADialogOpensAfterIt) {
   modal.setModal(true);
   modal.show();
   ASSERT_EQ(QApplication::activeModalWidget(), &modal);
-  w.ReceiveFile(file);
+  w.ReceiveFiles({file});
   EXPECT_EQ(w.Documents().Count(), 0);
   modal.close();
   QTRY_COMPARE_WITH_TIMEOUT(w.Documents().Count(), 1, 5000);

@@ -1,0 +1,260 @@
+#include "ui/generator/RunControl.h"
+
+#include "engine/Session.h"
+#include "formats/FileFilter.h"
+#include "formats/FileMessages.h"
+#include "formats/LangFrm.h"
+#include "platform/Clock.h"
+#include "shell/ColDocument.h"
+#include "shell/Docs.h"
+#include "shell/Settings.h"
+#include "shell/Shell.h"
+#include "ui/controls/FileDialogs.h"
+#include "ui/controls/Title.h"
+#include "ui/generator/GenDialog.h"
+#include "ui/generator/GenProgress.h"
+#include "ui/generator/GenRun.h"
+#include "ui/generator/ParamList.h"
+#include "ui/generator/ParseList.h"
+#include "ui/generator/ParseModel.h"
+#include "ui/generator/ResultList.h"
+#include "ui/generator/ResultModel.h"
+#include "ui/generator/RowSync.h"
+#include "ui/generator/SetPanel.h"
+#include "ui/generator/SummaryList.h"
+#include "ui/generator/SummaryModel.h"
+#include "ui/main/Commands.h"
+#include "ui/main/MainMenus.h"
+#include "ui/main/Panels.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolButton>
+
+namespace gs {
+
+TRunControl::TRunControl(TShell& shell, TCommands& commands, TDocuments& documents, QMainWindow& window)
+    : QObject(&window), m_shell(shell), m_commands(commands), m_documents(documents), m_window(window) {
+  m_run = std::make_unique<TGenRun>(shell, &window);
+  m_run->OnRefresh = [this] { Refresh(); };
+  m_run->OnFinished = [this] { Finished(); };
+  m_progress = new QProgressBar(&window);
+  m_progress->setRange(0, 100);
+  m_progress->setMaximumWidth(160);
+  m_progress->hide();
+  window.statusBar()->addPermanentWidget(m_progress);
+  BindCommands();
+}
+
+TRunControl::~TRunControl() {
+  Shutdown();
+}
+
+void TRunControl::Shutdown() {
+  // The run goes before the window it reports to: the generator is stopped and the thread
+  // waited for.
+  m_run.reset();
+}
+
+bool TRunControl::Running() const {
+  return m_run && m_run->Running();
+}
+
+void TRunControl::Pause() {
+  if (m_run) m_run->Pause();
+}
+
+void TRunControl::Resume() {
+  if (m_run) m_run->Resume();
+}
+
+void TRunControl::Terminate() {
+  if (m_run) m_run->Terminate();
+}
+
+void TRunControl::BuildPages(TPanel& genPanel, TSetPanel& setPanel) {
+  m_genPanel = &genPanel;
+  m_setPanel = &setPanel;
+  m_results = new TResultList(*new TResultModel(m_shell.Session(), this), &genPanel);
+  m_results->OnSend = [this] { SendResults(); };
+  // One result a list line: the Result page and the List page keep to the same row.
+  new TRowSync(*m_results, setPanel.ListView(), [this] {
+    if (Running()) return false;
+    const TSessionStats stats = m_shell.Session().Stats();
+    const int lines = m_setPanel->ListView().model()->rowCount();
+    return stats.ListMode != 0 && lines > 0 && int(stats.Amount) == lines && m_shell.Session().ResultCount() == lines;
+  }, this);
+  connect(m_results->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Q_EMIT StateChanged(); });
+  genPanel.AddPage(1234, u"No results yet.|Press Run to generate lines.", m_results);
+  m_parse = new TParseList(*new TParseModel(m_shell.Session(), this), &genPanel);
+  connect(m_parse->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Q_EMIT StateChanged(); });
+  genPanel.AddPage(1235, u"Nothing parsed yet.", m_parse);
+  m_summary = new TSummaryModel(m_shell.Session(), [this] { return quint32(std::max(1, m_shell.Settings().tryCount)); }, this);
+  genPanel.AddPage(1236, u"No summary yet.", new TSummaryList(*m_summary, &genPanel));
+  connect(&genPanel.Pages(), &QStackedWidget::currentChanged, this, [this] {
+    RefreshPages(false);
+    UpdateTitle();
+  });
+  BuildTitle();
+}
+
+void TRunControl::BindCommands() {
+  TCommandContext& c = m_commands.Global();
+  const auto ready = [this] { return !Running() && !m_shell.Generator().DicFile().isEmpty(); };
+  c.Bind("GeneratorRun", [this] { Start(false); }, ready);
+  c.Bind("GeneratorAppend", [this] { Start(true); }, ready);
+  c.Bind("GeneratorTerminate", [this] { Terminate(); }, [this] { return Running(); });
+  // Loading would empty the session a run is writing into; saving takes a consistent snapshot.
+  c.Bind("SessionLoad", [this] { LoadSession(); }, [this] { return !Running(); });
+  c.Bind("SessionSave", [this] { SaveSession(); });
+  c.Bind("GeneratorSettings", [this] { ShowSettings(); });
+  // The result page's selection goes to a collection wherever the focus is; a page that has
+  // the focus and sends something else (the parse page) binds it itself.
+  c.Bind("SessionSend", [this] { SendResults(); }, [this] { return m_results->selectionModel()->hasSelection(); });
+}
+
+void TRunControl::ShowSettings() {
+  m_setPanel->Params().EndEdit();
+  TGenDialog dialog(&m_window, m_shell, Running());
+  dialog.exec();
+  Q_EMIT StateChanged();
+}
+
+// ---- The generator panel's title
+
+void TRunControl::BuildTitle() {
+  TTitle& title = m_genPanel->Title();
+  const auto step = [this](int delta) {
+    m_shell.Settings().genPanelPage = (m_genPanel->Page() + delta + 3) % 3;
+    m_genPanel->SetPage(m_shell.Settings().genPanelPage);
+    Q_EMIT StateChanged();
+  };
+  QToolButton* previous = title.AddButton(QStringLiteral("Previous"), QIcon::fromTheme(QStringLiteral("go-previous")), {});
+  if (previous->icon().isNull()) previous->setArrowType(Qt::LeftArrow);
+  connect(previous, &QToolButton::clicked, this, [step] { step(-1); });
+  QToolButton* next = title.AddButton(QStringLiteral("Next"), QIcon::fromTheme(QStringLiteral("go-next")), {});
+  if (next->icon().isNull()) next->setArrowType(Qt::RightArrow);
+  connect(next, &QToolButton::clicked, this, [step] { step(1); });
+  title.OnDoubleClick = [this] { m_commands["GeneratorRun"]->trigger(); };
+  m_genPanel->OnMenu = [this](const QPoint& at) {
+    QMenu menu;
+    m_commands.AddItems(&menu, {"GeneratorRun", "GeneratorAppend", "GeneratorTerminate", "-", "GeneratorSettings", "-"});
+    if (m_menus) menu.addActions(m_menus->GenPanelMenu()->actions());
+    m_commands.Update();
+    menu.exec(at);
+  };
+  UpdateTitle();
+}
+
+// The title names the page shown.
+void TRunControl::UpdateTitle() {
+  static const char16_t* const kPages[] = {u"Result", u"Parse", u"Summary"};
+  const int page = std::clamp(m_genPanel->Page(), 0, 2);
+  m_genPanel->Title().SetText(GetLangString(TLangSection::Captions, quint16(300 + page), QString::fromUtf16(kPages[page])));
+}
+
+// ---- Runs
+
+void TRunControl::Start(bool append) {
+  m_setPanel->Params().EndEdit();
+  TResultModel& model = m_results->Model();
+  if (!append) model.Clear();  // before the session frees the lines
+  if (!m_run->Start(append)) return model.Reload();
+  model.SetPresort(m_shell.Settings().sort);
+  // The job holds the session now: the pages take it on the next refresh.
+  if (!append) m_parse->Model().Clear();
+  if (m_menus) m_menus->SetRunButton(m_commands["GeneratorTerminate"]);
+  m_progress->setValue(0);
+  m_progress->show();
+  Q_EMIT StateChanged();
+}
+
+void TRunControl::RefreshPages(bool always) {
+  if (always || m_genPanel->Page() == 1) m_parse->Model().Refresh();
+  if (always || m_genPanel->Page() == 2) m_summary->Refresh();
+}
+
+void TRunControl::Refresh() {
+  m_results->Model().Refresh();
+  RefreshPages(false);
+  const TSessionStats stats = m_shell.Session().Stats();
+  const int percent = ProgressPercent(stats);
+  m_progress->setValue(percent);
+  if (m_results->ProgressShown() || ProgressDisplayDue(stats, Now()))
+    m_results->ShowProgress(percent, ProgressStatus(stats));
+}
+
+void TRunControl::Finished() {
+  if (m_menus) m_menus->SetRunButton(m_commands["GeneratorRun"]);
+  m_progress->hide();
+  TResultModel& model = m_results->Model();
+  model.Refresh();
+  // A million lines take a while to sort: off the window's thread.
+  // Lines made from the list stay in the list's order.
+  if (m_shell.Settings().sort && m_shell.Session().Stats().ListMode == 0) model.SortLater(Qt::AscendingOrder);
+  else model.SetPresort(false);
+  // After the sort has started: the rows held back under the display come sorted.
+  m_results->HideProgress();
+  RefreshPages(true);
+  m_setPanel->RunEnded();
+  Q_EMIT StateChanged();
+}
+
+// ---- Sessions
+
+void TRunControl::LoadSession() {
+  TSettings& s = m_shell.Settings();
+  const QStringList files = FileDialogs().OpenFiles(&m_window, QString(), s.sessionDir,
+                                                    NameFilters(BuildFileFilter({ftSession}, false, true)), false);
+  if (files.isEmpty() || Running()) return;
+  s.sessionDir = QFileInfo(files.front()).absolutePath();
+  TResultModel& model = m_results->Model();
+  model.Clear();  // before the session frees the lines
+  m_shell.Session().LoadFromFile(files.front());
+  model.Reload();
+  m_parse->Model().Reload();
+  m_summary->Refresh();
+  Q_EMIT StateChanged();
+}
+
+void TRunControl::SaveSession() {
+  TSettings& s = m_shell.Settings();
+  const QString start = SaveDialogStart(s.sessionDir, QStringLiteral("Session"), QStringLiteral(".qgs"));
+  const QString file = FileDialogs().SaveFile(&m_window, QString(), start, NameFilters(BuildFileFilter({ftSession}, false, false)),
+                                              QStringLiteral("qgs"));
+  if (file.isEmpty()) return;
+  s.sessionDir = QFileInfo(file).absolutePath();
+  if (!m_shell.Session().SaveToFile(file)) ShowWriteFailure(file, QString());
+}
+
+void TRunControl::SendResults() {
+  const std::vector<int> rows = m_results->SelectedRows();
+  if (rows.empty()) return;
+  // The active collection takes the lines; without one, a new collection does.
+  auto* target = m_documents.Active() && m_documents.Active()->Kind() == ftCollection
+                     ? static_cast<TColDocument*>(m_documents.Active())
+                     : static_cast<TColDocument*>(m_documents.New(ftCollection, true));
+  if (!target) return;
+  TResultModel& model = m_results->Model();
+  // The sent mark is the result line's own: the collection gets the lines without it.
+  std::vector<std::unique_ptr<TColLine>> copies;
+  {
+    const auto lock = m_shell.Session().Lock();
+    for (int row : rows) {
+      const TColLine& line = *model.LineAt(row);
+      copies.push_back(std::make_unique<TColLine>(line.Changed()));
+      copies.back()->Assign(line);
+      copies.back()->SetChecked(false);
+    }
+  }
+  target->AddLines(std::move(copies));
+  model.MarkRowsSent(rows);
+  Q_EMIT StateChanged();
+}
+
+} // namespace gs

@@ -1,0 +1,81 @@
+// TRunControl: what the main window does for generation runs and sessions: Run, Append to
+// Session and Terminate, the refresh of the generator panel's pages while a run is under way,
+// the progress in the status bar, the generator panel's title and its page arrows, loading and
+// saving sessions, and sending result lines to a collection.
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class QMainWindow;
+class QProgressBar;
+
+namespace gs {
+
+class TCommands;
+class TDocuments;
+class TGenRun;
+class TMainMenus;
+class TPanel;
+class TParseList;
+class TResultList;
+class TSetPanel;
+class TShell;
+class TSummaryModel;
+
+class TRunControl : public QObject {
+  Q_OBJECT
+public:
+  TRunControl(TShell& shell, TCommands& commands, TDocuments& documents, QMainWindow& window);
+  ~TRunControl() override;
+
+  // The generator panel's pages are made here; the settings panel stays still during a run.
+  void BuildPages(TPanel& genPanel, TSetPanel& setPanel);
+  void SetMenus(TMainMenus& menus) { m_menus = &menus; }
+  TGenRun& Run() const { return *m_run; }
+  TResultList& Results() const { return *m_results; }
+  TParseList& Parse() const { return *m_parse; }
+  TSummaryModel& Summary() const { return *m_summary; }
+  bool Running() const;
+  // The run waits (its time counts as downtime) while the user answers a question.
+  void Pause();
+  void Resume();
+  // Stops the run; the thread is waited for when the run object goes.
+  void Terminate();
+  void Shutdown();
+  void UpdateTitle();
+  // The parse and summary pages take the session's figures (the parse only when shown, or
+  // when always is set: it may be long).
+  void RefreshPages(bool always);
+
+Q_SIGNALS:
+  void StateChanged();
+
+private:
+  void BindCommands();
+  void BuildTitle();
+  void Start(bool append);
+  void Refresh();
+  void Finished();
+  void LoadSession();
+  void SaveSession();
+  // "Add to Collection" of the Result page: the selected lines go to the active collection, or
+  // to a new one, and are marked sent.
+  void SendResults();
+  void ShowSettings();
+
+  TShell& m_shell;
+  TCommands& m_commands;
+  TDocuments& m_documents;
+  QMainWindow& m_window;
+  TMainMenus* m_menus = nullptr;
+  std::unique_ptr<TGenRun> m_run;
+  TPanel* m_genPanel = nullptr;
+  TSetPanel* m_setPanel = nullptr;
+  TResultList* m_results = nullptr;
+  TParseList* m_parse = nullptr;
+  TSummaryModel* m_summary = nullptr;
+  QProgressBar* m_progress = nullptr;
+};
+
+} // namespace gs
