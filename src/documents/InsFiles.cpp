@@ -169,11 +169,12 @@ void CreateFolders(TInsFile& ins, const QString& target, const QString& path, co
 }
 
 // Copies size bytes of the stream into path; false when the file could not be written (the
-// content is then skipped). Raises EWrongStructure when the stream ends first, leaving any
-// file that was there.
-bool WriteEntry(TInflateReader& in, const QString& path, quint32 size, TDateTime modified) {
+// content is then skipped), with the system's reason in reason. Raises EWrongStructure when
+// the stream ends first, leaving any file that was there.
+bool WriteEntry(TInflateReader& in, const QString& path, quint32 size, TDateTime modified, QString& reason) {
   QSaveFile file(path);
   const bool open = OpenForSaving(file);
+  if (!open) reason = file.errorString();
   std::vector<char> buffer(size_t(std::min<qint64>(size, kCopyChunk)));
   qint64 left = size;
   bool written = open;
@@ -183,7 +184,10 @@ bool WriteEntry(TInflateReader& in, const QString& path, quint32 size, TDateTime
       if (open) file.cancelWriting();
       in.Fail();
     }
-    if (written && file.write(buffer.data(), got) != got) written = false;
+    if (written && file.write(buffer.data(), got) != got) {
+      written = false;
+      reason = file.errorString();
+    }
     left -= got;
   }
   if (!open) return false;
@@ -191,7 +195,10 @@ bool WriteEntry(TInflateReader& in, const QString& path, quint32 size, TDateTime
     file.cancelWriting();
     return false;
   }
-  if (!CommitSaving(file)) return false;
+  if (!CommitSaving(file)) {
+    reason = file.errorString();
+    return false;
+  }
   SetFileModified(path, modified);
   return true;
 }
@@ -223,7 +230,10 @@ void TInsFile::Extract(const QString& targetFolder) {
       continue;
     }
     CreateFolders(*this, target, path, OnDirCreated);
-    WriteEntry(in, path, size, modified);
+    // A file that could not be written fails the installation: the package would be missing
+    // part of itself.
+    QString reason;
+    if (!WriteEntry(in, path, size, modified, reason)) throw EFileAccess(path, true, reason);
     if (OnFileInstalled) OnFileInstalled(*this, path, modified);
   }
 }

@@ -62,7 +62,8 @@ public:
 
   // Unpacks every entry into the target folder. An entry whose path leads outside it (".."
   // steps, an absolute path, a drive) is not written; an entry that the stream does not
-  // deliver whole leaves an existing file as it was. Raises EWrongStructure for damaged data.
+  // deliver whole leaves an existing file as it was. Raises EWrongStructure for damaged data
+  // and EFileAccess (with the system's reason) for a file that cannot be written.
   void Extract(const QString& targetFolder);
 
   // One entry of the payload, for listings.

@@ -55,16 +55,16 @@ int RunInstall(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
       status = exitFileError;
       continue;
     }
-    bool installed = false;
-    const QString unrecorded = shell.UpdateStores([&] { installed = shell.Packages().InstallFile(file, true) == TPackages::TInstallResult::Installed; });
-    if (!installed) {
-      err << Plain(FileErrorText(EWrongStructure(0), file, TFileErrorContext::Opening)) << "\n";
+    QString unrecorded;
+    const bool installed = shell.InstallPackage(file, true, &unrecorded) == TPackages::TInstallResult::Installed;
+    if (!unrecorded.isEmpty()) {
+      // Without its record a package could never be uninstalled: a new one was taken back out.
+      err << "glossmith: " << ExtractFileName(file) << " could not be recorded in \"" << unrecorded << "\"\n";
       status = exitFileError;
       continue;
     }
-    if (!unrecorded.isEmpty()) {
-      // The files are there, but without its record the package could never be uninstalled.
-      err << "glossmith: " << ExtractFileName(file) << " was installed but could not be recorded in \"" << unrecorded << "\"\n";
+    if (!installed) {
+      err << "glossmith: " << ExtractFileName(file) << " could not be installed into " << shell.Folders().packagesDir << "\n";
       status = exitFileError;
       continue;
     }

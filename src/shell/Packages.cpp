@@ -183,18 +183,27 @@ void TPackages::RemovePackage(TPackage& package) {
 }
 
 TPackages::TInstallResult TPackages::InstallFile(const QString& fileName, bool silent) {
+  TPackage* added = nullptr;
   try {
     TInsFile installer(fileName);
     TPackage* package = FindByGuid(installer.Info().Guid());
     if (!silent && OnConfirm && !OnConfirm(installer, package)) return TInstallResult::Cancelled;
-    if (!package) package = &AddPackage(std::make_unique<TPackage>());
+    if (!package) package = added = &AddPackage(std::make_unique<TPackage>());
     package->Install(installer, m_targetFolder, m_library, OnOverwrite);
   } catch (const std::exception&) {
+    // A new package that could not be written whole is no package: what it wrote goes.
+    if (added) Discard(*added);
     if (OnFilesChanged) OnFilesChanged();
     return TInstallResult::Failed;
   }
   if (OnFilesChanged) OnFilesChanged();
   return TInstallResult::Installed;
+}
+
+void TPackages::Discard(TPackage& package) {
+  package.RemoveFiles();
+  RemovePackage(package);
+  if (m_library) m_library->RefreshAll();
 }
 
 void TPackages::Uninstall(TPackage& package, bool silent) {

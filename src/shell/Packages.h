@@ -88,9 +88,11 @@ public:
 
   enum class TInstallResult { Installed, Cancelled, Failed };
   // Installs one installer; unless silent, OnConfirm may cancel first. Any failure ends it
-  // silently (the caller reports it): a new package keeps what was done, an update is rolled
-  // back.
+  // silently (the caller reports it) and takes it back: a new package's files go, an update
+  // gives way to the installation before it.
   TInstallResult InstallFile(const QString& fileName, bool silent);
+  // Removes the package's unchanged files and forgets it, without asking.
+  void Discard(TPackage& package);
   // Unless silent, asks for each package first.
   void Uninstall(TPackage& package, bool silent);
   void UninstallAll(bool silent);

@@ -250,6 +250,25 @@ QString TShell::UpdateStores(const std::function<void()>& change) {
   return {};
 }
 
+TPackages::TInstallResult TShell::InstallPackage(const QString& fileName, bool silent, QString* failedStore) {
+  auto result = TPackages::TInstallResult::Failed;
+  TGuid guid{};
+  bool wasInstalled = false;
+  try {
+    guid = TInsFile(fileName).Info().Guid();
+    wasInstalled = m_packages->FindByGuid(guid) != nullptr;
+  } catch (const std::exception&) {
+    return TPackages::TInstallResult::Failed;
+  }
+  const QString failed = UpdateStores([&] { result = m_packages->InstallFile(fileName, silent); });
+  if (failedStore) *failedStore = failed;
+  if (failed.isEmpty() || result != TPackages::TInstallResult::Installed || wasInstalled) return result;
+  // The stores on disc are as they were; the new package goes from memory and from the disc.
+  const TProgramLock lock(m_folders.programDir);
+  if (TPackage* package = m_packages->FindByGuid(guid)) m_packages->Discard(*package);
+  return TPackages::TInstallResult::Failed;
+}
+
 bool TShell::PackFile(const QString& mainDocument, const QString& installer) {
   try {
     Pack(mainDocument, installer);

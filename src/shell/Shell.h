@@ -86,6 +86,10 @@ public:
   QString UpdateStores(const std::function<void()>& change);
   // Builds an installer; false (with the message) when it cannot be written.
   bool PackFile(const QString& mainDocument, const QString& installer);
+  // Installs an installer and records it in "Packages.db" and "Library.db". A new package
+  // whose record cannot be written is taken back out (without its record it could never be
+  // uninstalled): the result is then Failed, and failedStore names the store.
+  TPackages::TInstallResult InstallPackage(const QString& fileName, bool silent, QString* failedStore);
 
   // The inputs of a job from the settings; overrides are laid over the stored values.
   TJobInputs JobInputs(const TNameValues& overrides = {}, bool unique = false);

@@ -124,7 +124,8 @@ TEST_F(PackageCommands, ProcessesSharingAProgramFolderKeepEachOthersRecords) {
   EXPECT_FALSE(QFileInfo::exists(Home("Packages/dwarves.qdx")));
 }
 
-// An install whose package cannot be recorded (a store of a newer program) is a failure.
+// An install whose package cannot be recorded (a store of a newer program) is a failure, and
+// takes its files back out: without a record they could never be uninstalled.
 TEST_F(PackageCommands, AnInstallThatCannotBeRecordedFails) {
   ASSERT_EQ(RunProgram({"pack", In("elves.qdx"), In("elves.qpi")}).status, exitOk);
   const QByteArray newer("\x03\x00\x00\x00\x00\x00", 6);
@@ -134,6 +135,7 @@ TEST_F(PackageCommands, AnInstallThatCannotBeRecordedFails) {
   EXPECT_TRUE(run.err.contains(u"Packages.db")) << run.err.toStdString();
   EXPECT_FALSE(run.out.contains(u"installed")) << run.out.toStdString();
   EXPECT_EQ(ReadFile(Home("Packages.db")), newer);
+  EXPECT_FALSE(QFileInfo::exists(Home("Packages/elves.qdx")));
 }
 
 // A known file damaged since it was registered is reported like any bad file; the other files

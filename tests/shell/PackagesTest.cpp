@@ -267,3 +267,15 @@ TEST_F(Packages, AnUpdateThatFailsHalfWayPutsThePreviousBack) {
   for (const auto& [path, bytes] : files) EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
   EXPECT_EQ(QDir(Folders().packagesDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
+
+// A first installation that cannot write everything (here a folder stands where the list must
+// go, as a full disc or a read-only folder would stop it) leaves nothing behind: no package is
+// listed and the files it did write are gone.
+TEST_F(Packages, ANewPackageThatCannotBeWrittenWholeLeavesNothing) {
+  ASSERT_TRUE(QDir().mkpath(Pkg("lists/roots.txt")));
+  EXPECT_EQ(m_packages->InstallFile(Src("all.qpi"), true), TPackages::TInstallResult::Failed);
+  EXPECT_EQ(m_packages->Count(), 0);
+  EXPECT_FALSE(QFileInfo::exists(Pkg("elves.qdx")));
+  EXPECT_FALSE(QFileInfo::exists(Pkg("all.qpc")));
+  EXPECT_TRUE(QFileInfo(Pkg("lists/roots.txt")).isDir()) << "what was there before stays";
+}

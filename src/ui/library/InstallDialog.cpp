@@ -2,6 +2,7 @@
 
 #include "documents/InsFiles.h"
 #include "formats/FileFunctions.h"
+#include "formats/FileMessages.h"
 #include "formats/LangFrm.h"
 #include "platform/Paths.h"
 #include "shell/Shell.h"
@@ -140,10 +141,10 @@ void TOverwriteDialog::Ask(QWidget* parent, const QString& path, bool& writeThis
 // ---- The whole installation
 
 bool InstallPackage(TShell& shell, const QString& fileName) {
-  auto result = TPackages::TInstallResult::Failed;
-  const QString unrecorded = shell.UpdateStores([&] { result = shell.Packages().InstallFile(fileName, false); });
+  QString unrecorded;
+  const auto result = shell.InstallPackage(fileName, false, &unrecorded);
+  if (!unrecorded.isEmpty()) ShowWriteFailure(shell.Folders().ProgramFile(unrecorded), QString());
   if (result == TPackages::TInstallResult::Failed) ShowLangMessage(msgInstallFailed, {ExtractFileName(fileName)});
-  else if (!unrecorded.isEmpty()) ShowLangMessage(msgFileWriteLocked, {ExtractFileName(unrecorded)});
   return result == TPackages::TInstallResult::Installed;
 }
 
