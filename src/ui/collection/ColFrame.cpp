@@ -101,6 +101,8 @@ TColDoc::TColDoc(TColDocument& document, const TUiContext& context, QWidget* par
   list->setModel(m_model);
   list->setSortingEnabled(true);
   list->sortByColumn(TColModel::colLine, Qt::AscendingOrder);
+  // Before the frame's own connection, which updates the commands from the selection.
+  connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { m_selectionValid = false; });
   SetTree(list);
   connect(list->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
           [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) { EditorClosed(hint); });
@@ -120,7 +122,6 @@ TColDoc::TColDoc(TColDocument& document, const TUiContext& context, QWidget* par
   BuildPopup();
   BuildToolbar();
   RestoreColumns();
-  connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { m_selectionValid = false; });
   connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_selectionValid = false; });
   connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { m_selectionValid = false; });
   connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { m_selectionValid = false; });

@@ -55,6 +55,8 @@ TConDoc::TConDoc(TConDocument& document, TShell& shell, const TUiContext& contex
   tree->setEditTriggers(QAbstractItemView::EditKeyPressed);
   tree->setModel(m_model);
   tree->setItemDelegate(new THintMarkDelegate(tree));
+  // Before the frame's own connection, which updates the commands from the selection.
+  connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { m_selectionValid = false; });
   SetTree(tree);
   connect(tree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
     if (TItem* item = m_model->ItemAt(index); item && item->Kind() == ikFile) Activate(*item);
@@ -65,7 +67,6 @@ TConDoc::TConDoc(TConDocument& document, TShell& shell, const TUiContext& contex
   BindItemCommands();
   BindEditCommands();
   BuildPopups();
-  connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { m_selectionValid = false; });
   const auto invalidate = [this] { m_selectionValid = false; };
   connect(m_model, &QAbstractItemModel::modelReset, this, invalidate);
   connect(m_model, &QAbstractItemModel::layoutChanged, this, invalidate);

@@ -142,8 +142,11 @@ void TDocumentArea::BindCommands() {
   c.Bind("FileOpen", [this] { Open(); });
   c.Bind("FileClose", [this] { m_documents.Close(*m_documents.Active()); }, active);
   c.Bind("FileCloseAll", [this] { m_documents.CloseAll(); }, [this] { return m_documents.Count() > 0; });
-  c.Bind("FileSave", [this] { m_documents.Save(*m_documents.Active()); },
-         [this] { return m_documents.Active() && m_documents.Active()->Modified(); });
+  // A line being typed in place counts: saving keeps it.
+  c.Bind("FileSave", [this] { m_documents.Save(*m_documents.Active()); }, [this] {
+    const TDocFrame* frame = ActiveFrame();
+    return m_documents.Active() && (m_documents.Active()->Modified() || (frame && frame->Tree().Editing()));
+  });
   c.Bind("FileSaveAs", [this] { m_documents.SaveAs(*m_documents.Active()); }, active);
   c.Bind("FileSaveAll", [this] { m_documents.SaveAll(); }, [this] { return m_documents.AnyUnsaved(); });
   c.Bind("FileAssign", [this] { Assign(*m_documents.Active()); }, [this] {

@@ -2,6 +2,8 @@
 #include "engine/Session.h"
 #include "model/DicTextForm.h"
 #include "shell/Fields.h"
+#include "shell/Settings.h"
+#include "shell/ColDocument.h"
 #include "ui/controls/Editors.h"
 #include "ui/generator/ExceptionDialog.h"
 #include "ui/generator/GenDialog.h"
@@ -148,6 +150,42 @@ TEST_F(GenRunTest, ClosingDuringARunEndsItWithoutHanging) {
   EXPECT_TRUE(Window().close());
   window.reset();
   EXPECT_LT(clock.elapsed(), 5000);
+}
+
+// The documents are asked about first: a Cancel there leaves the run untouched; only then is the
+// run paused for the question whether to end it.
+TEST_F(GenRunTest, ClosingAsksAboutTheDocumentsBeforeTheRun) {
+  ASSERT_TRUE(shell->AssignMasterDictionary(QStringLiteral(GLOSSMITH_SAMPLES "/names.qdx")));
+  shell->Settings().storeDocs = false;
+  shell->Fields().SetCount(50000000);
+  Window().Commands()["NewCollection"]->trigger();
+  static_cast<TColDocument*>(Window().Documents().Active())->AddTexts({"unsaved"});
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(Window().Run().Running());
+  asked.clear();
+  answer = [](int id) { return id == 509 ? TMsgAnswer::Cancel : TMsgAnswer::Yes; };
+  EXPECT_FALSE(Window().close());
+  EXPECT_EQ(asked, std::vector<int>{509}) << "the run is not asked about before the documents";
+  EXPECT_TRUE(Window().Run().Running());
+  EXPECT_EQ(Window().Documents().Count(), 1);
+  asked.clear();
+  // While the question is open, the run waits.
+  quint32 before = 0, after = 0;
+  answer = [&](int id) {
+    if (id != 513) return TMsgAnswer::No;
+    QTest::qWait(100);  // the line under way ends
+    before = shell->Session().Stats().Processed;
+    QTest::qWait(300);
+    after = shell->Session().Stats().Processed;
+    return TMsgAnswer::No;
+  };
+  EXPECT_FALSE(Window().close());
+  EXPECT_EQ(asked, (std::vector<int>{509, 513}));
+  EXPECT_EQ(before, after) << "paused during the question";
+  EXPECT_TRUE(Window().Run().Running()) << "and running again after No";
+  answer = [](int id) { return id == 513 ? TMsgAnswer::Yes : TMsgAnswer::No; };
+  EXPECT_TRUE(Window().close());
+  window.reset();
 }
 
 } // namespace
