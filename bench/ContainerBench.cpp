@@ -5,6 +5,7 @@
 #include "shell/ConDocument.h"
 #include "shell/Shell.h"
 #include "ui/container/ConFrame.h"
+#include "ui/main/Commands.h"
 #include "ui/container/ConModel.h"
 
 #include <QCoreApplication>
@@ -50,13 +51,16 @@ const QString& BigContainer() {
 struct TEditor {
   TEditor()
       : shell({home.path(), home.path(), QStringLiteral("glossmith"), false, 1}),
-        frame(document, shell, {nullptr, &shell.Settings(), nullptr, nullptr}) {
+        commands(&window),
+        frame(document, shell, {nullptr, &shell.Settings(), nullptr, nullptr, &commands}) {
     document.SetLibrary(&shell.Library());
     frame.resize(800, 600);
     frame.show();
   }
   QTemporaryDir home;
   TShell shell;
+  QWidget window;
+  TCommands commands;
   TConDocument document;
   TConDoc frame;
 };

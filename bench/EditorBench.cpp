@@ -10,6 +10,7 @@
 #include "ui/collection/ColFrame.h"
 #include "ui/collection/ColModel.h"
 #include "ui/controls/IconList.h"
+#include "ui/main/Commands.h"
 #include "ui/main/MainFrm.h"
 
 #include <QApplication>
@@ -41,7 +42,9 @@ const QString& MillionFile() {
 }
 
 struct TEditor {
-  TEditor() : frame(document, {nullptr, &settings, nullptr, nullptr}) {}
+  TEditor() : commands(&window), frame(document, {nullptr, &settings, nullptr, nullptr, &commands}) {}
+  QWidget window;
+  TCommands commands;
   TSettings settings;
   TColDocument document;
   TColDoc frame;

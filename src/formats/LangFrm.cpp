@@ -1,5 +1,7 @@
 #include "formats/LangFrm.h"
 
+#include <atomic>
+
 #include <QHash>
 #include <QTextStream>
 #include <mutex>
@@ -36,6 +38,18 @@ QString ExpandBreaks(QString text) {
 void SetLangLookup(TLangLookup lookup) {
   std::lock_guard lock(g_lookupMutex);
   g_lookup = std::move(lookup);
+}
+
+namespace {
+std::atomic<bool> g_fileInUse{false};
+} // namespace
+
+void SetLanguageFileInUse(bool inUse) {
+  g_fileInUse.store(inUse);
+}
+
+bool LanguageFileInUse() {
+  return g_fileInUse.load();
 }
 
 QString GetLangString(TLangSection section, std::uint16_t id, const QString& fallback) {

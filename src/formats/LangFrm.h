@@ -16,6 +16,10 @@ namespace gs {
 // for a key it lacks.
 using TLangLookup = std::function<std::optional<QString>(TLangSection, std::uint16_t)>;
 void SetLangLookup(TLangLookup lookup);
+// Whether a language file is in use. Windows keep a text the file lacks as it is (the previous
+// language's) while one is; without one every text is the built-in English.
+void SetLanguageFileInUse(bool inUse);
+bool LanguageFileInUse();
 
 // The text of id in section, or fallback; "|" becomes CR LF in either case.
 QString GetLangString(TLangSection section, std::uint16_t id, const QString& fallback);

@@ -36,16 +36,6 @@ public:
   bool hiddenBefore = false, hiddenAfter = false;
 };
 
-std::unique_ptr<TItem> ExactCopy(const TItem& item) {
-  auto copy = std::make_unique<TItem>(item.Kind());
-  copy->SetName(item.Name());
-  copy->SetHint(item.Hint());
-  copy->SetFileName(item.FileName());
-  copy->SetHidden(item.Hidden());
-  for (int i = 0; i < item.ChildCount(); ++i) copy->AddChild(ExactCopy(item.Child(i)));
-  return copy;
-}
-
 TConDocument::TConDocument() : TDocument(ftContainer) {
   Wire();
   History().OnUndo = [this](THistoryRecord& r, bool& first) { UndoRecord(r, first, true); };
@@ -137,13 +127,23 @@ std::unique_ptr<TItem>* TConDocument::ItemDeleting(TItem& item) {
   if (const auto it = m_pendingSlots.find(&item); it != m_pendingSlots.end()) {
     std::unique_ptr<TItem>* slot = it->second;
     m_pendingSlots.erase(it);
+    m_lastSlot[&item] = slot;
     return slot;
   }
   if (!History().Accepting()) return nullptr;  // not undoable: the tree frees it
   auto record = std::make_unique<TItemRecord>(TItemRecord::Deleted, item);
   std::unique_ptr<TItem>* slot = &record->owned;
   History().Add(std::move(record));
+  m_lastSlot[&item] = slot;
   return slot;
+}
+
+std::unique_ptr<TItem> TConDocument::TakeDetached(TItem* item, std::unique_ptr<TItem>& own) {
+  if (own) return std::move(own);
+  // A move: the item went out under another record of this step, which holds it.
+  const auto it = m_lastSlot.find(item);
+  if (it == m_lastSlot.end() || !*it->second || it->second->get() != item) return nullptr;
+  return std::move(*it->second);
 }
 
 void TConDocument::Changed(TItem& item) {
@@ -181,7 +181,7 @@ void TConDocument::UndoRecord(THistoryRecord& r, bool& first, bool undo) {
     m_pendingSlots.erase(record.item);
   } else {
     ClearSelectionOnce(first);
-    record.parent->InsertChild(record.index, std::move(record.owned));
+    record.parent->InsertChild(record.index, TakeDetached(record.item, record.owned));
   }
 }
 
@@ -228,14 +228,18 @@ TItem* TConDocument::InsertFolder(TItem* focused, const QString& name) {
   return parent.InsertChild(index, std::move(item));
 }
 
+// Takes item out and puts the same item back at index: a move keeps the item itself (what is
+// open, selected or pointed at stays with it).
+void TConDocument::MoveTo(TItem& parent, TItem& item, int index) {
+  parent.DeleteChild(&item);
+  std::unique_ptr<TItem> none;
+  if (std::unique_ptr<TItem> taken = TakeDetached(&item, none)) parent.InsertChild(index, std::move(taken));
+}
+
 void TConDocument::Reorder(TItem& parent, const TItemList& order) {
-  // The items leave the tree (their records keep them for undo) and copies come back.
-  std::vector<std::unique_ptr<TItem>> copies;
-  for (TItem* item : order) copies.push_back(ExactCopy(*item));
-  const std::unordered_set<const TItem*> leaving(order.begin(), order.end());
-  for (int i = parent.ChildCount() - 1; i >= 0; --i)
-    if (leaving.count(&parent.Child(i))) parent.DeleteChild(&parent.Child(i));
-  for (auto& copy : copies) parent.AddChild(std::move(copy));
+  for (int i = 0; i < int(order.size()); ++i)
+    if (order[size_t(i)]->Index() != i) MoveTo(parent, *order[size_t(i)], i);
+  m_lastSlot.clear();
 }
 
 void TConDocument::MoveUp(TItem& item) {
@@ -243,9 +247,8 @@ void TConDocument::MoveUp(TItem& item) {
   const int index = item.Index();
   if (!parent || index <= 0) return;
   TEditGroup group(*this);
-  auto copy = ExactCopy(item);
-  parent->DeleteChild(&item);
-  parent->InsertChild(index - 1, std::move(copy));
+  MoveTo(*parent, item, index - 1);
+  m_lastSlot.clear();
 }
 
 void TConDocument::MoveDown(TItem& item) {
@@ -253,9 +256,8 @@ void TConDocument::MoveDown(TItem& item) {
   const int index = item.Index();
   if (!parent || index < 0 || index + 1 >= parent->ChildCount()) return;
   TEditGroup group(*this);
-  auto copy = ExactCopy(item);
-  parent->DeleteChild(&item);
-  parent->InsertChild(index + 1, std::move(copy));
+  MoveTo(*parent, item, index + 1);
+  m_lastSlot.clear();
 }
 
 void TConDocument::Rename(TItem& item, const QString& text) {

@@ -75,6 +75,9 @@ public:
   // half of them (rounded half to even).
   static bool HiddenState(const TItemList& items);
 
+protected:
+  void HistoryStepDone() override { m_lastSlot.clear(); }
+
 private:
   class TItemRecord;
   class TValueRecord;
@@ -85,8 +88,12 @@ private:
   void UndoRecord(THistoryRecord& record, bool& first, bool undo);
   void ClearSelectionOnce(bool& first);
   void Changed(TItem& item);
-  // Takes the siblings out and puts copies back in the given order.
+  // Takes the siblings out and puts them back in the given order.
   void Reorder(TItem& parent, const TItemList& order);
+  void MoveTo(TItem& parent, TItem& item, int index);
+  // The detached item a record re-inserts: its own, or the one another record of the step
+  // took out last (a moved item goes out under one record and comes back under another).
+  std::unique_ptr<TItem> TakeDetached(TItem* item, std::unique_ptr<TItem>& own);
 
   TConFile m_file;
   TConView* m_conView = nullptr;
@@ -94,9 +101,8 @@ private:
   THeaderRecorder<TConInfo> m_header;
   // Where an undo or redo puts the item it takes out of the tree.
   std::unordered_map<const TItem*, std::unique_ptr<TItem>*> m_pendingSlots;
+  // Within one command or one step played: the slot each item was last taken out into.
+  std::unordered_map<const TItem*, std::unique_ptr<TItem>*> m_lastSlot;
 };
-
-// A copy of the item and its children that keeps every Hidden flag.
-std::unique_ptr<TItem> ExactCopy(const TItem& item);
 
 } // namespace gs

@@ -80,10 +80,12 @@ TLanguage::TLanguage() {
 
 TLanguage::~TLanguage() {
   SetLangLookup(nullptr);
+  SetLanguageFileInUse(false);
 }
 
 void TLanguage::Switch(const QString& fileName) {
   m_file.Load(fileName);
+  SetLanguageFileInUse(!fileName.isEmpty());
   SetCurrentLanguage(LocaleID());
   ApplyLanguage();  // the standard options' texts and the catalogue's titles
   const auto listeners = m_listeners;  // a listener may unsubscribe

@@ -42,11 +42,6 @@ void AddRow(QFormLayout* form, QWidget* owner, quint16 id, const char16_t* capti
   form->addRow(label, field);
 }
 
-QString PlainText(const QString& text) {
-  QString t = text;
-  return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
 } // namespace
 
 TLineDialog::TLineDialog(QWidget* parent, const TColLine& line, const TGroupTable& groups)
@@ -103,32 +98,6 @@ TGroupDialog::TGroupDialog(QWidget* parent, const QStringList& recent) : QDialog
 
 QString TGroupDialog::Name() const {
   return m_name->currentText().trimmed();
-}
-
-THintDialog::THintDialog(QWidget* parent, const TLangStr& hint, TIniFileEx* settings) : QDialog(parent), TLangForm(this), m_settings(settings) {
-  m_copy.AssignFrom(hint);
-  setWindowTitle(QStringLiteral("Hint"));
-  SetLangId(this, 3420);
-  m_text = new QPlainTextEdit(PlainText(hint.DisplayText()), this);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(m_text);
-  layout->addWidget(OkCancel(this));
-  resize(360, 220);
-  if (m_settings)
-    resize(m_settings->ReadInteger(u"HintDialog", u"Width", width()), m_settings->ReadInteger(u"HintDialog", u"Height", height()));
-  Translate();
-}
-
-THintDialog::~THintDialog() {
-  if (!m_settings) return;
-  m_settings->WriteInteger(u"HintDialog", u"Width", width());
-  m_settings->WriteInteger(u"HintDialog", u"Height", height());
-}
-
-const TLangStr& THintDialog::Result() {
-  QString text = m_text->toPlainText();
-  m_copy.SetCurrentText(text.replace(u'\n', QStringLiteral("\r\n")));
-  return m_copy;
 }
 
 namespace {

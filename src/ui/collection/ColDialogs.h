@@ -4,6 +4,7 @@
 #include "documents/ColFiles.h"
 #include "documents/ConFiles.h"
 
+#include "ui/controls/HintDialog.h"
 #include "ui/controls/LangForm.h"
 
 #include <QDialog>
@@ -46,19 +47,6 @@ public:
 
 private:
   QComboBox* m_name;
-};
-
-// "Hint": a multi-line text whose size is kept in the settings under "HintDialog".
-class THintDialog : public QDialog, public TLangForm {
-public:
-  THintDialog(QWidget* parent, const TLangStr& hint, TIniFileEx* settings);
-  ~THintDialog() override;
-  const TLangStr& Result();
-
-private:
-  TLangStr m_copy;
-  QPlainTextEdit* m_text;
-  TIniFileEx* m_settings;
 };
 
 // "Properties: %s": title, author, URL, comment and icon of the collection's header.

@@ -45,7 +45,7 @@ QVariant TColModel::data(const QModelIndex& index, int role) const {
     case colGroup: return line.Group();
     case colChecked: return ShowGraphics ? QString() : LangString(TLangSection::Strings, line.Checked() ? 7 : 8);
     case colLength: return QString::number(line.Text().size());
-    case colChanged: return CompactDateTime(line.Changed());
+    case colChanged: return MomentText(line.Changed());
     }
     break;
   case Qt::EditRole:

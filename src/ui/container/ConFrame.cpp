@@ -230,7 +230,10 @@ bool TConDoc::IsListFile(const TItem& item) const {
 void TConDoc::Activate(TItem& item) {
   const TFileType kind = FileTypeOf(item.FileName());
   if (kind == ftDictionary && !IsMaster(item)) m_shell.AssignMasterDictionary(item.FileName());
-  else if (kind == ftText && !IsListFile(item)) m_shell.SetListFile(item.FileName());
+  else if (kind == ftText && !IsListFile(item)) {
+    m_shell.SetListFile(item.FileName());
+    if (Ui().showListPage) Ui().showListPage();
+  }
   else return OpenFile(item);
   Tree().viewport()->update();
 }

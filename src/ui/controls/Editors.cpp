@@ -7,6 +7,7 @@
 #include "ui/controls/FileDialogs.h"
 
 #include <QApplication>
+#include <QCompleter>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -59,6 +60,8 @@ void TEditor::Rebuild() {
       for (const QString& item : list) m_combo->addItem(m_options.DisplayConstant(item), item);
     } else {
       m_combo->setEditable(true);
+      // The recent values are offered, not put into what is typed: "20" stays 20.
+      m_combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
       QStringList items = list;
       // Whole numbers in order of value, the other texts after them: one total order.
       if (m_options.Style() == esInteger)
@@ -79,6 +82,8 @@ void TEditor::Rebuild() {
     inner = m_edit;
   }
   m_layout->addWidget(inner, 1);
+  // A label's letter gives the focus to the editor only when the editor itself takes focus.
+  setFocusPolicy(inner->focusPolicy());
   setFocusProxy(inner);
   if (fixed || m_readOnly) return;
   if (m_options.Style() == esInteger) {

@@ -45,15 +45,18 @@ void SetCaption(QObject* o, const QString& text) {
   else if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) w->setWindowTitle(shown);
 }
 
+// A text the language file lacks stays as shown (the previous language's); without a language
+// file the built-in English comes back.
 void Translate(QObject* o) {
   const QVariant id = o->property(kId);
   if (!id.isValid()) return;
   const auto n = quint16(id.toUInt());
-  SetCaption(o, GetLangString(TLangSection::Captions, n, o->property(kCaption).toString()));
+  const bool file = LanguageFileInUse();
+  SetCaption(o, GetLangString(TLangSection::Captions, n, file ? Caption(o) : o->property(kCaption).toString()));
   const QString hint = o->property(kHint).toString();
   if (hint.isEmpty()) return;
-  const QString text = GetLangString(TLangSection::Hints, n, hint);
-  if (auto* w = qobject_cast<QWidget*>(o)) w->setToolTip(text);
+  auto* w = qobject_cast<QWidget*>(o);
+  if (w) w->setToolTip(GetLangString(TLangSection::Hints, n, file ? w->toolTip() : hint));
 }
 
 
@@ -101,6 +104,9 @@ QString LangCaption(quint16 id, const char16_t* english) {
 
 QDialogButtonBox* OkCancel(QDialog* dialog) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  // With their letters, as every other control of the program has.
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancel"));
   SetLangId(buttons->button(QDialogButtonBox::Ok), 100);
   SetLangId(buttons->button(QDialogButtonBox::Cancel), 101);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);

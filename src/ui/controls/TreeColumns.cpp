@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QMenu>
 
+#include <QLocale>
+
 namespace gs {
 namespace {
 
@@ -104,8 +106,11 @@ QString ItemStyleSheet(bool grid, int minHeight, bool columnLines) {
   return rules.isEmpty() ? QString() : QStringLiteral("QTreeView::item { %1}").arg(rules);
 }
 
-QString CompactDateTime(TDateTime value) {
-  return value == 0 ? QString() : DateTimeToQt(value).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+QString MomentText(TDateTime value, const QDate& today) {
+  if (value == 0) return {};
+  const QDateTime moment = DateTimeToQt(value);
+  if (moment.date() == today) return moment.time().toString(QStringLiteral("h:mm:ss"));
+  return QLocale().toString(moment.date(), QLocale::ShortFormat);
 }
 
 } // namespace gs

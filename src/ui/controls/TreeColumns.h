@@ -5,6 +5,7 @@
 
 #include "platform/FileTimes.h"
 
+#include <QDate>
 #include <QPoint>
 #include <QString>
 #include <QVariant>
@@ -45,7 +46,8 @@ QVariant ColumnHeader(const TColumnCaption* captions, int count, int section, Qt
 // The style sheet of a list's items: grid lines under the rows (and between the columns when
 // columnLines), and a least row height when minHeight is above 0.
 QString ItemStyleSheet(bool grid, int minHeight = 0, bool columnLines = true);
-// Dates in the lists' compact form; empty for 0 (never).
-QString CompactDateTime(TDateTime value);
+// A moment as the lists show it: "h:mm:ss" on the day it is, else the locale's short date;
+// empty for 0 (never).
+QString MomentText(TDateTime value, const QDate& today = QDate::currentDate());
 
 } // namespace gs

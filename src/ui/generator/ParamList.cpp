@@ -105,6 +105,7 @@ TParamList::TParamList(TShell& shell, TParamModel& model, QWidget* parent)
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   header()->setStretchLastSection(true);
   header()->setMinimumSectionSize(24);
+  setMouseTracking(true);
   model.Fits = [this](const QString& path) {
     return fontMetrics().horizontalAdvance(path) + 8 <= columnWidth(TParamModel::colValue);
   };
@@ -117,8 +118,7 @@ void TParamList::FitNames() {
   int widest = 0;
   for (int row = 0; row < m_model.rowCount(); ++row)
     widest = std::max(widest, fontMetrics().horizontalAdvance(m_model.index(row, TParamModel::colName).data().toString()));
-  const int limit = std::max(24, viewport()->width() - kMinValueWidth);
-  setColumnWidth(TParamModel::colName, std::min(widest + 16, limit));
+  SetNameWidth(widest + 16);
 }
 
 void TParamList::EndEdit() {
@@ -141,7 +141,38 @@ void TParamList::ActivateValue(int row) {
   else edit(value);
 }
 
+bool TParamList::OnBoundary(const QPoint& at) const {
+  return std::abs(at.x() - columnViewportPosition(TParamModel::colValue)) <= 3;
+}
+
+void TParamList::SetNameWidth(int width) {
+  setColumnWidth(TParamModel::colName, std::clamp(width, 24, std::max(24, viewport()->width() - kMinValueWidth)));
+}
+
+// The boundary between the name and the value can be dragged (the header is hidden).
+void TParamList::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && OnBoundary(event->position().toPoint())) {
+    m_dragOffset = columnWidth(TParamModel::colName) - int(event->position().x());
+    return event->accept();
+  }
+  QTreeView::mousePressEvent(event);
+}
+
+void TParamList::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  if (m_dragOffset != kNoDrag) {
+    SetNameWidth(at.x() + m_dragOffset);
+    return event->accept();
+  }
+  if (event->buttons() == Qt::NoButton) viewport()->setCursor(OnBoundary(at) ? Qt::SplitHCursor : Qt::ArrowCursor);
+  QTreeView::mouseMoveEvent(event);
+}
+
 void TParamList::mouseReleaseEvent(QMouseEvent* event) {
+  if (m_dragOffset != kNoDrag) {
+    m_dragOffset = kNoDrag;
+    return event->accept();
+  }
   const QModelIndex at = indexAt(event->position().toPoint());
   QTreeView::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && at.isValid() && at.column() == TParamModel::colValue && !Editing())

@@ -8,6 +8,7 @@
 
 #include <QStyledItemDelegate>
 #include <QTreeView>
+#include <climits>
 
 namespace gs {
 
@@ -55,14 +56,20 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
   void BindCommands();
+  bool OnBoundary(const QPoint& at) const;
+  void SetNameWidth(int width);
+  static constexpr int kNoDrag = INT_MIN;
 
   TShell& m_shell;
   TParamModel& m_model;
   TCommandContext m_commands;
+  int m_dragOffset = kNoDrag;  // from the pointer to the boundary, while it is dragged
 };
 
 } // namespace gs

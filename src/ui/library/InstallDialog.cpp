@@ -25,7 +25,7 @@ namespace gs {
 namespace {
 
 QString FileFacts(quint64 size, TDateTime changed) {
-  return FormatLang(LangCaption(2901, u"Size: %d bytes|Changed: %s"), {QString::number(size), CompactDateTime(changed)});
+  return FormatLang(LangCaption(2901, u"Size: %d bytes|Changed: %s"), {QString::number(size), MomentText(changed)});
 }
 
 } // namespace

@@ -138,8 +138,8 @@ QVariant TLibModel::data(const QModelIndex& index, int role) const {
     switch (index.column()) {
     case colTitle: return item->DisplayTitle();
     case colAuthor: return item->Author;
-    case colAdded: return CompactDateTime(item->Added);
-    case colChanged: return CompactDateTime(item->ContentStamp);
+    case colAdded: return MomentText(item->Added);
+    case colChanged: return MomentText(item->ContentStamp);
     }
     break;
   case Qt::DecorationRole:

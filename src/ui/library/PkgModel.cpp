@@ -55,8 +55,8 @@ QVariant TPkgModel::data(const QModelIndex& index, int role) const {
     switch (index.column()) {
     case colTitle: return p.Title.DisplayText();
     case colAuthor: return p.Author;
-    case colCreated: return CompactDateTime(p.Created);
-    case colInstalled: return CompactDateTime(p.Installed);
+    case colCreated: return MomentText(p.Created);
+    case colInstalled: return MomentText(p.Installed);
     }
     break;
   case Qt::DecorationRole:

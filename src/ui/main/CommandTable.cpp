@@ -95,7 +95,7 @@ const TCommandDef kCommandTable[] = {
     {"DocumentRemoveDuplicates", 3102, u"Remove &Duplicates", u"Remove the lines that repeat an earlier line", "", "", false, csCollection, false},
     {"DocumentImport", 3103, u"&Import...", u"Add the lines of text files", "Ctrl+I", "document-import", false, csCollection, false},
     {"DocumentExport", 3104, u"&Export...", u"Write the selected lines to a text file", "Ctrl+E", "document-export", false, csCollection, false},
-    {"DocumentUsed", 3105, u"&Checked", u"Check or uncheck the selected lines", "Ctrl+U", ":/images/checked.svg", true, csCollection, false},
+    {"DocumentUsed", 3105, u"&Checked", u"Check or uncheck the selected lines", "Ctrl+U", ":/images/unchecked.svg|:/images/checked.svg", true, csCollection, false},
     {"RatingNone", 3107, u"&None", u"Remove the rating of the selected lines", "Ctrl+0", "", true, csCollection, false},
     {"Rating1", 3108, u"&1", u"Rate the selected lines with one star", "Ctrl+1", "", true, csCollection, false},
     {"Rating2", 3109, u"&2", u"Rate the selected lines with two stars", "Ctrl+2", "", true, csCollection, false},
@@ -134,6 +134,13 @@ const TCommandDef* FindCommandDef(const char* name) {
 QIcon CommandIcon(const char* name) {
   if (!name || !*name) return {};
   const QString text = QString::fromLatin1(name);
+  // "off|on": a checking command shows its state.
+  if (const qsizetype bar = text.indexOf(u'|'); bar > 0) {
+    QIcon icon;
+    icon.addFile(text.left(bar), {}, QIcon::Normal, QIcon::Off);
+    icon.addFile(text.mid(bar + 1), {}, QIcon::Normal, QIcon::On);
+    return icon;
+  }
   if (text.startsWith(u':')) return QIcon(text);
   return QIcon::fromTheme(text);
 }

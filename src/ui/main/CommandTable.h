@@ -26,7 +26,7 @@ struct TCommandDef {
   const char16_t* caption;
   const char16_t* hint;
   const char* shortcut;  // portable text, empty for none
-  const char* icon;      // a freedesktop name or ":/images/..."; empty for none
+  const char* icon;      // a freedesktop name or ":/images/..." ("off|on" for a checking one); empty for none
   bool checkable;
   quint8 scope;          // TCommandScope bits; csWindow for the window's own commands
   bool routed;           // an edit command: it acts on whatever has the focus

@@ -136,10 +136,15 @@ void TCommands::Update() {
 }
 
 void TCommands::Translate() {
+  // As every window: a text the language file lacks stays as shown.
+  const bool file = LanguageFileInUse();
   for (QAction* action : m_order) {
     const TCommandDef& def = *m_defs.value(action);
-    action->setText(GetLangString(TLangSection::Captions, def.id, QString::fromUtf16(def.caption)));
-    const QString hint = GetLangString(TLangSection::Hints, def.id, QString::fromUtf16(def.hint));
+    const bool first = action->text().isEmpty();
+    const QString caption = file && !first ? action->text() : QString::fromUtf16(def.caption);
+    const QString oldHint = file && !first ? action->statusTip() : QString::fromUtf16(def.hint);
+    action->setText(GetLangString(TLangSection::Captions, def.id, caption));
+    const QString hint = GetLangString(TLangSection::Hints, def.id, oldHint);
     action->setStatusTip(hint);
     action->setToolTip(hint.isEmpty() ? QString(action->text()).remove(u'&') : hint);
   }

@@ -4,7 +4,7 @@
 #include "shell/ConDocument.h"
 #include "shell/Docs.h"
 #include "shell/Shell.h"
-#include "ui/collection/ColDialogs.h"
+#include "ui/controls/HintDialog.h"
 #include "ui/collection/ColFrame.h"
 #include "ui/container/ConFrame.h"
 #include "ui/main/Commands.h"

@@ -53,7 +53,10 @@ TMainForm::TMainForm(TShell& shell, QWidget* parent) : QMainWindow(parent), TLan
   setAcceptDrops(true);
   setDockOptions(QMainWindow::AnimatedDocks);
   m_commands = std::make_unique<TCommands>(this);
-  m_context = {&m_documents, &shell.Settings(), &shell.Recent(), &shell.AppIniFile(), m_commands.get()};
+  m_context = {&m_documents, &shell.Settings(), &shell.Recent(), &shell.AppIniFile(), m_commands.get(), [this] {
+                 m_shell.Settings().setPanelPage = 1;
+                 ApplyView();
+               }};
   m_menus = new TMainMenus(shell, *m_commands, *this);
   m_runs = new TRunControl(shell, *m_commands, m_documents, *this);
   BuildPanels();

@@ -2,6 +2,8 @@
 // the settings file and the command registry. Tests make their own.
 #pragma once
 
+#include <functional>
+
 namespace gs {
 
 class TCommands;
@@ -16,6 +18,8 @@ struct TUiContext {
   TRecent* recent = nullptr;     // may be null
   TIniFileEx* ini = nullptr;     // the settings file; may be null
   TCommands* commands = nullptr;  // the window's commands; frames need it
+  // A list file chosen elsewhere (a container's item) brings the settings panel's List page.
+  std::function<void()> showListPage;
 };
 
 } // namespace gs

@@ -107,15 +107,9 @@ TViewDialog::TViewDialog(QWidget* parent, const TSettings& s, TIniFileEx* ini) :
   tools.Check(2086, u"&Grid", s.pkgShowGrid, &TSettings::pkgShowGrid);
   tools.Check(2087, u"S&mall icons", s.pkgSmallIcons, &TSettings::pkgSmallIcons);
   tools.End();
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-  QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
-  ok->setToolTip(QStringLiteral("Close the dialog window with all the changes"));
-  cancel->setToolTip(QStringLiteral("Close the dialog window without saving changes"));
-  SetLangId(ok, 100);
-  SetLangId(cancel, 101);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancel(this);
+  buttons->button(QDialogButtonBox::Ok)->setToolTip(QStringLiteral("Close the dialog window with all the changes"));
+  buttons->button(QDialogButtonBox::Cancel)->setToolTip(QStringLiteral("Close the dialog window without saving changes"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_pages);
   layout->addWidget(buttons);

@@ -3,11 +3,13 @@
 #include "documents/ConFiles.h"
 #include "shell/Buffers.h"
 #include "shell/ConDocument.h"
+#include "shell/AppIniFile.h"
 #include "shell/Library.h"
 #include "ui/collection/ColDialogs.h"
 #include "ui/container/ConFrame.h"
 #include "ui/container/ConModel.h"
 #include "ui/main/DocFrame.h"
+#include "ui/main/Panels.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -165,6 +167,76 @@ TEST_F(ConDocsTest, PackingAnUnsavedContainerAsksToSaveFirst) {
   Frame().Pack();
   EXPECT_EQ(dialogs.saved, 1) << "cancelled before the save dialog";
   EXPECT_TRUE(Doc().Modified());
+}
+
+} // namespace
+
+namespace {
+
+// Inserting a file the library does not know yet keeps the tree as it was (folders open stay
+// open) and shows the new item selected, focused and in view; renaming and sorting keep the
+// keyboard focus in the tree; sorting by name goes by the text shown (a file's library title).
+TEST_F(ConDocsTest, EditsKeepTheTreeAndShowWhatTheyBring) {
+  QApplication::setActiveWindow(&Window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+  TConDocument& d = NewContainer();
+  QAbstractItemModelTester tester(&Frame().Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  TItem* open = d.InsertFolder(nullptr, "Open");
+  TItem* inner = d.InsertFolder(nullptr, "Inner");
+  d.MoveUp(*inner);  // above Open
+  d.InsertFiles(open, {"/nowhere/middle.txt"}, true);
+  Frame().Tree().expand(Frame().Model().IndexOf(open));
+  const QString zeta = QDir(home.path()).filePath("zeta.qcu"), alpha = QDir(home.path()).filePath("alpha.qcu");
+  for (const auto& [file, title] : {std::pair{zeta, "Aardvark"}, std::pair{alpha, "Zebra"}}) {
+    TColFile col;
+    col.Info().Title().SetEnglishText(title);
+    col.SaveToFile(file);
+  }
+  Frame().Tree().setFocus();
+  Focus(&open->Child(0));
+  dialogs.open = {zeta, alpha};
+  Frame().Run("InsertSibling");
+  QCoreApplication::processEvents();  // the library learns of the new files
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Frame().Tree().isExpanded(Frame().Model().IndexOf(open))) << "the open folder stays open";
+  const TItemList selected = Frame().SelectedItems();
+  ASSERT_EQ(selected.size(), 2u);
+  EXPECT_EQ(selected[1]->FileName(), alpha);
+  EXPECT_EQ(Frame().FocusedItem(), selected[1]);
+  EXPECT_TRUE(Frame().Tree().hasFocus());
+  EXPECT_EQ(Frame().Model().IndexOf(selected[1]).data().toString(), "Zebra");
+
+  Frame().Run("SortByName");
+  QStringList order;
+  for (int i = 0; i < open->ChildCount(); ++i) order << Frame().Model().IndexOf(&open->Child(i)).data().toString();
+  EXPECT_EQ(order, (QStringList{"Aardvark", "middle.txt", "Zebra"})) << "by the titles shown, not the empty names";
+  EXPECT_TRUE(Frame().Tree().hasFocus());
+  EXPECT_TRUE(Frame().Tree().isExpanded(Frame().Model().IndexOf(open)));
+
+  Focus(inner);
+  Frame().Run("EditEdit");
+  ASSERT_TRUE(Frame().Tree().Editing());
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr) << (editor ? editor->metaObject()->className() : "no focus");
+  QTest::keyClicks(editor, "Renamed");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the editor's text goes in from the event loop
+  EXPECT_EQ(inner->Name().DisplayText(), "Renamed");
+  EXPECT_TRUE(Frame().Tree().hasFocus()) << "the focus comes back to the tree";
+  EXPECT_TRUE(Frame().Tree().isExpanded(Frame().Model().IndexOf(open)));
+}
+
+// A text file chosen as the list from a container brings the settings panel's List page.
+TEST_F(ConDocsTest, ChoosingAListFromAContainerShowsTheListPage) {
+  const QString list = QDir(home.path()).filePath("roots.txt");
+  WriteFile(list, "ash\noak\n");
+  TConDocument& d = NewContainer();
+  TItemList items = d.InsertFiles(nullptr, {list}, false);
+  ASSERT_EQ(items.size(), 1u);
+  ASSERT_EQ(Window().SetPanel().Page(), 0);
+  Frame().Activate(*items.front());
+  EXPECT_EQ(shell->AppIniFile().ListFile(), list);
+  EXPECT_EQ(Window().SetPanel().Page(), 1);
 }
 
 } // namespace

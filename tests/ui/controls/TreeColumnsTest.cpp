@@ -1,10 +1,12 @@
 #include "formats/IniFilesEx.h"
+#include "platform/FileTimes.h"
 #include "ui/controls/TreeColumns.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace gs;
@@ -57,6 +59,20 @@ TEST(TreeColumns, ALayoutComesBackAndABadOneIsIgnored) {
       if (!tree.header().isSectionHidden(i)) EXPECT_GE(tree.header().sectionSize(i), 8) << b.columns << " " << b.widths;
     EXPECT_FALSE(tree.header().isSectionHidden(0)) << b.columns;
   }
+}
+
+} // namespace
+
+namespace {
+
+// A moment of today shows its time to the second; another day its short date.
+TEST(TreeColumns, MomentsShowTheTimeTodayAndTheDateOtherwise) {
+  const QDate today(2026, 12, 13);
+  const TDateTime morning = DateTimeFromQt(QDateTime(today, QTime(9, 5, 7)));
+  const TDateTime yesterday = DateTimeFromQt(QDateTime(today.addDays(-1), QTime(23, 59, 0)));
+  EXPECT_EQ(MomentText(morning, today), "9:05:07");
+  EXPECT_EQ(MomentText(yesterday, today), QLocale().toString(today.addDays(-1), QLocale::ShortFormat));
+  EXPECT_EQ(MomentText(0, today), "");
 }
 
 } // namespace

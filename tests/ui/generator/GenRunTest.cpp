@@ -9,6 +9,7 @@
 #include "ui/generator/GenDialog.h"
 #include "platform/Paths.h"
 #include <QCheckBox>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include "ui/generator/GenRun.h"
@@ -218,6 +219,37 @@ TEST_F(GenRunTest, TheSettingsDialogAppliesOnlyWithAUsableDictionary) {
   EXPECT_FALSE(shell->Settings().sort);
   EXPECT_EQ(shell->Recent().Values("TimeOut").front(), "1500");
   EXPECT_EQ(shell->Recent().Values("TryCount").front(), "3");
+}
+
+} // namespace
+
+namespace {
+
+// The settings dialog by keyboard: each label's letter reaches its field, the count's recent
+// values do not complete what is typed, and the buttons have their letters.
+TEST_F(GenRunTest, TheSettingsDialogWorksFromTheKeyboard) {
+  shell->Recent().Add(QStringLiteral("GenCount"), QStringLiteral("2000000"));
+  TGenDialog dialog(&Window(), *shell);
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  struct TCase {
+    Qt::Key key;
+    TEditor* field;
+  };
+  const TCase cases[] = {{Qt::Key_D, &dialog.Dictionary()}, {Qt::Key_L, &dialog.List()}, {Qt::Key_C, &dialog.Count()}};
+  for (const TCase& c : cases) {
+    QTest::keyClick(&dialog, c.key, Qt::AltModifier);
+    EXPECT_TRUE(c.field->isAncestorOf(QApplication::focusWidget())) << char(c.key);
+  }
+  QWidget* count = QApplication::focusWidget();
+  QTest::keyClick(count, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(count, "20");
+  EXPECT_EQ(dialog.Count().Text(), "20") << "no value completed from the recent list";
+  QStringList buttons;
+  for (QPushButton* button : dialog.findChildren<QPushButton*>()) buttons << button->text();
+  EXPECT_TRUE(buttons.contains("&OK")) << buttons.join(',').toStdString();
+  EXPECT_TRUE(buttons.contains("&Cancel")) << buttons.join(',').toStdString();
 }
 
 } // namespace

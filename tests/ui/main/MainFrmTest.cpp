@@ -324,3 +324,25 @@ TEST_F(MainFrmTest, TheRecentFilesMenuLeavesOutTheActiveDocument) {
 }
 
 } // namespace
+
+namespace {
+
+// A text the new language lacks stays as the previous language showed it; choosing no language
+// file brings every built-in English text back.
+TEST_F(MainFrmTest, ATextMissingInTheNewLanguageKeepsThePreviousOne) {
+  TMainForm& w = Window();
+  const QString dir = shell->Folders().languagesDir;
+  QDir().mkpath(dir);
+  const QString a = QDir(dir).filePath("a.ini"), b = QDir(dir).filePath("b.ini");
+  WriteFile(a, "[Captions]\r\n1000=&Datei\r\n1004=&Oeffnen...\r\n");
+  WriteFile(b, "[Captions]\r\n1004=&Ouvrir...\r\n");
+  shell->SwitchLanguage(a);
+  shell->SwitchLanguage(b);
+  EXPECT_EQ(w.Commands()["FileOpen"]->text(), "&Ouvrir...");
+  EXPECT_EQ(w.menuBar()->actions().front()->text(), "&Datei") << "b has no File menu caption: a's stays";
+  shell->SwitchLanguage(QString());
+  EXPECT_EQ(w.Commands()["FileOpen"]->text(), "&Open...");
+  EXPECT_EQ(w.menuBar()->actions().front()->text(), "&File");
+}
+
+} // namespace
