@@ -101,9 +101,10 @@ void BM_SortSiblings(benchmark::State& state) {
   const bool undo = state.range(0) == 1;
   for (auto _ : state) {
     TItem& first = editor.document.Container().Root().Child(0).Child(0);
-    if (!undo) editor.document.SortByName(first);
+    const auto shown = [&editor](const TItem& item) { return editor.frame.Model().DisplayText(item); };
+    if (!undo) editor.document.SortByName(first, shown);
     state.PauseTiming();
-    if (undo) editor.document.SortByName(first);
+    if (undo) editor.document.SortByName(first, shown);
     state.ResumeTiming();
     if (undo) editor.document.Undo();
     state.PauseTiming();
