@@ -228,12 +228,13 @@ int RunInfo(const QString& fileName, QTextStream& out, QTextStream& err) {
 int RunDump(const QString& fileName, QTextStream& out, QTextStream& err) {
   const QString absolute = QFileInfo(fileName).absoluteFilePath();
   const QString folder = ExtractFileDir(absolute);
-  // Collections and containers by their signature; anything else is read as a dictionary, so
-  // that a file of no known kind gets the dictionary's message.
+  // Documents by their signature; a file whose signature is unreadable by the kind its name
+  // claims (a damaged collection is reported as a collection); anything else as a dictionary.
   const TFileType type = FileTypeOf(absolute);
   if (type == ftSession || type == ftInstaller) return DumpPackedFile(absolute, type, out, err);
-  const TFileType kind = FileKindOf(absolute);
-  std::unique_ptr<TFile> doc = CreateDocument(kind == ftNone ? ftDictionary : kind);
+  TFileType kind = FileKindOf(absolute);
+  if (kind == ftNone) kind = type == ftCollection || type == ftContainer ? type : ftDictionary;
+  std::unique_ptr<TFile> doc = CreateDocument(kind);
   try {
     doc->LoadFromFile(absolute);
   } catch (const std::exception& e) {

@@ -189,6 +189,17 @@ TEST(DicTextForm, CommandLine) {
   EXPECT_EQ(err, "syntax.json:2:12: unexpected character\n");
   EXPECT_EQ(run({"dump", dir.filePath("none.qdx")}, &err), 3);
   EXPECT_EQ(err, "File \"none.qdx\" was not found. Make sure the filename is correct.\n");
+  // A file whose signature is gone is named as the kind its name claims.
+  for (const char* name : {"bad.qcu", "bad.qpc", "bad.qdx"}) {
+    QFile bad(dir.filePath(name));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("XYZ\x01\x00\x00");
+    bad.close();
+    EXPECT_EQ(run({"dump", dir.filePath(name)}, &err), 3);
+    const QString kind = QString::fromLatin1(name).mid(4).toUpper();
+    EXPECT_TRUE(err.contains(QStringLiteral("is not a valid %1 file").arg(kind == "QPC" ? "QP\u00D1" : kind)))
+        << name << ": " << err.toStdString();
+  }
 }
 
 TEST(DicTextForm, FixturesAreBuiltByTheBuild) {
