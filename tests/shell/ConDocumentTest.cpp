@@ -31,6 +31,7 @@ QString Shape(const TItem& parent) {
     const TItem& c = parent.Child(i);
     QString part = (c.Hidden() ? QStringLiteral("~") : QString()) +
                    (c.Name().IsEmpty() ? c.FileName() : c.Name().DisplayText());
+    if (!c.Hint().IsEmpty()) part += u'?' + c.Hint().DisplayText();
     if (c.Kind() == ikFolder) part += u'[' + Shape(c) + u']';
     parts << part;
   }
@@ -82,6 +83,7 @@ TEST(ConDocumentSteps, EveryChangeIsOneStepThatUndoesAndRedoes) {
       {"the item dialog", none, [](TConDocument& d, TItem& r) { d.ApplyItem(r.Child(4), Text(""), "/g/e.txt", true); },
        "a,b,c,d,~/g/e.txt"},
       {"delete", none, [](TConDocument& d, TItem& r) { d.DeleteItems({&r.Child(0), &r.Child(4)}); }, "b,c,d"},
+      {"hint", none, [](TConDocument& d, TItem& r) { d.SetHint(r.Child(2), Text("note")); }, "a,b,c?note,d,e"},
       {"sort by name",
        [](TConDocument& d, TItem& r) {
          const char* names[] = {"10", "9", "b", "A", "1a"};

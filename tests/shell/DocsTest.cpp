@@ -297,6 +297,30 @@ TEST_F(DocsTest, ATruncatedStoreKeepsWhatItHeldAndIsKeptAside) {
   EXPECT_FALSE(QFileInfo::exists(store + ".damaged"));
 }
 
+// The stored active index is checked against the documents read: one past the last (or any
+// other that names none) activates nothing.
+TEST_F(DocsTest, AStoredActiveIndexOutsideTheDocumentsActivatesNone) {
+  NewCol();
+  NewCol();
+  const QString store = Path("Docs.db");
+  ASSERT_TRUE(docs.WriteStore(store));
+  const QByteArray whole = ReadFile(store);
+  struct TCase {
+    qint32 active;
+    int expected;  // -1: none
+  };
+  for (const TCase& c : {TCase{1, 1}, TCase{2, -1}, TCase{-1, -1}, TCase{1000, -1}, TCase{-5, -1}}) {
+    QByteArray bytes = whole;
+    for (int i = 0; i < 4; ++i) bytes[2 + i] = char((quint32(c.active) >> (8 * i)) & 0xFF);
+    WriteFile(store, bytes);
+    TDocuments next;
+    next.SetFactory([](TFileType) { return std::make_unique<TColDocument>(); });
+    next.ReadStore(store);
+    ASSERT_EQ(next.Count(), 2) << c.active;
+    EXPECT_EQ(next.IndexOf(next.Active()), c.expected) << c.active;
+  }
+}
+
 TEST_F(DocsTest, AStoreThatCannotBeWrittenSaysSo) {
   Change(NewCol(), "x");
   EXPECT_FALSE(docs.WriteStore(Path("no-such-folder/Docs.db")));

@@ -55,6 +55,7 @@ TEST(History, SequencesOfOperations) {
       {"cccuuc", 2, 2, true, 2},       // the redo steps are discarded
       {"ccsu", 1, 2, true, 2},
       {"ccsur", 2, 2, false, 2},       // back at the save
+      {"ccscu", 2, 3, false, 3},       // saved, changed, undone: back at the save point
       {"ccsuu r r", 2, 2, false, 2},
       {"ccccsuc", 4, 4, true, 4},      // saved at 4, undone, changed: never shows as saved again
       {"ccccsucu", 3, 4, true, 4},

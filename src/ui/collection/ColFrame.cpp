@@ -354,6 +354,8 @@ void TColDoc::LineDeleting(TColLine& line) {
 
 void TColDoc::LineChanged(TColLine& line) {
   m_model->LineChanged(line);
+  // An undo or redo selects the lines it changes back, as it does the lines it brings back.
+  if (m_document.History().Busy()) NoteInserted(&line);
 }
 
 // ---- Commands

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -175,6 +176,63 @@ TEST(ColDialogs, TheLineAndHintDialogsChangeTheLineInOneStep) {
   EXPECT_TRUE(opened);
   EXPECT_EQ(line.Text(), "old");
   EXPECT_EQ(f.document.History().StepPosition(), steps);
+}
+
+} // namespace
+
+namespace {
+
+// A line typed in with Ins and Enter takes its sorted place, and stays selected and focused.
+TEST(ColModel, ANewLineTakesItsSortedPlace) {
+  TColFixture f;
+  f.frame.show();
+  QApplication::setActiveWindow(&f.frame);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.frame));
+  f.document.AddTexts({"alpha", "zulu"});
+  f.frame.List().setFocus();
+  QTest::keyClick(&f.frame.List(), Qt::Key_Insert);
+  ASSERT_TRUE(f.frame.List().Editing());
+  QTest::keyClicks(QApplication::focusWidget(), "mike");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QApplication::processEvents();  // the editor's text goes in from the event loop
+  EXPECT_EQ(f.Rows(), (QStringList{"alpha", "mike", "zulu"}));
+  EXPECT_EQ(f.frame.FocusedLine()->Text(), "mike");
+  EXPECT_EQ(f.frame.SelectedLines(), TLineList{f.frame.FocusedLine()});
+}
+
+// Editing one line of many tells the view of that row only: the other rows keep their
+// selection and the view keeps its place.
+TEST(ColModel, AnEditKeepsTheSelectionAndThePlace) {
+  TColFixture f;
+  QStringList texts;
+  for (int i = 0; i < 400; ++i) texts << QStringLiteral("line %1").arg(i, 3, 10, QChar(u'0'));
+  f.document.AddTexts(texts);
+  f.frame.resize(400, 300);
+  f.frame.show();
+  QApplication::processEvents();
+  TColModel& m = f.frame.Model();
+  f.frame.List().scrollTo(m.index(300, 0), QAbstractItemView::PositionAtTop);
+  f.frame.List().selectionModel()->select(QItemSelection(m.index(300, 0), m.index(302, TColModel::colCount - 1)),
+                                           QItemSelectionModel::ClearAndSelect);
+  const int scroll = f.frame.List().verticalScrollBar()->value();
+  int resets = 0;
+  QObject::connect(&m, &QAbstractItemModel::modelReset, [&] { ++resets; });
+  TColLine* changed = m.LineAt(100);
+  f.document.SetText(*changed, "line 100 changed");
+  f.document.SetRating({m.LineAt(5)}, 3);
+  QApplication::processEvents();
+  EXPECT_EQ(resets, 0);
+  EXPECT_EQ(f.frame.List().verticalScrollBar()->value(), scroll);
+  const TLineList selected = f.frame.SelectedLines();
+  ASSERT_EQ(selected.size(), 3u);
+  EXPECT_EQ(selected.front()->Text(), "line 300");
+  // An undo selects what it changes back, in its sorted place.
+  f.document.Undo();
+  f.document.Undo();
+  QApplication::processEvents();
+  EXPECT_EQ(resets, 0);
+  EXPECT_EQ(f.frame.SelectedLines(), TLineList{changed});
+  EXPECT_EQ(m.RowOf(changed), 100);
 }
 
 } // namespace

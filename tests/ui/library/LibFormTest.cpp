@@ -132,7 +132,11 @@ TEST_F(LibModelTest, SortingByEveryColumnKeepsTheGroupRows) {
   library.ShowFile(files.Collection("b.qcu", "b", "Zed"));
   library.ShowFile(files.Collection("a.qcu", "A", "amy"));
   library.ShowFile(files.Collection("c.qcu", "c", "Bob"));
-  for (int i = 0; i < library.Count(); ++i) library.Item(i).Added = 46000 + i;  // b, A, c
+  // Added: b, A, c; changed the other way round, so that the two orders differ.
+  for (int i = 0; i < library.Count(); ++i) {
+    library.Item(i).Added = 46000 + i;
+    library.Item(i).ContentStamp = 47000 - i;
+  }
   TLibModel model(library);
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   struct TCase {
@@ -146,6 +150,8 @@ TEST_F(LibModelTest, SortingByEveryColumnKeepsTheGroupRows) {
       {TLibModel::colAuthor, Qt::AscendingOrder, {"A", "c", "b"}},
       {TLibModel::colAuthor, Qt::DescendingOrder, {"b", "c", "A"}},
       {TLibModel::colAdded, Qt::AscendingOrder, {"b", "A", "c"}},
+      {TLibModel::colChanged, Qt::AscendingOrder, {"c", "A", "b"}},
+      {TLibModel::colChanged, Qt::DescendingOrder, {"b", "A", "c"}},
   };
   for (const TCase& c : cases) {
     model.sort(c.column, c.order);
