@@ -14,6 +14,8 @@
 #include "ui/main/MainFrm.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <functional>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -105,26 +107,30 @@ void BM_EditOneLine(benchmark::State& state) {
   QCoreApplication::processEvents();
   const bool undo = state.range(0) == 1;
   int round = 0;
+  QElapsedTimer clock;
+  double changing = 0, showing = 0;  // the change itself, and the events after it
+  const auto timed = [&](const std::function<void()>& change) {
+    clock.start();
+    change();
+    changing += double(clock.nsecsElapsed()) / 1e6;
+    clock.start();
+    QCoreApplication::processEvents();
+    showing += double(clock.nsecsElapsed()) / 1e6;
+  };
   for (auto _ : state) {
     state.PauseTiming();
     TColLine* line = model.LineAt(kLines / 2);
     const QString text = QStringLiteral("line %1 edited").arg(round++ % 2 ? 100 : 900000);
-    state.ResumeTiming();
-    if (!undo) {
-      editor.document.SetText(*line, text);
-      QCoreApplication::processEvents();
-    }
-    state.PauseTiming();
     if (undo) {
       editor.document.SetText(*line, text);
       QCoreApplication::processEvents();
     }
     state.ResumeTiming();
-    if (undo) {
-      editor.document.Undo();
-      QCoreApplication::processEvents();
-    }
+    if (undo) timed([&] { editor.document.Undo(); });
+    else timed([&] { editor.document.SetText(*line, text); });
   }
+  state.counters["change_ms"] = benchmark::Counter(changing / double(state.iterations()));
+  state.counters["events_ms"] = benchmark::Counter(showing / double(state.iterations()));
   state.SetLabel(undo ? "undo of one line's change" : "one line's text changed");
 }
 

@@ -13,6 +13,7 @@
 #include "ui/main/Commands.h"
 #include "ui/container/ConFrame.h"
 #include "ui/container/ConModel.h"
+#include "ui/controls/FileDialogs.h"
 #include "ui/controls/IconList.h"
 #include "ui/generator/GenDialog.h"
 #include "ui/library/InstallDialog.h"
@@ -101,6 +102,19 @@ void ShowHintTooltip(gs::TMainForm& window) {
     return;
   }
 }
+
+// The file dialogs answer with files chosen beforehand while it lives.
+class TInsertAnswer : public gs::TFileDialogs {
+public:
+  explicit TInsertAnswer(QStringList files) : m_files(std::move(files)) { gs::SetFileDialogs(this); }
+  ~TInsertAnswer() override { gs::SetFileDialogs(nullptr); }
+  QStringList OpenFiles(QWidget*, const QString&, const QString&, const QStringList&, bool) override { return m_files; }
+  QString SaveFile(QWidget*, const QString&, const QString&, const QStringList&, const QString&) override { return {}; }
+  QString Folder(QWidget*, const QString&, const QString&) override { return {}; }
+
+private:
+  QStringList m_files;
+};
 
 // The samples in the library, a collection of generated lines beside them, and the names
 // sample as the master dictionary.
@@ -285,6 +299,46 @@ int main(int argc, char** argv) {
         });
         RunAndWait(window, shell, 3, 10000);
         continue;
+      } else if (name == u"open-dialog") {
+        // File, Open through the real dialog, in the samples' folder.
+        shell.Settings().openDir = SamplesFolder().absolutePath();
+        QTimer::singleShot(1200, [&] {
+          Save(out, name, false);
+          if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+        });
+        window.Commands()["FileOpen"]->trigger();
+        continue;
+      } else if (name == u"settings-long") {
+        // A parameter whose caption is longer than the panel: the boundary can be dragged.
+        gs::TDicFile dic;
+        gs::BuildDictionary(gs::ParseJson(QStringLiteral(
+            R"({"title": "Ship names", "variables": [)"
+            R"({"name": "Syllables", "title": "Number of syllables in the family name", "options": {"style": "integer", "minimal": 1, "maximal": 5, "default": "2"}},)"
+            R"({"name": "Sea", "title": "Sea", "options": {"fixed": true, "default": "north", "pickList": ["north", "south"]}}],)"
+            R"("nodes": [{"request": "Line", "children": [{"kind": "answer", "value": "Wave"}]}]})")),
+                            home.path(), dic);
+        const QString file = QDir(home.path()).filePath(QStringLiteral("ships.qdx"));
+        dic.SaveToFile(file);
+        shell.AssignMasterDictionary(file);
+        window.Settings().MasterChanged();
+        window.AlignPanel(window.GenPanel(), 3);
+      } else if (name == u"container-insert") {
+        // A file new to the library inserted into an open folder: the tree stays as it was and
+        // the new item is selected in view.
+        window.OpenFiles({SamplesFolder().filePath(QStringLiteral("samples.qpc"))});
+        Settle();
+        auto* frame = qobject_cast<gs::TConDoc*>(window.FrameOf(window.Documents().Active()));
+        if (frame) {
+          frame->Tree().expandAll();
+          const QString fresh = QDir(home.path()).filePath(QStringLiteral("fresh names.qcu"));
+          gs::TColFile col;
+          col.Info().Title().SetEnglishText(QStringLiteral("Fresh names"));
+          col.SaveToFile(fresh);
+          TInsertAnswer answer({fresh});
+          frame->Tree().setCurrentIndex(frame->Model().index(0, 0, frame->Model().index(0, 0)));
+          frame->Run("InsertSibling");
+          Settle();
+        }
       } else if (name == u"panels-top-bottom") {
         window.AlignPanel(window.SetPanel(), 2);
         window.AlignPanel(window.GenPanel(), 3);

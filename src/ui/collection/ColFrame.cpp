@@ -127,6 +127,8 @@ TColDoc::TColDoc(TColDocument& document, const TUiContext& context, QWidget* par
   connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { m_selectionValid = false; });
   connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { m_selectionValid = false; });
   connect(m_model, &QAbstractItemModel::rowsMoved, this, [this] { m_selectionValid = false; });
+  connect(m_model, &TColModel::RowMoving, this, [this] { KeepSelectedRows(); });
+  connect(m_model, &TColModel::RowMoved, this, [this](int from, int to) { MoveSelectedRows(from, to); });
   document.SetColView(this);
 }
 
@@ -302,6 +304,33 @@ void TColDoc::BeginViewUpdate() {
 void TColDoc::EndViewUpdate() {
   m_model->EndUpdate();
   EndSelectionUpdate();
+}
+
+// The selection as row ranges before a row moves: its persistent corners move with their rows,
+// which is not what a range of rows does.
+void TColDoc::KeepSelectedRows() {
+  m_keptRanges.clear();
+  for (const QItemSelectionRange& range : Tree().selectionModel()->selection())
+    if (range.isValid()) m_keptRanges.emplace_back(range.top(), range.bottom());
+}
+
+void TColDoc::MoveSelectedRows(int from, int to) {
+  QItemSelection selection;
+  const int last = TColModel::colCount - 1;
+  const auto add = [&](int top, int bottom) {
+    if (top > bottom) return;
+    const int a = MovedRow(top, from, to), b = MovedRow(bottom, from, to);
+    selection.select(m_model->index(std::min(a, b), 0), m_model->index(std::max(a, b), last));
+  };
+  // Each range in the pieces before, at and after the moved row: each piece stays whole.
+  for (const auto& [top, bottom] : m_keptRanges) {
+    add(top, std::min(bottom, from - 1));
+    if (top <= from && from <= bottom) add(from, from);
+    add(std::max(top, from + 1), bottom);
+  }
+  m_keptRanges.clear();
+  Tree().selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  m_selectionValid = false;
 }
 
 QModelIndex TColDoc::IndexOfObject(const void* object) const {

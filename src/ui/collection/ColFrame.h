@@ -60,12 +60,15 @@ private:
   void Export();
   void RestoreColumns();
   void EditorClosed(QAbstractItemDelegate::EndEditHint hint);
+  void KeepSelectedRows();
+  void MoveSelectedRows(int from, int to);
 
   TColDocument& m_document;
   TColModel* m_model;
   QMenu* m_popup = nullptr;
   mutable TLineList m_selection;  // SelectedLines, until the selection or the rows change
   mutable bool m_selectionValid = false;
+  std::vector<std::pair<int, int>> m_keptRanges;  // the selection while a row moves
 };
 
 } // namespace gs

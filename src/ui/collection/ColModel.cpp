@@ -286,10 +286,27 @@ void TColModel::MoveToPlace(int row) {
   else if (row + 1 < int(m_rows.size()) && Less(m_rows[size_t(row + 1)], line))
     target = int(std::upper_bound(m_rows.begin() + row + 1, m_rows.end(), line, less) - m_rows.begin());
   if (target == row || target == row + 1) return;
-  beginMoveRows({}, row, row, {}, target);
-  if (target < row) std::rotate(m_rows.begin() + target, m_rows.begin() + row, m_rows.begin() + row + 1);
-  else std::rotate(m_rows.begin() + row, m_rows.begin() + row + 1, m_rows.begin() + target);
-  endMoveRows();
+  const int to = target > row ? target - 1 : target;
+  // Told as a change of the rows in between, with every persistent index carried to its row's
+  // new place: a move or layout signal would make the view lay out every row again (tens of
+  // milliseconds for a million lines). The frame carries its selection (RowMoving, RowMoved).
+  Q_EMIT RowMoving(row, to);
+  const QModelIndexList before = persistentIndexList();
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (const QModelIndex& index : before) after.push_back(this->index(MovedRow(index.row(), row, to), index.column()));
+  changePersistentIndexList(before, after);
+  if (to < row) std::rotate(m_rows.begin() + to, m_rows.begin() + row, m_rows.begin() + row + 1);
+  else std::rotate(m_rows.begin() + row, m_rows.begin() + row + 1, m_rows.begin() + to + 1);
+  Q_EMIT dataChanged(index(std::min(row, to), 0), index(std::max(row, to), colCount - 1));
+  Q_EMIT RowMoved(row, to);
+}
+
+int MovedRow(int r, int from, int to) {
+  if (r == from) return to;
+  if (from < to && r > from && r <= to) return r - 1;
+  if (to < from && r >= to && r < from) return r + 1;
+  return r;
 }
 
 // The lines that came in, each at its place in the sort; lines that go to one place come as

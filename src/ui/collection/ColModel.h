@@ -50,6 +50,13 @@ public:
   void LineChanged(TColLine& line);
   void Retranslate();
 
+Q_SIGNALS:
+  // Around one row taken from one place to another (the rows between shift by one): a view's
+  // selection goes with the rows.
+  void RowMoving(int from, int to);
+  void RowMoved(int from, int to);
+
+public:
   // Editing the text of a line in place goes here (the editor records it).
   std::function<void(TColLine&, const QString&)> OnEditText;
   bool ShowGraphics = true;
@@ -78,6 +85,9 @@ private:
   bool m_tooMany = false;     // the end rebuilds the rows
   bool m_allChanged = false;  // the end sorts all rows again
 };
+
+// Where row r is after the row at from went to to (the rows between shift by one).
+int MovedRow(int r, int from, int to);
 
 // The hint as a tooltip: word-wrapped at 45 characters.
 QString WrapHint(const QString& text, int width = 45);

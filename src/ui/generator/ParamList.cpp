@@ -118,7 +118,8 @@ void TParamList::FitNames() {
   int widest = 0;
   for (int row = 0; row < m_model.rowCount(); ++row)
     widest = std::max(widest, fontMetrics().horizontalAdvance(m_model.index(row, TParamModel::colName).data().toString()));
-  SetNameWidth(widest + 16);
+  m_wantedWidth = widest + 16;
+  SetNameWidth(m_wantedWidth);
 }
 
 void TParamList::EndEdit() {
@@ -161,7 +162,8 @@ void TParamList::mousePressEvent(QMouseEvent* event) {
 void TParamList::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   if (m_dragOffset != kNoDrag) {
-    SetNameWidth(at.x() + m_dragOffset);
+    m_wantedWidth = at.x() + m_dragOffset;
+    SetNameWidth(m_wantedWidth);
     return event->accept();
   }
   if (event->buttons() == Qt::NoButton) viewport()->setCursor(OnBoundary(at) ? Qt::SplitHCursor : Qt::ArrowCursor);
@@ -177,6 +179,12 @@ void TParamList::mouseReleaseEvent(QMouseEvent* event) {
   QTreeView::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && at.isValid() && at.column() == TParamModel::colValue && !Editing())
     ActivateValue(at.row());
+}
+
+// A wider panel gives the names the width they want (a narrower one takes it from them first).
+void TParamList::resizeEvent(QResizeEvent* event) {
+  QTreeView::resizeEvent(event);
+  if (m_wantedWidth > 0) SetNameWidth(m_wantedWidth);
 }
 
 void TParamList::keyPressEvent(QKeyEvent* event) {

@@ -59,6 +59,7 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   void BindCommands();
@@ -70,6 +71,7 @@ private:
   TParamModel& m_model;
   TCommandContext m_commands;
   int m_dragOffset = kNoDrag;  // from the pointer to the boundary, while it is dragged
+  int m_wantedWidth = 0;       // of the names: fitted to them, or as the user dragged it
 };
 
 } // namespace gs

@@ -1,3 +1,4 @@
+#include "platform/Text.h"
 #include "shell/Buffers.h"
 #include "shell/ColDocument.h"
 #include "shell/Settings.h"
@@ -233,6 +234,56 @@ TEST(ColModel, AnEditKeepsTheSelectionAndThePlace) {
   EXPECT_EQ(resets, 0);
   EXPECT_EQ(f.frame.SelectedLines(), TLineList{changed});
   EXPECT_EQ(m.RowOf(changed), 100);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ColModel, AMovedRowShiftsTheRowsBetween) {
+  struct TCase { int r, from, to, moved; };
+  const TCase cases[] = {{5, 5, 9, 9}, {6, 5, 9, 5}, {9, 5, 9, 8}, {10, 5, 9, 10}, {4, 5, 9, 4},
+                         {5, 9, 5, 6}, {9, 9, 5, 5}, {8, 9, 5, 9}, {4, 9, 5, 4}, {10, 9, 5, 10}};
+  for (const TCase& c : cases) EXPECT_EQ(MovedRow(c.r, c.from, c.to), c.moved) << c.r << " " << c.from << " " << c.to;
+}
+
+// A line that changes moves to its sorted place; the selected lines stay selected (whichever
+// rows they are on now) and the focused line stays focused.
+TEST(ColModel, TheSelectionGoesWithTheLinesWhenOneMoves) {
+  struct TCase {
+    std::vector<std::pair<int, int>> selected;  // row ranges
+    int edited, focused;
+    const char* text;
+  };
+  const TCase cases[] = {
+      {{{2, 6}}, 4, 4, "zz"},           // the moved line in the middle of a range, downwards
+      {{{2, 6}}, 2, 6, "line 09x"},     // the first of a range, a few places down
+      {{{5, 8}, {12, 13}}, 14, 12, "a"},  // from outside the ranges to the top
+      {{{0, 19}}, 10, 0, "line 03x"},   // everything selected
+  };
+  for (const TCase& c : cases) {
+    TColFixture f;
+    QStringList texts;
+    for (int i = 0; i < 20; ++i) texts << QStringLiteral("line %1").arg(i, 2, 10, QChar(u'0'));
+    f.document.AddTexts(texts);
+    TColModel& m = f.frame.Model();
+    QItemSelection selection;
+    for (const auto& [top, bottom] : c.selected) selection.select(m.index(top, 0), m.index(bottom, TColModel::colCount - 1));
+    f.frame.List().selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    f.frame.List().selectionModel()->setCurrentIndex(m.index(c.focused, 0), QItemSelectionModel::NoUpdate);
+    TLineList before = f.frame.SelectedLines();
+    TColLine* focused = f.frame.FocusedLine();
+    f.document.SetText(*m.LineAt(c.edited), c.text);
+    TLineList after = f.frame.SelectedLines();
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before) << c.text;
+    EXPECT_EQ(f.frame.FocusedLine(), focused) << c.text;
+    QStringList sorted = f.Rows();
+    QStringList expected = sorted;
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) { return CompareText(a, b) < 0; });
+    EXPECT_EQ(sorted, expected) << c.text;
+  }
 }
 
 } // namespace
