@@ -99,9 +99,10 @@ void BM_SortSiblings(benchmark::State& state) {
   editor.document.LoadFromFile(BigContainer());
   editor.frame.Tree().expand(editor.frame.Model().index(0, 0));
   const bool undo = state.range(0) == 1;
+  // The texts the window shows, as the frame sorts by them.
+  const auto shown = [&editor](const TItem& item) { return editor.frame.Model().DisplayText(item); };
   for (auto _ : state) {
     TItem& first = editor.document.Container().Root().Child(0).Child(0);
-    const auto shown = [&editor](const TItem& item) { return editor.frame.Model().DisplayText(item); };
     if (!undo) editor.document.SortByName(first, shown);
     state.PauseTiming();
     if (undo) editor.document.SortByName(first, shown);

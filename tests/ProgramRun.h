@@ -14,12 +14,13 @@ struct TRun {
   QString out, err;
 };
 
-// Runs the program with its settings, session and databases in home.
-inline TRun RunProgramIn(const QString& home, QStringList args) {
+// Runs the program with its settings, session and databases in home, in the folder given (by
+// default home).
+inline TRun RunProgramIn(const QString& home, QStringList args, const QString& folder = QString()) {
   args << QStringLiteral("--home") << home;
   QProcess p;
   // A relative path the program makes (a bare "--home" takes the next word) stays in home.
-  p.setWorkingDirectory(home);
+  p.setWorkingDirectory(folder.isEmpty() ? home : folder);
   p.start(QStringLiteral(GLOSSMITH_EXE), args);
   EXPECT_TRUE(p.waitForFinished(60000));
   return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};

@@ -81,6 +81,9 @@ int main(int argc, char** argv) {
     gs::InitUiResources();
     QIcon::setFallbackThemeName(QStringLiteral("breeze"));
     gui->setWindowIcon(QIcon(QStringLiteral(":/images/glossmith.svg")));
+    // The desktop finds the window's menu entry, and with it its icon, by this name (Wayland's
+    // application id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.glossmith.Glossmith"));
   }
 
   QTextStream out(stdout);

@@ -15,6 +15,7 @@
 #include "engine/Session.h"
 #include "shell/SessionDump.h"
 #include "shell/PackageCommands.h"
+#include "shell/Usage.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,20 +71,6 @@ int DumpPackedFile(const QString& fileName, TFileType type, QTextStream& out, QT
   }
   return exitOk;
 }
-
-const char kUsage[] =
-    "Usage: glossmith [--home DIR] [FILE...]\n"
-    "       glossmith --select DICTIONARY|LIST...\n"
-    "       glossmith --version\n"
-    "       glossmith info FILE\n"
-    "       glossmith dump FILE.qdx|FILE.qcu|FILE.qpc|FILE.qgs|FILE.qpi\n"
-    "       glossmith build FILE.json [-o FILE]\n"
-    "       glossmith pack DOCUMENT INSTALLER.qpi\n"
-    "       glossmith install INSTALLER.qpi...\n"
-    "       glossmith --install|--uninstall|--register|--pack [--silent] FILE...\n"
-    "       glossmith generate DICTIONARY [-n COUNT] [--seed N] [-p NAME=VALUE]... [--timeout MS]\n"
-    "                          [--tries N] [--format text|tsv|json] [--parse] [--list FILE]\n"
-    "                          [--session FILE] [--append] [--unique] [--summary]\n";
 
 // Subcommands and how many file names each takes.
 struct TCommand {
@@ -158,8 +145,14 @@ bool IsCommandName(const QString& word) {
 
 std::optional<int> RunHeadless(const QStringList& args, QTextStream& out, QTextStream& err) {
   const TParsedArgs parsed = ParseArgs(args);
+  const QString command = parsed.positional.isEmpty() ? QString() : parsed.positional.front();
+  // The usage of the command named first, else the program's.
+  const auto usage = [&command] {
+    const QString text = CommandUsage(command);
+    return text.isEmpty() ? ProgramUsage() : text;
+  };
   if (!parsed.error.isEmpty()) {
-    err << "glossmith: " << parsed.error << "\n" << kUsage;
+    err << "glossmith: " << parsed.error << "\n" << usage();
     return exitUsage;
   }
   if (parsed.Has(u"--version")) {
@@ -167,14 +160,13 @@ std::optional<int> RunHeadless(const QStringList& args, QTextStream& out, QTextS
     return exitOk;
   }
   if (parsed.Has(u"--help") || parsed.Has(u"-h")) {
-    out << kUsage;
+    out << usage();
     return exitOk;
   }
-  const QString command = parsed.positional.isEmpty() ? QString() : parsed.positional.front();
   for (const TCommand& c : kCommands) {
     if (command != QStringView(c.name)) continue;
     if (c.files >= 0 ? parsed.positional.size() != 1 + c.files : parsed.positional.size() < 2) {
-      err << kUsage;
+      err << usage();
       return exitUsage;
     }
     if (command == u"generate") {
@@ -187,7 +179,7 @@ std::optional<int> RunHeadless(const QStringList& args, QTextStream& out, QTextS
     if (command == u"install" && parsed.options.empty()) return RunInstall(parsed, out, err);
     for (const auto& [name, value] : parsed.options) {
       if (command == u"build" && (name == u"-o" || name == u"--output")) continue;
-      err << "glossmith: unknown option " << name << " for " << command << "\n" << kUsage;
+      err << "glossmith: unknown option " << name << " for " << command << "\n" << usage();
       return exitUsage;
     }
     const QString file = parsed.positional[1];
@@ -197,7 +189,7 @@ std::optional<int> RunHeadless(const QStringList& args, QTextStream& out, QTextS
   }
   for (const auto& [name, value] : parsed.options) {
     if (IsProgramSwitch(name)) continue;
-    err << "glossmith: unknown option " << name << "\n" << kUsage;
+    err << "glossmith: unknown option " << name << "\n" << usage();
     return exitUsage;
   }
   return std::nullopt;

@@ -10,16 +10,23 @@ struct TFolders {
   QString languagesDir;   // language files
   QString packagesDir;    // installed packages
   QString installersDir;  // first folder of the install dialog
-  QString helpDir;
+  QString helpDir;        // "Help/", holding "<language>/index.html"
+  QString dataDir;        // the installed read-only resources ("share/glossmith/"); empty when not installed
   QString documentsDir;   // the user's documents folder
   QString settingsFile;   // the settings file: named after the executable, ".ini"
 
   // home: the folder given with --home (may be empty); exeDir and exeName: where the program
-  // runs from. Without a home folder the executable's folder serves when it is writable, else
-  // the per-user data folder.
+  // runs from. Without a home folder an installed program (one with its data folder beside
+  // its bin folder) uses the per-user data folder; otherwise the executable's folder serves
+  // when it is writable, else the per-user data folder. Languages and help are looked up
+  // below the program folder first, then in the installed data folder.
   static TFolders Resolve(const QString& home, const QString& exeDir, const QString& exeName);
   QString ProgramFile(const QString& name) const { return programDir + name; }
 };
+
+// The help page of a help file named by a language file, below helpDir: the format's own
+// "<language>.chm" becomes "<language>/index.html"; any other name stands as it is.
+QString HelpPage(const QString& helpDir, const QString& helpFile);
 
 // The folders of this run, set at start-up.
 const TFolders& Folders();

@@ -62,8 +62,8 @@ public:
   // The editor options that the recent list of that name feeds ("GenCount", "DicFile", ...).
   TEditorOptions* RecentOptions(const QString& name) const;
   const TLangStr& ProgramString(TProgramString which) const { return m_programStrings[which]; }
-  // The help file that the language file names, in the help folder.
-  QString HelpFileName() const { return m_folders.helpDir + m_language->File().HelpFile(); }
+  // The help page of the help file that the language file names, in the help folder.
+  QString HelpFileName() const { return HelpPage(m_folders.helpDir, m_language->File().HelpFile()); }
 
   // The generator takes the file as master dictionary; on failure a message names the fault
   // and the recent list "DicFile" forgets the file.

@@ -2,11 +2,13 @@
 #include "ProgramRun.h"
 #include "formats/Info.h"
 #include "shell/Commands.h"
+#include "shell/Usage.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,42 @@ TEST(Commands, VersionAndUsage) {
   EXPECT_EQ(RunProgram({"info"}).status, exitUsage);
   EXPECT_EQ(RunProgram({"--bogus"}).status, exitUsage);
   EXPECT_EQ(RunProgramBare({"--home"}).status, exitUsage);
+}
+
+TEST(Commands, HelpPrintsTheUsageOfTheProgramAndOfEachCommand) {
+  const TRun program = RunProgramBare({"--help"});
+  EXPECT_EQ(program.status, exitOk);
+  EXPECT_TRUE(program.out.startsWith("Usage: glossmith [--home DIR] [FILE...]\n")) << program.out.toStdString();
+  for (const char* word : {"generate", "dump", "build", "pack", "install", "info", "--select", "--home"})
+    EXPECT_TRUE(program.out.contains(word)) << word;
+  EXPECT_EQ(RunProgramBare({"-h"}).out, program.out);
+
+  // Each command tells the options its parser takes, and only the option texts it has.
+  const struct {
+    const char* command;
+    std::vector<const char*> options;
+  } cases[] = {
+      {"generate", {"--count", "-n,", "--seed", "--param", "-p,", "--timeout", "--tries", "--format", "--list",
+                    "--session", "--append", "--unique", "--parse", "--summary", "--home"}},
+      {"build", {"--output", "-o,", "--home"}},
+      {"dump", {"--home"}},
+      {"pack", {"--home"}},
+      {"install", {"--home"}},
+      {"info", {"--home"}},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunProgramBare({c.command, "--help"});
+    EXPECT_EQ(run.status, exitOk) << c.command;
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: glossmith %1 ").arg(c.command))) << run.out.toStdString();
+    EXPECT_EQ(run.out, CommandUsage(QString::fromUtf8(c.command)));
+    for (const char* option : c.options) EXPECT_TRUE(run.out.contains(option)) << c.command << " " << option;
+    EXPECT_EQ(run.out.contains("--count"), QByteArray(c.command) == "generate") << c.command;
+  }
+  EXPECT_TRUE(CommandUsage(u"bogus").isEmpty());
+  // A usage fault of a command shows that command's usage.
+  const TRun fault = RunProgramBare({"build", "a.json", "--bogus"});
+  EXPECT_EQ(fault.status, exitUsage);
+  EXPECT_TRUE(fault.err.contains("Usage: glossmith build FILE.json")) << fault.err.toStdString();
 }
 
 TEST(Commands, InfoPrintsTheHeaderOfAnyKindAndVersion) {

@@ -1,0 +1,131 @@
+#include "shell/Usage.h"
+
+#include <span>
+
+namespace gs {
+namespace {
+
+struct TOptionHelp {
+  const char* names;  // "-n, --count COUNT"
+  const char* text;
+};
+
+struct TCommandHelp {
+  const char16_t* name;
+  const char* synopsis;  // after "glossmith NAME "
+  const char* brief;     // one line for the program's usage
+  const char* details;
+  std::span<const TOptionHelp> options;
+};
+
+// The options that every command and the window take.
+const TOptionHelp kCommonOptions[] = {
+    {"--home DIR", "the program folder: settings, Dictionaries.ini, the databases, Session.qgs, Packages/"},
+    {"--", "ends the options: what follows is a file name"},
+    {"-h, --help", "this text; glossmith COMMAND --help tells a command's options"},
+    {"--version", "the program's version"},
+};
+
+const TOptionHelp kSwitches[] = {
+    {"--install FILE...", "installs the installers (.qpi) into the program folder's Packages/"},
+    {"--uninstall", "uninstalls every package"},
+    {"--register FILE...", "adds the documents to the library"},
+    {"--select FILE...", "a dictionary becomes the master dictionary, any other file the list"},
+    {"--pack DOCUMENT INSTALLER", "packs the document and every file it needs"},
+    {"--silent", "asks no questions (with --install and --uninstall)"},
+};
+
+const TOptionHelp kGenerateOptions[] = {
+    {"-n, --count COUNT", "how many lines"},
+    {"--seed N", "the random seed (0 to 4294967295): the same seed gives the same lines"},
+    {"-p, --param NAME=VALUE", "a parameter's value for this run only (repeatable)"},
+    {"--timeout MS", "milliseconds one line may take"},
+    {"--tries N", "tries per line before it counts as failed"},
+    {"--format FORMAT", "text (default), tsv (text, rating, group, checked) or json"},
+    {"--list FILE", "each line of FILE is one input of the variable \"String\""},
+    {"--session FILE", "saves the session to FILE as well"},
+    {"--append", "adds to the last session instead of starting a new one"},
+    {"--unique", "keeps only lines the session has not produced yet"},
+    {"--parse", "prints the parse (the recorded elements) as JSON on standard error"},
+    {"--summary", "prints the run's figures on standard error"},
+};
+
+const TOptionHelp kBuildOptions[] = {
+    {"-o, --output FILE", "the file to write (default: FILE.json with the extension .qdx)"},
+};
+
+const TCommandHelp kCommands[] = {
+    {u"generate", "DICTIONARY [OPTION...]", "lines from a dictionary, printed one a line",
+     "Generates lines from DICTIONARY (.qdx) and prints them. The count, time-out and tries default to\n"
+     "the settings; the parameter values stored for the dictionary apply, --param overrides them. The\n"
+     "lines form the generation session, kept in Session.qgs of the program folder.",
+     kGenerateOptions},
+    {u"dump", "FILE", "a document, session or installer as JSON",
+     "Prints FILE as JSON: a dictionary in its text form (glossmith build reads it back), a collection,\n"
+     "a container, a session (.qgs) or an installer (.qpi).",
+     {}},
+    {u"build", "FILE.json [-o FILE]", "the dictionary, collection or container of a JSON form",
+     "Builds the dictionary, collection or container of a JSON text form.", kBuildOptions},
+    {u"pack", "DOCUMENT INSTALLER.qpi", "an installer of a document and every file it needs",
+     "Packs DOCUMENT and every file it needs (links, lists, icons) into an installer.", {}},
+    {u"install", "INSTALLER.qpi...", "installs packages into the program folder's Packages/",
+     "Installs each installer into the program folder's Packages/ and records its package.", {}},
+    {u"info", "FILE", "the common header of a document, as JSON",
+     "Prints the common header of a document (signature, versions, title, hint, author), or the\n"
+     "Info.ini metadata of any other file, as JSON.",
+     {}},
+};
+
+const char kStatus[] =
+    "Exit status: 0 all done, 1 some line could not be generated, 2 a usage error,\n"
+    "3 a file could not be read or written.\n";
+
+// One option a line, the texts in a column; a long name puts its text on the next line.
+QString OptionLines(std::span<const TOptionHelp> options) {
+  constexpr int kColumn = 26;
+  QString text;
+  for (const TOptionHelp& o : options) {
+    const QString names = QString::fromUtf8(o.names);
+    text += QStringLiteral("  ") + names.leftJustified(kColumn - 2);
+    if (names.size() >= kColumn - 2) text += u'\n' + QString(kColumn, u' ');
+    else text += QStringLiteral("  ");
+    text += QString::fromUtf8(o.text) + u'\n';
+  }
+  return text;
+}
+
+} // namespace
+
+QString ProgramUsage() {
+  QString text = QStringLiteral(
+      "Usage: glossmith [--home DIR] [FILE...]\n"
+      "       glossmith COMMAND [OPTION...] FILE...\n"
+      "       glossmith --install|--uninstall|--register|--select|--pack [--silent] FILE...\n"
+      "\n"
+      "Without a command the main window opens with the FILEs: collections (.qcu), containers (.qpc)\n"
+      "and dictionaries (.qdx); an installer (.qpi) is installed. A second start with the same program\n"
+      "folder hands its files to the first.\n"
+      "\n"
+      "Commands (they need no display):\n");
+  for (const TCommandHelp& c : kCommands)
+    text += QStringLiteral("  ") + QString::fromUtf16(c.name).leftJustified(10) + QString::fromUtf8(c.brief) + u'\n';
+  text += QStringLiteral("\nSwitches:\n") + OptionLines(kSwitches);
+  text += QStringLiteral("\nOptions of every command:\n") + OptionLines(kCommonOptions);
+  text += QStringLiteral("\nOptions may stand anywhere on the line.\n") + QString::fromUtf8(kStatus);
+  text += QStringLiteral("See glossmith COMMAND --help, man glossmith and the help pages (Help, Contents).\n");
+  return text;
+}
+
+QString CommandUsage(QStringView command) {
+  for (const TCommandHelp& c : kCommands) {
+    if (command != QStringView(c.name)) continue;
+    QString text = QStringLiteral("Usage: glossmith ") + QString::fromUtf16(c.name) + u' ' + QString::fromUtf8(c.synopsis) + u'\n';
+    text += u'\n' + QString::fromUtf8(c.details) + u'\n';
+    text += QStringLiteral("\nOptions:\n") + OptionLines(c.options) + OptionLines(std::span(kCommonOptions).first(2));
+    text += u'\n' + QString::fromUtf8(kStatus);
+    return text;
+  }
+  return {};
+}
+
+} // namespace gs
