@@ -139,8 +139,9 @@ void TEditorOptions::Assign(const TEditorOptions& source) {
 }
 
 namespace {
-// Characters a file or folder name may not hold.
-constexpr char16_t kPathForbidden[] = u"/*?\"<>|";
+// Characters one component of a file or folder name may not hold. "/" and "\\" separate the
+// components (either is read), so they pass; NUL is refused by the filter's caller.
+constexpr char16_t kPathForbidden[] = u"*?\"<>|";
 }
 
 QStringView TEditorOptions::EffectiveFilterView() const {
@@ -180,6 +181,7 @@ inline char16_t Upper(char16_t c) {
 // Compares character by character, so that values are checked without building strings.
 bool TEditorOptions::PassesFilter(QStringView text, bool upperCase) const {
   if (text.isEmpty() || (m_style == esString && m_filter.isEmpty())) return true;
+  if ((m_style == esFileName || m_style == esDirectory) && text.contains(QChar(0))) return false;
   if (m_style == esInteger) {
     // The usual integer text passes without the general loop: digits and "-" are their own
     // upper case.
@@ -238,9 +240,11 @@ QString TEditorOptions::CorrectUnfixed(QString text) const {
     return text;
   }
   if (m_style == esDirectory) {
-    // Folder texts are stored paths: they end in exactly one backslash.
-    while (!text.isEmpty() && text.back() == u'\\') text.chop(1);
-    text += u'\\';
+    // Folder texts end in exactly one separator, of the kind the path uses ("/" typed on this
+    // system, "\\" in the stored form of older files).
+    const QChar separator = text.contains(u'/') && !text.contains(u'\\') ? u'/' : u'\\';
+    while (!text.isEmpty() && (text.back() == u'\\' || text.back() == u'/')) text.chop(1);
+    text += separator;
   }
   return text;
 }

@@ -80,8 +80,15 @@ TEST(EditorOptions, CorrectIntegersAndFolders) {
   EXPECT_EQ(dir.Default().DisplayText(), "\\");
   EXPECT_EQ(dir.Correct("lists\\\\"), "lists\\");
   EXPECT_EQ(dir.Correct("lists"), "lists\\");
-  EXPECT_EQ(dir.Correct("a/b"), "\\");  // "/" is no character of a stored path
+  // "/" separates the folders of a path typed here; a folder ends in one separator of its kind.
+  EXPECT_EQ(dir.Correct("/home/me/lists"), "/home/me/lists/");
+  EXPECT_EQ(dir.Correct("../lists//"), "../lists/");
   EXPECT_EQ(dir.Correct("a*b"), "\\");  // a forbidden character: the default, filtered
+  TEditorOptions file(esFileName);
+  EXPECT_EQ(file.Correct("/home/me/lists/roots.txt"), "/home/me/lists/roots.txt");
+  EXPECT_TRUE(file.AllowsChar(u'/'));
+  EXPECT_FALSE(file.AllowsChar(u'|'));
+  EXPECT_FALSE(file.AllowsText(QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
 }
 
 TEST(EditorOptions, CorrectFixedLists) {
@@ -118,7 +125,7 @@ TEST(EditorOptions, SettersKeepBoundsAndStyleRules) {
   o.SetStyle(esString);
   EXPECT_EQ(o.Default().DisplayText(), "");  // the style change corrects the empty text
   TEditorOptions file(esFileName);
-  EXPECT_EQ(file.EffectiveFilter(), "/*?\"<>|");
+  EXPECT_EQ(file.EffectiveFilter(), "*?\"<>|");  // "/" separates the folders of a path
   EXPECT_TRUE(file.EffectiveExclude());
   EXPECT_EQ(file.EffectiveMaxLength(), 0);
 }

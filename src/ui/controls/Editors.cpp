@@ -152,8 +152,9 @@ void TEditor::Browse() {
     const QStringList files = FileDialogs().OpenFiles(this, QString(), start, NameFilters(m_options.DialogFilter() + u'|' + all), false);
     if (!files.isEmpty()) chosen = files.front();
   }
-  // Values hold paths in their stored form: relative to the base folder, "\" separators.
-  if (!chosen.isEmpty()) SetText(MakeRelative(m_baseFolder, chosen));
+  // Values hold paths relative to the base folder, shown with this system's separator (either
+  // is read).
+  if (!chosen.isEmpty()) SetText(MakeRelative(m_baseFolder, chosen).replace(u'\\', u'/'));
 }
 
 bool TEditor::eventFilter(QObject* watched, QEvent* event) {

@@ -13,9 +13,9 @@
 namespace gs {
 namespace {
 
-// Paths are shown and typed in their stored form, relative to the program folder.
+// Paths are shown and typed relative to the program folder, with this system's separator.
 QString Stored(const TShell& shell, const QString& path) {
-  return path.isEmpty() ? QString() : MakeRelative(shell.Folders().programDir, path);
+  return path.isEmpty() ? QString() : MakeRelative(shell.Folders().programDir, path).replace(u'\\', u'/');
 }
 
 QString Expanded(const TShell& shell, const QString& text) {

@@ -131,7 +131,27 @@ TEST_F(EditorBrowse, FilesAndFoldersComeFromTheDialogs) {
   QDir(home.path()).mkpath("lists/old");
   dialogs.folder = home.path() + "/lists/old";
   folders.BrowseButton()->click();
-  EXPECT_EQ(folders.Text(), "lists\\old\\");
+  EXPECT_EQ(folders.Text(), "lists/old/") << "shown with this system's separator";
+}
+
+// A path typed or pasted into a file or folder field keeps its "/" separators.
+TEST(Editor, PathsTypedWithSlashesStayWhole) {
+  auto file = Options(esFileName);
+  TEditor files(nullptr, {}, QStringLiteral("/base"), *file);
+  files.show();
+  files.Edit()->setFocus();
+  QTest::keyClicks(files.Edit(), "/home/me/lists/roots.txt");
+  EXPECT_EQ(files.Text(), "/home/me/lists/roots.txt");
+  QApplication::clipboard()->setText(QStringLiteral("/tmp/pasted/list.txt"));
+  files.Edit()->selectAll();
+  files.Edit()->paste();
+  EXPECT_EQ(files.Text(), "/tmp/pasted/list.txt");
+  QTest::keyClick(files.Edit(), Qt::Key_Bar);
+  EXPECT_EQ(files.Text(), "/tmp/pasted/list.txt") << "a character no file name holds is refused";
+  auto folder = Options(esDirectory);
+  TEditor folders(nullptr, {}, QStringLiteral("/base"), *folder);
+  folders.SetText(QStringLiteral("/home/me"));
+  EXPECT_EQ(folders.Text(), "/home/me/");
 }
 
 } // namespace

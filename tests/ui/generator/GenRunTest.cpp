@@ -199,7 +199,7 @@ TEST_F(GenRunTest, TheSettingsDialogAppliesOnlyWithAUsableDictionary) {
   TGenDialog dialog(&Window(), *shell);
   EXPECT_EQ(dialog.Count().Text(), "25");
   EXPECT_TRUE(dialog.Dictionary().Text().endsWith("names.qdx"));
-  EXPECT_FALSE(dialog.Dictionary().Text().contains(u'/')) << "shown in its stored form";
+  EXPECT_FALSE(dialog.Dictionary().Text().contains(u'\\')) << "shown with this system's separator";
 
   dialog.Count().SetText("7");
   dialog.TimeOut().SetText("1500");
