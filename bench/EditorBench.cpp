@@ -44,7 +44,7 @@ const QString& MillionFile() {
 }
 
 struct TEditor {
-  TEditor() : commands(&window), frame(document, {nullptr, &settings, nullptr, nullptr, &commands}) {}
+  TEditor() : commands(&window), frame(document, {nullptr, &settings, nullptr, nullptr, &commands, {}}) {}
   QWidget window;
   TCommands commands;
   TSettings settings;

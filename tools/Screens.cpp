@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
         continue;
       } else if (name == u"packages") {
         shell.UpdateStores([&] { shell.Packages().InstallFile(SamplesFolder().filePath(QStringLiteral("glossmith-samples.qpi")), true); });
-        gs::TPkgDialog dialog(&window, shell, {&window.Documents(), &shell.Settings(), &shell.Recent(), &shell.AppIniFile()});
+        gs::TPkgDialog dialog(&window, shell, {&window.Documents(), &shell.Settings(), &shell.Recent(), &shell.AppIniFile(), &window.Commands(), {}});
         dialog.show();
         Save(out, name);
         continue;

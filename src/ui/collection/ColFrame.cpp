@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QToolBar>
+#include <climits>
 #include <unordered_set>
 
 namespace gs {
@@ -104,6 +105,12 @@ TColDoc::TColDoc(TColDocument& document, const TUiContext& context, QWidget* par
   // Before the frame's own connection, which updates the commands from the selection.
   connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { m_selectionValid = false; });
   SetTree(list);
+  m_model->ShownRows = [list] {
+    const QRect area = list->viewport()->rect();
+    const QModelIndex first = list->indexAt(area.topLeft());
+    const QModelIndex last = list->indexAt(area.bottomLeft());
+    return std::pair{first.isValid() ? first.row() : 0, last.isValid() ? last.row() : INT_MAX};
+  };
   connect(list->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
           [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) { EditorClosed(hint); });
   connect(list, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {

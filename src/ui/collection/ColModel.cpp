@@ -298,7 +298,16 @@ void TColModel::MoveToPlace(int row) {
   changePersistentIndexList(before, after);
   if (to < row) std::rotate(m_rows.begin() + to, m_rows.begin() + row, m_rows.begin() + row + 1);
   else std::rotate(m_rows.begin() + row, m_rows.begin() + row + 1, m_rows.begin() + to + 1);
-  Q_EMIT dataChanged(index(std::min(row, to), 0), index(std::max(row, to), colCount - 1));
+  // Every row between changed. A tree view goes through each changed row it is told of (a
+  // quarter of a microsecond a row, a tenth of a second over half a million), and it holds no
+  // row's texts: the rows it shows are told, the others are read when they come into view.
+  int top = std::min(row, to), bottom = std::max(row, to);
+  if (ShownRows) {
+    const auto [first, last] = ShownRows();
+    top = std::max(top, first);
+    bottom = std::min(bottom, last);
+  }
+  if (top <= bottom) Q_EMIT dataChanged(index(top, 0), index(bottom, colCount - 1));
   Q_EMIT RowMoved(row, to);
 }
 

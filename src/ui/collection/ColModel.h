@@ -60,6 +60,9 @@ public:
   // Editing the text of a line in place goes here (the editor records it).
   std::function<void(TColLine&, const QString&)> OnEditText;
   bool ShowGraphics = true;
+  // The rows a view shows now (first, last): a row that moves tells only these of the rows it
+  // passes. Unset: all of them.
+  std::function<std::pair<int, int>()> ShownRows;
 
 private:
   bool Less(const TColLine* a, const TColLine* b) const;

@@ -19,7 +19,7 @@ using namespace gs;
 namespace {
 
 struct TColFixture {
-  TColFixture() : commands(&window), frame(document, {nullptr, &settings, nullptr, nullptr, &commands}) {
+  TColFixture() : commands(&window), frame(document, {nullptr, &settings, nullptr, nullptr, &commands, {}}) {
     tester = std::make_unique<QAbstractItemModelTester>(&frame.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
   }
   QStringList Rows() const {
