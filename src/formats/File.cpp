@@ -28,6 +28,11 @@ void TFile::LoadFromFile(const QString& fileName) {
   LoadFromStream(stream, ExtractFileDir(fileName));
 }
 
+void TFile::LoadRestored(TStreamReader& stream, const QString& baseFolder) {
+  TFlagGuard loading(m_loading);
+  LoadFromStream(stream, baseFolder);
+}
+
 void TFile::SaveToFile(const QString& fileName) const {
   QSaveFile file(fileName);
   if (!OpenForSaving(file)) throw EFileAccess(fileName, true, file.errorString());

@@ -27,6 +27,8 @@ public:
   // Writes through a save file: on any failure (EFileAccess and the writers' exceptions) the
   // old file stays as it was.
   void SaveToFile(const QString& fileName) const;
+  // Reads the content a store of open documents kept; Loading is set meanwhile.
+  void LoadRestored(TStreamReader& stream, const QString& baseFolder);
 
   bool Loading() const { return m_loading; }
 

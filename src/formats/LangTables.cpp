@@ -22,6 +22,8 @@ const TLangData kBuiltinStrings[] = {
     {TLangSection::Strings, 101, u"Dictionary%d"},
     {TLangSection::Strings, 102, u"Container%d"},
     {TLangSection::Strings, 110, u"New Folder"},
+    // Beyond the fixed strings: why Insert and Paste are disabled at the size limits.
+    {TLangSection::Strings, 120, u"A node holds at most %d nodes."},
     {TLangSection::Strings, 200, u"Collection"},
     {TLangSection::Strings, 201, u"Dictionary"},
     {TLangSection::Strings, 202, u"Container"},

@@ -1,8 +1,12 @@
 #include "model/DicFiles.h"
 
+#include <unordered_map>
+
 namespace gs {
 
 // ---- TDicInfo
+
+TDicInfo::TDicInfo() : TDicInfo(nullptr) {}
 
 TDicInfo::TDicInfo(TDicFile* file, bool noVersionCheck)
     : TInfo(noVersionCheck), m_file(file), m_variables(std::make_unique<TVariables>()) {}
@@ -18,17 +22,29 @@ void TDicInfo::AssignExtra(const TInfo& source) {
   const auto* dic = dynamic_cast<const TDicInfo*>(&source);
   if (!dic) return;
   m_blocked = dic->m_blocked;
+  auto fresh = std::make_unique<TVariables>();
+  fresh->Assign(*dic->m_variables);
   if (!m_file) {
-    m_variables->Assign(*dic->m_variables);
+    m_variables = std::move(fresh);
     return;
   }
-  // No value may keep the options of a variable that goes: the tree lets go of the old
-  // variables before they are destroyed, then takes the options of the new ones.
-  std::unique_ptr<TVariables> old = std::move(m_variables);
-  m_variables = std::make_unique<TVariables>();
+  // No value may keep the options of a variable that goes. Each is pointed at the variable of
+  // the same name in the new table (or the plain string options) before the old table is
+  // destroyed, texts untouched: a value equal to its old default is no empty text to be
+  // filled again. Only then are the texts corrected under the new options.
+  std::unordered_map<const TEditorOptions*, TEditorOptions*> renamed;
+  for (int i = 0; i < m_variables->Count(); ++i) {
+    const TVariable& old = m_variables->Item(i);
+    TEditorOptions* now = fresh->OptionsOf(old.name);
+    renamed.emplace(old.options.get(), now ? now : StdOptions().eoString.get());
+  }
+  m_file->Root().RepointOptions([&renamed](TEditorOptions* options) {
+    const auto it = renamed.find(options);
+    return it == renamed.end() ? options : it->second;
+  });
+  m_variables = std::move(fresh);
   m_file->Root().UpdateOptions(true);
-  m_variables->Assign(*dic->m_variables);
-  m_file->Root().UpdateOptions(true);
+  m_file->Root().CorrectTexts();
 }
 
 void TDicInfo::ReadFromStream(TStreamReader& stream, const QString& baseFolder) {

@@ -18,6 +18,7 @@ class TDicFile;
 
 class TDicInfo : public TInfo {
 public:
+  TDicInfo();  // a copy of a header, outside any dictionary
   explicit TDicInfo(TDicFile* file, bool noVersionCheck = false);  // file: not owned, may be null
 
   TSignature GetSignature() const override { return {'Q', 'D', 'X'}; }
@@ -83,8 +84,13 @@ public:
   void LoadFromStream(TStreamReader& stream, const QString& baseFolder) override;
   void SaveToStream(TStreamWriter& stream, const QString& baseFolder) const override;
 
+  // Around an insertion and a removal: before a node enters parent at index, after it entered;
+  // before it leaves (the subscriber may take it), after it left parent's index.
+  using TPlaceNotify = std::function<void(TDicFile&, TDicNode& parent, int index)>;
+  TPlaceNotify OnNodeInserting;
   TNodeNotify OnNodeInsert;
   TNodeDeleteNotify OnNodeDelete;
+  TPlaceNotify OnNodeDeleted;
   TNodeNotify OnValue1Change;
   TNodeNotify OnValue2Change;
   THintNotify OnHintChange;

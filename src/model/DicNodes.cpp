@@ -1,5 +1,7 @@
 #include "model/DicNodes.h"
 
+#include "formats/Exceptions.h"
+
 #include "model/DicFiles.h"
 #include "model/Functions.h"
 #include "model/Limits.h"
@@ -150,6 +152,7 @@ void TDicNode::Assign(const TDicNode& source) {
   m_hint.AssignFrom(source.m_hint);
   if (m_value1 && source.m_value1) m_value1->Assign(*source.m_value1);
   if (m_value2 && source.m_value2) m_value2->Assign(*source.m_value2);
+  UpdateOptions(false);  // the source's options are its dictionary's
   ClearChildren();
   for (const auto& child : source.m_children) {
     auto copy = std::make_unique<TDicNode>(nkRoot);
@@ -210,18 +213,22 @@ void TDicNode::SetOptionAndUpdate(quint8 option, bool recursive) {
 }
 
 TDicNode* TDicNode::Insert(int index, std::unique_ptr<TDicNode> node) {
-  if (!node || !CanContain(node->m_kind)) return nullptr;
+  if (!node || !CanContain(node->m_kind) || Count() >= MaxChildCount) return nullptr;
   index = std::clamp(index, 0, Count());
   TDicNode* kept = node.get();
+  TDicFile* file = OwningFile();
+  // The links the subtree brings along become this file's before it is attached: its values
+  // change then without telling anybody, so that the insertion alone stands for the paste.
+  if (file) {
+    kept->RelinkLinks(file->Links());
+    kept->AdoptParamOptions();
+  }
+  if (file && file->OnNodeInserting) file->OnNodeInserting(*file, *this, index);
   kept->m_parent = this;
   m_children.insert(m_children.begin() + index, std::move(node));
   if (!kept->m_disabled) ++m_enabledCount;
   TreeChanged();
-  TDicFile* file = OwningFile();
-  if (file) {
-    kept->RelinkLinks(file->Links());
-    if (kept->m_kind == nkRequest) file->RecordRequest(kept->m_option);
-  }
+  if (file && kept->m_kind == nkRequest) file->RecordRequest(kept->m_option);
   kept->UpdateOptions(true);
   if (file && file->OnNodeInsert) file->OnNodeInsert(*file, *kept);
   return kept;
@@ -238,7 +245,11 @@ void TDicNode::Remove(TDicNode* child) {
   if (!taken->m_disabled) --m_enabledCount;
   TreeChanged();
   taken->m_parent = nullptr;
-  if (slot) *slot = std::move(taken);
+  if (slot) {
+    taken->DropOptions(true);  // the options of this dictionary may go before the node returns
+    *slot = std::move(taken);
+  }
+  if (file && file->OnNodeDeleted) file->OnNodeDeleted(*file, *this, index);
 }
 
 void TDicNode::ClearChildren() {
@@ -325,6 +336,47 @@ TEditorOptions* TDicNode::AnswerOptions() const {
 }
 
 void TDicNode::UpdateOptions(bool recursive) {
+  // Outside a dictionary nothing says which options apply; a node kept aside holds only the
+  // neutral ones, and gets the right ones again when it is inserted.
+  if (!OwningFile()) {
+    DropOptions(recursive);
+    return;
+  }
+  UpdateAttachedOptions(recursive);
+}
+
+void TDicNode::DropOptions(bool recursive) {
+  if (m_value1) m_value1->DropOptions();
+  if (m_value2) m_value2->DropOptions();
+  if (recursive)
+    for (const auto& c : m_children) c->DropOptions(true);
+}
+
+void TDicNode::RepointOptions(const std::function<TEditorOptions*(TEditorOptions*)>& map) {
+  for (TValue* v : {m_value1.get(), m_value2.get()})
+    if (v) v->RepointOptions(map(v->Options()));
+  for (const auto& c : m_children) c->RepointOptions(map);
+}
+
+void TDicNode::CorrectTexts() {
+  for (TValue* v : {m_value1.get(), m_value2.get()})
+    if (v && v->Kind() == vkText) v->SetText(v->Text());
+  for (const auto& c : m_children) c->CorrectTexts();
+}
+
+void TDicNode::AdoptParamOptions() {
+  if (m_value1) m_value1->AdoptParamOptions();
+  if (m_value2) m_value2->AdoptParamOptions();
+  for (const auto& c : m_children) c->AdoptParamOptions();
+}
+
+void TDicNode::ForgetParamOptions(const TFunction* function) {
+  if (m_value1) m_value1->ForgetParamOptions(function);
+  if (m_value2) m_value2->ForgetParamOptions(function);
+  for (const auto& c : m_children) c->ForgetParamOptions(function);
+}
+
+void TDicNode::UpdateAttachedOptions(bool recursive) {
   TFlagGuard guard(m_updating);
   const TStdOptions& s = StdOptions();
   switch (m_kind) {
@@ -350,7 +402,7 @@ void TDicNode::UpdateOptions(bool recursive) {
   default: break;
   }
   if (recursive)
-    for (const auto& c : m_children) c->UpdateOptions(true);
+    for (const auto& c : m_children) c->UpdateAttachedOptions(true);
 }
 
 int TDicNode::ReplaceFunction(const TFunction* oldFunction, TFunction* newFunction) {
@@ -452,9 +504,10 @@ void TDicNode::WriteTo(TStreamWriter& stream) const {
     m_hint.WriteTo(stream);
   }
   if (m_kind != nkCondition) {
-    const int count = std::min(Count(), 0xFFFF);
-    stream.WriteU16(quint16(count));
-    for (int i = 0; i < count; ++i) m_children[i]->WriteTo(stream);
+    // Insert never lets a list grow past what the count can hold; a file is never cut short.
+    if (Count() > MaxChildCount) throw EWrongStructure(stream.Position());
+    stream.WriteU16(quint16(Count()));
+    for (int i = 0; i < Count(); ++i) m_children[i]->WriteTo(stream);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "formats/Stream.h"
 #include "model/Values.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,8 @@ enum TRelationalSign : quint8 {
 
 // The highest request code that RequestSet records.
 constexpr int MaxRecordedRequest = 55;
+// The most children a node can have: the file counts them in two bytes.
+constexpr int MaxChildCount = 0xFFFF;
 
 // Titles of the option vocabularies, from the string table.
 std::uint16_t RequestTitleId(int code);
@@ -102,8 +105,8 @@ public:
   TDicFile* OwningFile() const;  // found from the root
   bool CanContain(quint8 kind) const { return KindCanContain(m_kind, kind); }
 
-  // Inserts when this node may contain the node's kind; returns the node kept, or null
-  // (the node is then destroyed).
+  // Inserts when this node may contain the node's kind and has room (MaxChildCount); returns
+  // the node kept, or null (the node is then destroyed).
   TDicNode* Insert(int index, std::unique_ptr<TDicNode> node);
   TDicNode* Add(std::unique_ptr<TDicNode> node) { return Insert(Count(), std::move(node)); }
   // Takes the child out. With the file's OnNodeDelete set, the child goes to the slot that
@@ -129,7 +132,17 @@ public:
     m_memoAt = revision;
   }
 
+  // The options of the values as the node's place gives them (texts corrected); outside a
+  // dictionary the neutral ones (DropOptions).
   void UpdateOptions(bool recursive);
+  // The values (and their arguments) hold only the program's eoString, texts untouched.
+  void DropOptions(bool recursive);
+  // Every value of the subtree is pointed at map(its options), texts untouched.
+  void RepointOptions(const std::function<TEditorOptions*(TEditorOptions*)>& map);
+  // Every constant of the subtree is corrected under its options (each change reported).
+  void CorrectTexts();
+  void AdoptParamOptions();
+  void ForgetParamOptions(const TFunction* function);
   int ReplaceFunction(const TFunction* oldFunction, TFunction* newFunction);
   void RelinkLinks(TLinks& links);
   void RefreshValues();
@@ -149,6 +162,7 @@ private:
   TEditorOptions* OptionsForCall(const TValue& call) const;
   TEditorOptions* VariableOptions(const TValue* ident) const;
   TEditorOptions* AnswerOptions() const;
+  void UpdateAttachedOptions(bool recursive);
 
   quint8 m_kind;
   quint8 m_option = 0;

@@ -121,7 +121,12 @@ TLink* TLinks::Add(std::unique_ptr<TLink> link) {
     return existing;
   }
   TLink* kept = link.get();
-  kept->OnChanging = [this](TLink& l) { if (OnLinkChanging) OnLinkChanging(*this, l); };
+  kept->OnChanging = [this](TLink& l) {
+    // The link's parameters, and the options they own, are about to be replaced: the
+    // arguments of its calls must not refer to them when they are rebuilt.
+    if (m_file) m_file->Root().ForgetParamOptions(&l);
+    if (OnLinkChanging) OnLinkChanging(*this, l);
+  };
   kept->OnChange = [this](TLink& l) { LinkChanged(l); };
   TFuncList::Add(std::move(link));
   if (OnAdd) OnAdd(*this, *kept);

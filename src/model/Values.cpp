@@ -50,6 +50,45 @@ void TValue::Assign(const TValue& source) {
   Changed();
 }
 
+void TValue::AssignContent(const TValue& source) {
+  if (&source == this) return;
+  TEditorOptions* own = m_options;
+  Changing();
+  m_function = source.m_function;
+  m_kind = source.m_kind;
+  m_text = source.m_text;
+  TextChanged();
+  m_args.clear();
+  for (const TValueItem& item : source.m_args) {
+    auto copy = std::make_unique<TValue>();
+    copy->Assign(*item.value);
+    AddArg(item.name, std::move(copy));
+  }
+  m_options = own;
+  AdoptParamOptions();
+  Changed();
+}
+
+void TValue::DropOptions() {
+  RepointOptions(StdOptions().eoString.get());
+  for (TValueItem& item : m_args) item.value->DropOptions();
+}
+
+void TValue::AdoptParamOptions() {
+  for (TValueItem& item : m_args) {
+    const int param = m_function ? m_function->IndexOfParam(item.name) : -1;
+    item.value->RepointOptions(param >= 0 ? m_function->ParamOptions(param) : StdOptions().eoString.get());
+    item.value->AdoptParamOptions();
+  }
+}
+
+void TValue::ForgetParamOptions(const TFunction* function) {
+  for (TValueItem& item : m_args) {
+    if (m_function == function) item.value->RepointOptions(StdOptions().eoString.get());
+    item.value->ForgetParamOptions(function);
+  }
+}
+
 bool TValue::SameAs(const TValue& other) const {
   if (m_kind != other.m_kind) return false;
   if (m_kind == vkText) return m_text == other.m_text;
@@ -173,7 +212,18 @@ void TValue::RelinkLinks(TLinks& links) {
   if (link && !links.Contains(link)) {
     auto copy = std::make_unique<TLink>();
     copy->Assign(*link);
-    SetFunction(links.Add(std::move(copy)));
+    const TLink* made = copy.get();
+    TFunction* kept = links.Add(std::move(copy));
+    if (kept == made && ArgsMatch(m_args, kept)) {
+      // A copy with the very same parameters: the arguments keep their texts exactly (a
+      // rebuild would empty those equal to a default, as a change of options does).
+      Changing();
+      m_function = kept;
+      AdoptParamOptions();
+      Changed();
+    } else {
+      SetFunction(kept);
+    }
   }
   for (TValueItem& item : m_args) item.value->RelinkLinks(links);
 }
@@ -257,8 +307,12 @@ namespace {
 std::mutex g_libraryMutex;
 TLibraryTitleLookup g_libraryTitle;
 
+thread_local const TEditorOptions* t_varNames = nullptr;
+
 QString ConstantForm(const TValue& value) {
-  return value.Options()->DisplayConstant(value.Text());
+  const TEditorOptions* options = value.Options();
+  if (t_varNames && options == StdOptions().eoVarIdent.get()) options = t_varNames;
+  return options->DisplayConstant(value.Text());
 }
 
 bool IsBareNumber(const QString& text) {
@@ -283,6 +337,14 @@ QString Infix(const TValue& value, QStringView left, const char16_t* sign, QStri
 }
 
 } // namespace
+
+TVarNamesDisplay::TVarNamesDisplay(const TEditorOptions* names) : m_previous(t_varNames) {
+  t_varNames = names;
+}
+
+TVarNamesDisplay::~TVarNamesDisplay() {
+  t_varNames = m_previous;
+}
 
 void SetLibraryTitleLookup(TLibraryTitleLookup lookup) {
   std::lock_guard lock(g_libraryMutex);

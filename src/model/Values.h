@@ -37,6 +37,9 @@ public:
 
   // A deep copy of the source: kind, function and options references, text, arguments.
   void Assign(const TValue& source);
+  // The same copy that keeps this value's own options and gives the arguments those of the
+  // function's parameters: how a copy made elsewhere (a history record, a clipboard) comes back.
+  void AssignContent(const TValue& source);
   bool SameAs(const TValue& other) const;
 
   quint8 Kind() const { return m_kind; }
@@ -49,6 +52,20 @@ public:
   // Stores the text as the options correct it.
   void SetText(const QString& text);
   void SetOptions(TEditorOptions* options);
+  // Points the value at other options without touching its text: the same constraints held by
+  // another object, or the neutral ones of a copy that nobody shows.
+  void RepointOptions(TEditorOptions* options) {
+    m_options = options;
+    m_validAt = 0;
+  }
+  // A copy kept aside (by the history, a clipboard) holds only options that live as long as
+  // the program: the value and its arguments get eoString, their texts untouched.
+  void DropOptions();
+  // The arguments, at any depth, take their parameters' options, texts untouched.
+  void AdoptParamOptions();
+  // The arguments of every call of function below (whose parameters are about to be
+  // replaced) get eoString until they are rebuilt, texts untouched.
+  void ForgetParamOptions(const TFunction* function);
   // The text the generator computed for an answer: stored as it is, reported to nobody.
   void SetComputedText(const QString& text) {
     m_text = text;
@@ -120,6 +137,19 @@ private:
 };
 
 // Display: the text of a value inside an expression, and in a cell of the dictionary tree.
+// While a TVarNamesDisplay lives, this thread shows constants that name a variable (eoVarIdent)
+// by the titles of the given names options: a window shows its own dictionary's variables
+// without touching the options a run may read.
+class TVarNamesDisplay {
+public:
+  explicit TVarNamesDisplay(const TEditorOptions* names);
+  ~TVarNamesDisplay();
+  TVarNamesDisplay(const TVarNamesDisplay&) = delete;
+  TVarNamesDisplay& operator=(const TVarNamesDisplay&) = delete;
+
+private:
+  const TEditorOptions* m_previous;
+};
 QString ExpressionText(const TValue& value);
 QString CellText(const TValue& value);
 // The shown form of a value: a constant's alias, or a call's expression text.

@@ -124,26 +124,14 @@ void TConDocument::ItemInserted(TItem& item) {
 
 std::unique_ptr<TItem>* TConDocument::ItemDeleting(TItem& item) {
   if (m_conView) m_conView->ItemDeleting(item);
-  if (const auto it = m_pendingSlots.find(&item); it != m_pendingSlots.end()) {
-    std::unique_ptr<TItem>* slot = it->second;
-    m_pendingSlots.erase(it);
-    m_lastSlot[&item] = slot;
-    return slot;
+  std::unique_ptr<TItem>* slot = m_detached.Expected(&item);
+  if (!slot && History().Accepting()) {
+    auto record = std::make_unique<TItemRecord>(TItemRecord::Deleted, item);
+    slot = &record->owned;
+    History().Add(std::move(record));
   }
-  if (!History().Accepting()) return nullptr;  // not undoable: the tree frees it
-  auto record = std::make_unique<TItemRecord>(TItemRecord::Deleted, item);
-  std::unique_ptr<TItem>* slot = &record->owned;
-  History().Add(std::move(record));
-  m_lastSlot[&item] = slot;
-  return slot;
-}
-
-std::unique_ptr<TItem> TConDocument::TakeDetached(TItem* item, std::unique_ptr<TItem>& own) {
-  if (own) return std::move(own);
-  // A move: the item went out under another record of this step, which holds it.
-  const auto it = m_lastSlot.find(item);
-  if (it == m_lastSlot.end() || !*it->second || it->second->get() != item) return nullptr;
-  return std::move(*it->second);
+  m_detached.WentTo(&item, slot);
+  return slot;  // null: not undoable, the tree frees it
 }
 
 void TConDocument::Changed(TItem& item) {
@@ -176,12 +164,11 @@ void TConDocument::UndoRecord(THistoryRecord& r, bool& first, bool undo) {
   // Undo takes an inserted item out and puts a deleted one back; redo the reverse.
   const bool takeOut = (record.kind == TItemRecord::Inserted) == undo;
   if (takeOut) {
-    m_pendingSlots.emplace(record.item, &record.owned);
+    m_detached.Expect(record.item, &record.owned);
     record.parent->DeleteChild(record.item);
-    m_pendingSlots.erase(record.item);
   } else {
     ClearSelectionOnce(first);
-    record.parent->InsertChild(record.index, TakeDetached(record.item, record.owned));
+    record.parent->InsertChild(record.index, m_detached.Take(record.item, record.owned));
   }
 }
 
@@ -233,13 +220,13 @@ TItem* TConDocument::InsertFolder(TItem* focused, const QString& name) {
 void TConDocument::MoveTo(TItem& parent, TItem& item, int index) {
   parent.DeleteChild(&item);
   std::unique_ptr<TItem> none;
-  if (std::unique_ptr<TItem> taken = TakeDetached(&item, none)) parent.InsertChild(index, std::move(taken));
+  if (std::unique_ptr<TItem> taken = m_detached.Take(&item, none)) parent.InsertChild(index, std::move(taken));
 }
 
 void TConDocument::Reorder(TItem& parent, const TItemList& order) {
   for (int i = 0; i < int(order.size()); ++i)
     if (order[size_t(i)]->Index() != i) MoveTo(parent, *order[size_t(i)], i);
-  m_lastSlot.clear();
+  m_detached.Done();
 }
 
 void TConDocument::MoveUp(TItem& item) {
@@ -248,7 +235,7 @@ void TConDocument::MoveUp(TItem& item) {
   if (!parent || index <= 0) return;
   TEditGroup group(*this);
   MoveTo(*parent, item, index - 1);
-  m_lastSlot.clear();
+  m_detached.Done();
 }
 
 void TConDocument::MoveDown(TItem& item) {
@@ -257,7 +244,7 @@ void TConDocument::MoveDown(TItem& item) {
   if (!parent || index < 0 || index + 1 >= parent->ChildCount()) return;
   TEditGroup group(*this);
   MoveTo(*parent, item, index + 1);
-  m_lastSlot.clear();
+  m_detached.Done();
 }
 
 void TConDocument::Rename(TItem& item, const QString& text) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "documents/ConFiles.h"
+#include "shell/Detached.h"
 #include "shell/Docs.h"
 #include "shell/HeaderRecord.h"
 
@@ -76,7 +77,7 @@ public:
   static bool HiddenState(const TItemList& items);
 
 protected:
-  void HistoryStepDone() override { m_lastSlot.clear(); }
+  void HistoryStepDone() override { m_detached.Done(); }
 
 private:
   class TItemRecord;
@@ -91,18 +92,12 @@ private:
   // Takes the siblings out and puts them back in the given order.
   void Reorder(TItem& parent, const TItemList& order);
   void MoveTo(TItem& parent, TItem& item, int index);
-  // The detached item a record re-inserts: its own, or the one another record of the step
-  // took out last (a moved item goes out under one record and comes back under another).
-  std::unique_ptr<TItem> TakeDetached(TItem* item, std::unique_ptr<TItem>& own);
 
   TConFile m_file;
   TConView* m_conView = nullptr;
   TLibrary* m_library = nullptr;
   THeaderRecorder<TConInfo> m_header;
-  // Where an undo or redo puts the item it takes out of the tree.
-  std::unordered_map<const TItem*, std::unique_ptr<TItem>*> m_pendingSlots;
-  // Within one command or one step played: the slot each item was last taken out into.
-  std::unordered_map<const TItem*, std::unique_ptr<TItem>*> m_lastSlot;
+  TDetachedSlots<TItem> m_detached;
 };
 
 } // namespace gs

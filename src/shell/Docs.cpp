@@ -99,7 +99,7 @@ void TDocument::LoadFromFile(const QString& fileName) {
 
 void TDocument::LoadFromStream(TStreamReader& stream) {
   const TViewUpdate update(*this);
-  File().LoadFromStream(stream, BaseFolder());
+  File().LoadRestored(stream, BaseFolder());
 }
 
 void TDocument::SaveToFile(const QString& fileName) {

@@ -1,0 +1,155 @@
+// TDicDocument: a dictionary being edited. The document is the one subscriber of its file's
+// notifications (nodes, values, hints, options, the info block, the links) and turns each into a
+// change record of its history, which it plays back on undo and redo; every command runs as one
+// step and is refused while the dictionary is blocked. No widgets here: the window attaches
+// itself as the view.
+#pragma once
+
+#include "model/DicFiles.h"
+#include "shell/Detached.h"
+#include "shell/Docs.h"
+#include "shell/HeaderRecord.h"
+
+#include <memory>
+#include <vector>
+
+namespace gs {
+
+using TNodeList = std::vector<TDicNode*>;
+
+// What the dictionary's window hears beyond the common view calls.
+class TDicView : public TDocumentView {
+public:
+  // Around an insertion: before the node enters parent at index, and after.
+  virtual void NodeInserting(TDicNode& parent, int index) = 0;
+  virtual void NodeInserted(TDicNode& node) = 0;
+  // Around a removal: before the node leaves, and after it left parent's index.
+  virtual void NodeDeleting(TDicNode& node) = 0;
+  virtual void NodeDeleted(TDicNode& parent, int index) = 0;
+  // A node shows something else; column: the cell that changed (0 to 2), -1 for the row.
+  virtual void NodeChanged(TDicNode& node, int column) = 0;
+  // The links changed: values calling them show other titles.
+  virtual void LinksChanged() = 0;
+  virtual void ClearSelection() = 0;
+};
+
+// How Sort orders a node's siblings: by their text (numbers first, by number), by its length,
+// or by their kind; ties keep their order.
+enum class TNodeSort { Value, Length, Type };
+
+class TDicDocument : public TDocument {
+public:
+  TDicDocument();
+  ~TDicDocument() override;
+
+  TFile& File() override { return m_file; }
+  TDicFile& Dictionary() { return m_file; }
+  const TDicFile& Dictionary() const { return m_file; }
+  bool Blocked() const { return m_file.Info().Blocked(); }
+  void SetDicView(TDicView* view);
+
+  // The names of the dictionary's variables as a fixed list with their titles as aliases, for
+  // the editors of values that name a variable: this dictionary's own, never the program's
+  // eoVarIdent, which a run may read meanwhile.
+  const TEditorOptions& NamesOptions() const { return m_file.Info().Variables().NamesOptions(); }
+
+  // ---- Commands: each one step, refused (null, false) while the dictionary is blocked.
+  // The reason a node cannot take more children (its list is full); empty when it can.
+  static QString NoRoomReason(const TDicNode& parent, int more = 1);
+  // After focused, the default kind of its parent's children; with nothing focused, a request
+  // at the top.
+  TDicNode* InsertSibling(TDicNode* focused);
+  bool CanInsertSibling(const TDicNode* focused) const;
+  // At the end of focused: its default child kind, or the kind given.
+  TDicNode* InsertChild(TDicNode& focused, quint8 kind = nkRoot);
+  bool CanInsertChild(const TDicNode& focused, quint8 kind = nkRoot) const;
+  // One place earlier or later among its siblings; the node stays itself.
+  void MoveUp(TDicNode& node);
+  void MoveDown(TDicNode& node);
+  void SetDisabled(const TNodeList& nodes, bool disabled);
+  // Checked: at least one disabled and the disabled ones at least half (rounded half to even).
+  static bool DisabledState(const TNodeList& nodes);
+  void SetHint(TDicNode& node, const TLangStr& hint);
+  void Sort(TDicNode& focused, TNodeSort by);
+  // From the last to the first; a node inside another one goes with it.
+  void DeleteNodes(const TNodeList& nodes);
+  // The node buffer gets copies of the nodes in this order, calling links of its own.
+  static void CopyNodes(const TNodeList& nodes);
+  // Where the buffer would go: into focused when it can hold the first node's kind (at its
+  // end), else right after focused in its parent; with nothing focused at the top of the root.
+  // Null parent: nowhere.
+  struct TPlace {
+    TDicNode* parent = nullptr;
+    int index = 0;
+  };
+  TPlace PasteTarget(TDicNode* focused) const;
+  bool CanPaste(TDicNode* focused) const;
+  TNodeList Paste(TDicNode* focused);
+
+  // The value clipboard (ValueClipboard) gets a copy of the value.
+  static void CopyValue(const TValue& value);
+  // In one step: the value becomes the clipboard's, calling this dictionary's links and
+  // keeping its own options.
+  void PasteValue(TValue& value);
+
+  // ---- In-place edits: a group opened first, the result applied, then ended (one step) or
+  // cancelled (the whole edit reverted).
+  void BeginEdit();
+  void EndEdit();
+  void CancelEdit();
+  bool Editing() const { return m_editDepth > 0; }
+  // Whether a cell takes an in-place edit: column 0 of any node, 1 of a selector or a
+  // condition, 2 of a condition; never on a blocked dictionary or a request the generator
+  // raises itself.
+  bool CanEdit(const TDicNode& node, int column) const;
+  static bool IsFixedRequest(const TDicNode& node);
+  // The value a cell shows; null for a cell that shows none.
+  static TValue* ValueOfCell(const TDicNode& node, int column);
+  // "T<text>": a constant with that text; "F<token>": a call of the function (EditToken).
+  // False, and nothing changed, for any other result.
+  bool ApplyEditResult(TValue& value, const QString& result) const;
+  // A request code with the options of its subtree, a sign with the node's, or a kind.
+  void ApplyOption(TDicNode& node, quint8 option);
+  // The token of a function in an edit result: its place in the catalogue, or for a link
+  // kLinkToken + its place among this dictionary's links.
+  static constexpr int kLinkToken = 0x10000;
+  QString EditToken(const TFunction* function) const;
+  TFunction* FunctionOfToken(QStringView token) const;
+
+  void AssignHeader(const TDicInfo& copy);
+
+protected:
+  void HistoryStepDone() override { m_detached.Done(); }
+
+private:
+  class TNodeRecord;
+  class THintRecord;
+  class TByteRecord;
+  class TValueRecord;
+  class TLinkRecord;
+
+  void Wire();
+  void WireLinks();
+  std::unique_ptr<TDicNode>* NodeDeleting(TDicNode& node);
+  void ValueChanging(TDicNode& node, bool first);
+  void ValueChanged(TDicNode& node, bool first);
+  void PlayRecord(THistoryRecord& record, bool& first, bool undo);
+  void PlayNode(TNodeRecord& record, bool& first, bool undo);
+  void PlayValue(TValueRecord& record, bool undo);
+  void PlayLink(TLinkRecord& record, bool undo);
+  void ClearSelectionOnce(bool& first);
+  TPlace SiblingPlace(TDicNode* focused);
+  quint8 SiblingKind(const TDicNode* focused) const;
+  void MoveTo(TDicNode& parent, TDicNode& node, int index);
+
+  TDicFile m_file;
+  TDicView* m_dicView = nullptr;
+  THeaderRecorder<TDicInfo> m_header;
+  TDetachedSlots<TDicNode> m_detached;
+  std::unique_ptr<TValue> m_valueSnapshot;  // before a value changes, while recording
+  std::unique_ptr<TLink> m_linkSnapshot;
+  std::unique_ptr<TLink>* m_expectedLink = nullptr;  // where an undo or redo takes a link out
+  int m_editDepth = 0;
+};
+
+} // namespace gs
