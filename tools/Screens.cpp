@@ -13,6 +13,11 @@
 #include "ui/main/Commands.h"
 #include "ui/container/ConFrame.h"
 #include "ui/container/ConModel.h"
+#include "ui/dictionary/CellEditors.h"
+#include "ui/dictionary/DicEditing.h"
+#include "ui/dictionary/DicFrame.h"
+#include "ui/dictionary/DicModel.h"
+#include "ui/dictionary/ValueDialog.h"
 #include "ui/controls/FileDialogs.h"
 #include "ui/controls/IconList.h"
 #include "ui/generator/GenDialog.h"
@@ -36,6 +41,7 @@
 #include <QTimer>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -46,6 +52,7 @@
 #include <QThread>
 #include <QToolTip>
 #include <QTreeView>
+#include <QTreeWidget>
 
 namespace {
 
@@ -173,6 +180,51 @@ void FillLibrary(gs::TShell& shell, const QString& linesFile, const QString& hom
   collection.SaveToFile(file);
   shell.Library().ShowFile(file);
   shell.AssignMasterDictionary(samples.filePath(QStringLiteral("names.qdx")));
+}
+
+
+// The names sample in the dictionary editor, fully expanded; null when it did not open.
+gs::TDicDoc* OpenSampleDictionary(gs::TMainForm& window) {
+  window.OpenFiles({SamplesFolder().filePath(QStringLiteral("names.qdx"))});
+  Settle();
+  auto* frame = qobject_cast<gs::TDicDoc*>(window.FrameOf(window.Documents().Active()));
+  if (frame) frame->Tree().expandAll();
+  return frame;
+}
+
+// The first node of a kind, depth first.
+gs::TDicNode* FirstOfKind(gs::TDicNode& parent, quint8 kind) {
+  for (int i = 0; i < parent.Count(); ++i) {
+    if (parent.Child(i).Kind() == kind) return &parent.Child(i);
+    if (gs::TDicNode* found = FirstOfKind(parent.Child(i), kind)) return found;
+  }
+  return nullptr;
+}
+
+// A selection of three answers, a disabled one, and the tooltip of a hint.
+void ShowDictionary(gs::TDicDoc& frame) {
+  gs::TDicDocument& doc = frame.Document();
+  gs::TDicNode* order = FirstOfKind(doc.Dictionary().Root().Child(1), gs::nkOrder);
+  if (!order || order->Count() < 6) return;
+  doc.SetDisabled({&order->Child(5)}, true);
+  gs::TDicModel& model = frame.Model();
+  QItemSelection selection(model.IndexOf(&order->Child(1)), model.IndexOf(&order->Child(3), 2));
+  frame.Tree().selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  frame.Tree().selectionModel()->setCurrentIndex(model.IndexOf(&order->Child(3)), QItemSelectionModel::NoUpdate);
+  Settle(200);
+  const QModelIndex hinted = model.IndexOf(&doc.Dictionary().Root().Child(1));
+  const QPoint at = frame.Tree().visualRect(hinted).center();
+  QCursor::setPos(frame.Tree().viewport()->mapToGlobal(at));
+  QToolTip::showText(frame.Tree().viewport()->mapToGlobal(at), hinted.data(Qt::ToolTipRole).toString(), frame.Tree().viewport());
+}
+
+// A cell's editor open, its list dropped down.
+void ShowPicker(gs::TDicDoc& frame, gs::TDicNode* node, int column, bool changeType) {
+  if (!node) return;
+  frame.Tree().scrollTo(frame.Model().IndexOf(node));
+  frame.Editing().EditCell(frame.Model().IndexOf(node, column), changeType);
+  Settle(200);
+  for (auto* editor : frame.Tree().viewport()->findChildren<gs::TListCellEditor*>()) editor->Combo()->showPopup();
 }
 
 } // namespace
@@ -339,6 +391,48 @@ int main(int argc, char** argv) {
           frame->Run("InsertSibling");
           Settle();
         }
+      } else if (name == u"dictionary") {
+        if (gs::TDicDoc* frame = OpenSampleDictionary(window)) ShowDictionary(*frame);
+        Settle(150);
+        Save(out, name, false);
+        window.Documents().CloseAll();
+        continue;
+      } else if (name.startsWith(u"picker-") || name == u"cell-text") {
+        gs::TDicDoc* frame = OpenSampleDictionary(window);
+        if (frame) {
+          gs::TDicDocument& doc = frame->Document();
+          gs::TDicNode& root = doc.Dictionary().Root();
+          gs::TDicNode* answer = FirstOfKind(root.Child(1), gs::nkAnswer);
+          if (name == u"picker-request") ShowPicker(*frame, &root.Child(1), 0, false);
+          else if (name == u"picker-order") ShowPicker(*frame, FirstOfKind(root, gs::nkOrder), 0, false);
+          else if (name == u"picker-sign") ShowPicker(*frame, FirstOfKind(root, gs::nkCondition), 1, false);
+          else if (name == u"picker-function") ShowPicker(*frame, answer, 0, true);
+          else if (name == u"picker-logic") ShowPicker(*frame, doc.InsertChild(*answer, gs::nkLogic), 0, false);
+          else if (name == u"picker-requisite") ShowPicker(*frame, doc.InsertChild(root.Child(1), gs::nkRequisite), 0, false);
+          else ShowPicker(*frame, answer, 0, false);
+        }
+        Settle(300);
+        Save(out, name, false);
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        window.Documents().CloseAll();
+        continue;
+      } else if (name == u"value-dialog") {
+        // A call with arguments, one of them a call itself, in the value dialog.
+        if (gs::TDicDoc* frame = OpenSampleDictionary(window)) {
+          gs::TDicDocument& doc = frame->Document();
+          gs::TDicNode* answer = FirstOfKind(doc.Dictionary().Root().Child(1), gs::nkAnswer);
+          gs::TValue& value = *answer->Value1();
+          doc.BeginEdit();
+          doc.ApplyEditResult(value, u'F' + doc.EditToken(gs::StdFuncs().Get(gs::fnReplace)));
+          doc.ApplyEditResult(value.Arg(0), u'F' + doc.EditToken(gs::StdFuncs().Get(gs::fnWord)));
+          doc.EndEdit();
+          gs::TValueDialog dialog(&window, doc, value, nullptr, false);
+          dialog.show();
+          dialog.Tree()->expandAll();
+          Save(out, name);
+        }
+        window.Documents().CloseAll();
+        continue;
       } else if (name == u"panels-top-bottom") {
         window.AlignPanel(window.SetPanel(), 2);
         window.AlignPanel(window.GenPanel(), 3);

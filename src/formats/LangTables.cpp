@@ -260,6 +260,8 @@ const TMsgData kBuiltinMessages[] = {
     {532, u"File \"%s\" could not be moved to the trash.", TMsgIcon::Error, TMsgButtons::Ok},
     // A write that failed names the operating system's reason (a read-only folder, a full disc).
     {533, u"File \"%s\" cannot be written: %s.", TMsgIcon::Error, TMsgButtons::Ok},
+    // An edit of a dictionary that failed while it was applied; the edit is undone.
+    {534, u"The change could not be made: %s", TMsgIcon::Error, TMsgButtons::Ok},
 };
 const std::size_t kBuiltinMessageCount = std::size(kBuiltinMessages);
 

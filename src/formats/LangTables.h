@@ -44,6 +44,7 @@ enum TMessageId : std::uint16_t {
   msgTrashFile = 531,
   msgTrashFailed = 532,
   msgFileWriteFailed = 533,
+  msgEditFailed = 534,
 };
 
 } // namespace gs

@@ -122,6 +122,20 @@ const TCommandDef kCommandTable[] = {
     {"ItemRegister", 3212, u"Put to &Library", u"Add the file to the library", "", "", false, csContainer, false},
     {"ItemDescription", 3213, u"&Description...", u"Show the description of the file", "", "documentinfo", false, csContainer, false},
     {"DocumentPack", 3214, u"P&ack...", u"Pack the container and its files into an installer", "", "package-x-generic", false, csContainer, false},
+
+    // The dictionary editor.
+    {"InsertOrder", 3501, u"&Order Block", u"Insert an order block into the focused node", "Ctrl+Shift+O", "", false, csDictionary, false},
+    {"InsertSelector", 3502, u"S&elector", u"Insert a selector into the focused node", "Ctrl+Shift+S", "", false, csDictionary, false},
+    {"InsertLogic", 3503, u"&Logic Block", u"Insert a logic block into the focused node", "Ctrl+Shift+L", "", false, csDictionary, false},
+    {"InsertRequisite", 3504, u"Commo&n Condition", u"Insert a common condition into the focused node", "Ctrl+Shift+M", "", false, csDictionary, false},
+    {"InsertCommand", 3505, u"Co&mmand", u"Insert a command into the focused node", "Ctrl+Shift+C", "", false, csDictionary, false},
+    {"ValueChangeType", 3506, u"&Change Type", u"Edit the focused value as the other type", "", "", false, csDictionary, false},
+    {"ValueCopy", 3507, u"&Copy", u"Copy the focused value", "", "edit-copy", false, csDictionary, false},
+    {"ValuePaste", 3508, u"&Paste", u"Paste the copied value into the focused value", "", "edit-paste", false, csDictionary, false},
+    {"DocumentDisabled", 3509, u"&Disabled", u"Disable or enable the selected nodes", "Ctrl+D", "", true, csDictionary, false},
+    {"SortByValue", 3510, u"&Value", u"Sort the focused node and its siblings by value", "", "", false, csDictionary, false},
+    {"SortByLength", 3511, u"&Length", u"Sort the focused node and its siblings by the length of their value", "", "", false, csDictionary, false},
+    {"SortByType", 3512, u"&Type", u"Sort the focused node and its siblings by type", "", "", false, csDictionary, false},
 };
 const std::size_t kCommandCount = sizeof(kCommandTable) / sizeof(kCommandTable[0]);
 

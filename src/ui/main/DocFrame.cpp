@@ -2,11 +2,13 @@
 
 #include "shell/ColDocument.h"
 #include "shell/ConDocument.h"
+#include "shell/DicDocument.h"
 #include "shell/Docs.h"
 #include "shell/Shell.h"
 #include "ui/controls/HintDialog.h"
 #include "ui/collection/ColFrame.h"
 #include "ui/container/ConFrame.h"
+#include "ui/dictionary/DicFrame.h"
 #include "ui/main/Commands.h"
 
 #include <QApplication>
@@ -193,6 +195,7 @@ TDocFrame* CreateDocFrame(TDocument& document, TShell& shell, const TUiContext& 
   switch (document.Kind()) {
   case ftCollection: return new TColDoc(static_cast<TColDocument&>(document), context, parent);
   case ftContainer: return new TConDoc(static_cast<TConDocument&>(document), shell, context, parent);
+  case ftDictionary: return new TDicDoc(static_cast<TDicDocument&>(document), context, parent);
   default: return nullptr;
   }
 }
@@ -200,6 +203,7 @@ TDocFrame* CreateDocFrame(TDocument& document, TShell& shell, const TUiContext& 
 std::unique_ptr<TDocument> CreateEditedDocument(TFileType kind, TShell& shell) {
   switch (kind) {
   case ftCollection: return std::make_unique<TColDocument>();
+  case ftDictionary: return std::make_unique<TDicDocument>();
   case ftContainer: {
     auto document = std::make_unique<TConDocument>();
     document->SetLibrary(&shell.Library());
@@ -213,6 +217,7 @@ void BuildDocumentMenu(TFileType kind, TCommands& commands, QMenu* menu) {
   switch (kind) {
   case ftCollection: return TColDoc::BuildDocumentMenu(commands, menu);
   case ftContainer: return TConDoc::BuildDocumentMenu(commands, menu);
+  case ftDictionary: return TDicDoc::BuildDocumentMenu(commands, menu);
   default: return;
   }
 }

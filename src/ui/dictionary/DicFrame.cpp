@@ -1,0 +1,375 @@
+#include "ui/dictionary/DicFrame.h"
+
+#include "formats/IniFilesEx.h"
+#include "formats/LangFrm.h"
+#include "ui/controls/LangForm.h"
+#include "shell/Buffers.h"
+#include "shell/Settings.h"
+#include "ui/controls/Clipboard.h"
+#include "ui/controls/TreeColumns.h"
+#include "ui/dictionary/CellDelegate.h"
+#include "ui/dictionary/DicEditing.h"
+#include "ui/dictionary/DicModel.h"
+#include "ui/main/Commands.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolBar>
+#include <algorithm>
+
+namespace gs {
+namespace {
+
+const TColumnLayoutDef kColumnLayout = {QStringLiteral("Dictionary"), {{200, true}, {125, true}, {125, true}}};
+
+struct TInsertKind {
+  const char* command;
+  quint8 kind;
+};
+const TInsertKind kInsertKinds[] = {{"InsertOrder", nkOrder},
+                                    {"InsertSelector", nkSelector},
+                                    {"InsertLogic", nkLogic},
+                                    {"InsertRequisite", nkRequisite},
+                                    {"InsertCommand", nkCommand}};
+
+QMenu* SubMenu(QMenu* menu, quint16 id, const char16_t* caption) {
+  QMenu* sub = menu->addMenu(QString::fromUtf16(caption));
+  SetLangId(sub, id);
+  return sub;
+}
+
+} // namespace
+
+TDicDoc::TDicDoc(TDicDocument& document, const TUiContext& context, QWidget* parent)
+    : TDocFrame(document, context, csDictionary, parent), m_document(document) {
+  m_model = new TDicModel(document, this);
+  auto* tree = new TDocTree(this);
+  tree->setObjectName(QStringLiteral("Tree"));
+  tree->setUniformRowHeights(true);
+  tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+  tree->setAllColumnsShowFocus(false);
+  tree->setModel(m_model);
+  m_editing = new TDicEditing(document, *m_model, *tree, this);
+  m_editing->SetSettings(context.ini, context.settings);
+  tree->setItemDelegate(new TCellDelegate(*m_editing, tree));
+  ApplyDefaultLayout(kColumnLayout, *tree->header());
+  if (context.ini) ReadColumnLayout(*context.ini, kColumnLayout, *tree->header());
+  // Before the frame's own connection, which updates the commands from the selection.
+  connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    m_selectionValid = false;
+    KeepSelectionAmongSiblings();
+  });
+  SetTree(tree);
+  tree->installEventFilter(this);
+  connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { KeepFocusAllowed(current); });
+  connect(tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowPopup(m_popup, at); });
+  connect(this, &TDocFrame::StateChanged, this, [this] { ShowRoomReason(); });
+  const auto invalidate = [this] { m_selectionValid = false; };
+  connect(m_model, &QAbstractItemModel::modelReset, this, invalidate);
+  connect(m_model, &QAbstractItemModel::layoutChanged, this, invalidate);
+  connect(m_model, &QAbstractItemModel::rowsInserted, this, invalidate);
+  connect(m_model, &QAbstractItemModel::rowsRemoved, this, invalidate);
+  BindCommands();
+  BindInsertCommands();
+  BindEditCommands();
+  BuildPopup();
+  document.SetDicView(this);
+  UpdateView();
+}
+
+TDicDoc::~TDicDoc() {
+  m_document.SetDicView(nullptr);
+}
+
+// ---- Commands
+
+void TDicDoc::BindCommands() {
+  TCommandContext& c = Context();
+  const auto open = [this] { return !m_document.Blocked() && !Tree().Editing(); };
+  const auto focused = [this, open] { return open() && FocusedNode(); };
+  c.Bind("DocumentMoveUp", [this] { m_document.MoveUp(*FocusedNode()); },
+         [this, focused] { return focused() && FocusedNode()->Index() > 0; });
+  c.Bind("DocumentMoveDown", [this] { m_document.MoveDown(*FocusedNode()); }, [this, focused] {
+    const TDicNode* node = FocusedNode();
+    return focused() && node->Index() + 1 < node->Parent()->Count();
+  });
+  c.Bind("DocumentDisabled", [this] {
+    const TNodeList nodes = SelectedNodes();
+    m_document.SetDisabled(nodes, !TDicDocument::DisabledState(nodes));
+  }, [this, open] { return open() && !SelectedNodes().empty(); },
+         [this] { return TDicDocument::DisabledState(SelectedNodes()); });
+  c.Bind("DocumentHint", [this] {
+    if (TDicNode* node = FocusedNode()) EditHint(node->Hint(), [this, node](const TLangStr& hint) { m_document.SetHint(*node, hint); });
+  }, focused);
+  // The properties dialogs of a dictionary come with their own work.
+  c.Bind("DocumentProperties", [] {}, [] { return false; });
+  const std::pair<const char*, TNodeSort> sorts[] = {
+      {"SortByValue", TNodeSort::Value}, {"SortByLength", TNodeSort::Length}, {"SortByType", TNodeSort::Type}};
+  for (const auto& [name, by] : sorts) c.Bind(name, [this, by] { m_document.Sort(*FocusedNode(), by); }, focused);
+  const auto valueCell = [this, open] { return open() && FocusedValue(); };
+  c.Bind("ValueChangeType", [this] { m_editing->EditCell(Tree().currentIndex(), true); }, [this, valueCell] {
+    return valueCell() && m_document.CanEdit(*FocusedNode(), FocusedColumn());
+  });
+  c.Bind("ValueCopy", [this] { TDicDocument::CopyValue(*FocusedValue()); }, [this] { return FocusedValue() != nullptr; });
+  c.Bind("ValuePaste", [this] { m_document.PasteValue(*FocusedValue()); }, valueCell);
+}
+
+void TDicDoc::BindInsertCommands() {
+  TCommandContext& c = Context();
+  c.Bind("InsertSibling", [this] { m_document.InsertSibling(FocusedNode()); },
+         [this] { return !Tree().Editing() && m_document.CanInsertSibling(FocusedNode()); });
+  c.Bind("InsertChild", [this] { m_document.InsertChild(*FocusedNode()); },
+         [this] { return !Tree().Editing() && FocusedNode() && m_document.CanInsertChild(*FocusedNode()); });
+  for (const TInsertKind& k : kInsertKinds) {
+    const quint8 kind = k.kind;
+    c.Bind(k.command, [this, kind] { m_document.InsertChild(*FocusedNode(), kind); },
+           [this, kind] { return !Tree().Editing() && FocusedNode() && m_document.CanInsertChild(*FocusedNode(), kind); });
+  }
+}
+
+void TDicDoc::BindEditCommands() {
+  TCommandContext& c = Context();
+  const auto idle = [this] { return !Tree().Editing(); };
+  const auto open = [this] { return !Tree().Editing() && !m_document.Blocked(); };
+  c.Bind("EditEdit", [this] { m_editing->EditCell(Tree().currentIndex(), false); },
+         [this, open] { return open() && FocusedNode() && m_document.CanEdit(*FocusedNode(), FocusedColumn()); });
+  c.Bind("EditEditWindow", [this] { m_editing->EditInWindow(*FocusedNode(), FocusedColumn()); },
+         [this, open] { return open() && FocusedValue(); });
+  const auto copy = [this] {
+    const TNodeList nodes = SelectedNodes();
+    TDicDocument::CopyNodes(nodes);
+    QStringList lines;
+    for (const TDicNode* node : nodes) lines << m_model->CellTextOf(*node, 0);
+    SetClipboardText(lines.join(u'\n'));
+  };
+  c.Bind("EditCopy", copy, [this, idle] { return idle() && !SelectedNodes().empty(); });
+  c.Bind("EditCut", [this, copy] {
+    copy();
+    m_document.DeleteNodes(SelectedNodes());
+  }, [this, open] { return open() && !SelectedNodes().empty(); });
+  // The buffer's nodes while the clipboard still holds their copy; text copied elsewhere is no
+  // dictionary node.
+  c.Bind("EditPaste", [this] { m_document.Paste(FocusedNode()); },
+         [this, open] { return open() && ClipboardIsOwn() && m_document.CanPaste(FocusedNode()); });
+  c.Bind("EditDelete", [this] { m_document.DeleteNodes(SelectedNodes()); },
+         [this, open] { return open() && !SelectedNodes().empty(); });
+  c.Bind("EditSelectAll", [this] {
+    // Siblings only: the rows beside the focused one.
+    const QModelIndex current = Tree().currentIndex();
+    const QModelIndex parent = current.parent();
+    const int rows = m_model->rowCount(parent);
+    if (rows > 0)
+      Tree().selectionModel()->select(QItemSelection(m_model->index(0, 0, parent), m_model->index(rows - 1, 2, parent)),
+                                      QItemSelectionModel::ClearAndSelect);
+  }, [this] { return m_model->rowCount() > 0; });
+}
+
+void TDicDoc::BuildDocumentMenu(TCommands& c, QMenu* menu) {
+  QMenu* insert = SubMenu(menu, 3216, u"&Insert");
+  c.AddItems(insert, {"InsertSibling", "InsertChild", "-", "InsertOrder", "InsertSelector", "InsertLogic", "InsertRequisite",
+                      "InsertCommand"});
+  QMenu* value = SubMenu(menu, 3520, u"&Value");
+  c.AddItems(value, {"ValueChangeType", "-", "ValueCopy", "ValuePaste"});
+  c.AddItems(menu, {"-", "DocumentMoveUp", "DocumentMoveDown"});
+  QMenu* sort = SubMenu(menu, 3217, u"&Sort");
+  c.AddItems(sort, {"SortByValue", "SortByLength", "SortByType"});
+  c.AddItems(menu, {"-", "DocumentDisabled", "DocumentHint", "-", "DocumentProperties"});
+}
+
+void TDicDoc::BuildPopup() {
+  TCommands& c = Registry();
+  m_popup = new QMenu(this);
+  c.AddItems(m_popup, {"EditEdit", "EditEditWindow", "-"});
+  QMenu* insert = SubMenu(m_popup, 3216, u"&Insert");
+  c.AddItems(insert, {"InsertSibling", "InsertChild", "-", "InsertOrder", "InsertSelector", "InsertLogic", "InsertRequisite",
+                      "InsertCommand"});
+  QMenu* value = SubMenu(m_popup, 3520, u"&Value");
+  c.AddItems(value, {"ValueChangeType", "-", "ValueCopy", "ValuePaste"});
+  QMenu* sort = SubMenu(m_popup, 3217, u"&Sort");
+  c.AddItems(sort, {"SortByValue", "SortByLength", "SortByType"});
+  c.AddItems(m_popup, {"-", "EditCut", "EditCopy", "EditPaste", "EditDelete", "-", "DocumentDisabled", "DocumentHint"});
+  m_popup->setDefaultAction(c["EditEdit"]);
+  for (const char* name : {"InsertSibling", "InsertChild", "-", "DocumentMoveUp", "DocumentMoveDown", "-", "DocumentDisabled",
+                           "-", "DocumentProperties"})
+    if (name[0] == '-') ToolBar().addSeparator();
+    else ToolBar().addAction(c[name]);
+}
+
+// ---- Nodes and cells
+
+TNodeList TDicDoc::SelectedNodes() const {
+  if (m_selectionValid) return m_selection;
+  m_selection.clear();
+  // The selection holds siblings only: one parent, its rows in order.
+  std::vector<int> rows;
+  QModelIndex parent;
+  for (const QItemSelectionRange& range : Tree().selectionModel()->selection()) {
+    if (!range.isValid()) continue;
+    parent = range.parent();
+    for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  for (int row : rows)
+    if (TDicNode* node = m_model->NodeAt(m_model->index(row, 0, parent))) m_selection.push_back(node);
+  m_selectionValid = true;
+  return m_selection;
+}
+
+TDicNode* TDicDoc::FocusedNode() const {
+  return m_model->NodeAt(Tree().currentIndex());
+}
+
+int TDicDoc::FocusedColumn() const {
+  return std::max(0, Tree().currentIndex().column());
+}
+
+TValue* TDicDoc::FocusedValue() const {
+  const TDicNode* node = FocusedNode();
+  return node ? TDicDocument::ValueOfCell(*node, FocusedColumn()) : nullptr;
+}
+
+bool TDicDoc::CanFocus(const TDicNode& node, int column) {
+  if (column == 0) return true;
+  if (column == 1) return node.Kind() == nkSelector || node.Kind() == nkCondition;
+  return column == 2 && node.Kind() == nkCondition;
+}
+
+void TDicDoc::KeepFocusAllowed(const QModelIndex& current) {
+  const TDicNode* node = m_model->NodeAt(current);
+  if (!node || CanFocus(*node, current.column())) return;
+  Tree().selectionModel()->setCurrentIndex(current.siblingAtColumn(0), QItemSelectionModel::NoUpdate);
+}
+
+void TDicDoc::KeepSelectionAmongSiblings() {
+  const QModelIndex parent = Tree().currentIndex().parent();
+  QItemSelection foreign;
+  for (const QItemSelectionRange& range : Tree().selectionModel()->selection())
+    if (range.isValid() && range.parent() != parent) foreign.append(range);
+  if (!foreign.isEmpty()) Tree().selectionModel()->select(foreign, QItemSelectionModel::Deselect);
+}
+
+void TDicDoc::FocusCell(const TDicNode& node, int column) {
+  const QModelIndex index = m_model->IndexOf(&node, CanFocus(node, column) ? column : 0);
+  if (index.isValid()) Tree().selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}
+
+void TDicDoc::ShowRoomReason() {
+  const TDicNode* node = FocusedNode();
+  if (!node || m_document.Blocked()) return;
+  QString reason = TDicDocument::NoRoomReason(*node);
+  if (reason.isEmpty() && node->Parent()) reason = TDicDocument::NoRoomReason(*node->Parent());
+  if (reason.isEmpty()) return;
+  if (auto* main = qobject_cast<QMainWindow*>(window())) main->statusBar()->showMessage(reason, 5000);
+}
+
+void TDicDoc::EnterPressed(bool shift) {
+  m_editing->EditCell(Tree().currentIndex(), shift);
+}
+
+bool TDicDoc::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &Tree() && event->type() == QEvent::KeyPress && !Tree().Editing()) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QModelIndex current = Tree().currentIndex();
+    const TDicNode* node = m_model->NodeAt(current);
+    if (node && key->modifiers() == Qt::NoModifier) {
+      // Left and Right walk the cells of a row; the tree's own handling folds and unfolds.
+      int column = current.column();
+      if (key->key() == Qt::Key_Left && column > 0) {
+        while (--column > 0 && !CanFocus(*node, column)) {}
+        FocusCell(*node, column);
+        return true;
+      }
+      if (key->key() == Qt::Key_Right && node->Count() == 0) {
+        while (++column < TDicModel::ColumnCount && !CanFocus(*node, column)) {}
+        if (column < TDicModel::ColumnCount) FocusCell(*node, column);
+        return true;
+      }
+    }
+  }
+  return TDocFrame::eventFilter(watched, event);
+}
+
+// ---- The document's view
+
+void TDicDoc::BeginViewUpdate() {
+  BeginSelectionUpdate();
+  m_model->BeginUpdate();
+}
+
+void TDicDoc::EndViewUpdate() {
+  m_model->EndUpdate();
+  if (const TDicNode* next = std::exchange(m_focusAfterDelete, nullptr)) FocusCell(*next, 0);
+  EndSelectionUpdate();
+}
+
+QModelIndex TDicDoc::IndexOfObject(const void* object) const {
+  return m_model->IndexOf(static_cast<const TDicNode*>(object));
+}
+
+void TDicDoc::UpdateView() {
+  const bool blocked = m_document.Blocked();
+  const TSettings* s = Ui().settings;
+  ToolBar().setVisible(!blocked && (!s || s->dicShowToolbar));
+  Tree().setEditTriggers(blocked ? QAbstractItemView::NoEditTriggers
+                                 : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+  // A read-only dictionary shows no focused cell.
+  QString style = ItemStyleSheet(s && s->dicShowGrid);
+  if (blocked) style += QStringLiteral("QTreeView { outline: 0; }");
+  Tree().setStyleSheet(style);
+  UpdateCommands();
+}
+
+void TDicDoc::NodeInserting(TDicNode& parent, int index) {
+  m_model->NodeInserting(parent, index);
+}
+
+void TDicDoc::NodeInserted(TDicNode& node) {
+  m_model->NodeInserted();
+  if (!m_document.Dictionary().Loading()) NoteInserted(&node);
+}
+
+void TDicDoc::NodeDeleting(TDicNode& node) {
+  NoteGone(&node);
+  // The row that takes its place gets the focus: the parent when it keeps no child, else the
+  // next sibling, or the previous one after the last.
+  const TDicNode* parent = node.Parent();
+  const int index = node.Index();
+  if (parent->Count() < 2) m_focusAfterDelete = parent->Parent() ? parent : nullptr;
+  else m_focusAfterDelete = &parent->Child(index + 1 < parent->Count() ? index + 1 : index - 1);
+  m_model->NodeDeleting(node);
+}
+
+void TDicDoc::NodeDeleted(TDicNode&, int) {
+  m_model->NodeDeleted();
+  if (!SelectionUpdating() && m_focusAfterDelete) FocusCell(*std::exchange(m_focusAfterDelete, nullptr), 0);
+}
+
+void TDicDoc::NodeChanged(TDicNode& node, int column) {
+  m_model->NodeChanged(node, column);
+  m_selectionValid = false;
+  // What an edit changed gets the focus (not while the options follow a change elsewhere).
+  if (!node.Updating() && !m_document.Dictionary().Loading() && node.Parent() && (m_document.History().Recording() ||
+                                                                                 m_document.History().Busy()))
+    FocusCell(node, std::max(0, column));
+}
+
+void TDicDoc::LinksChanged() {
+  Tree().viewport()->update();
+}
+
+void TDicDoc::Translate() {
+  TranslateForm(this);
+  Tree().viewport()->update();
+}
+
+void TDicDoc::SaveColumns() const {
+  if (Ui().ini) WriteColumnLayout(*Ui().ini, kColumnLayout, *Tree().header());
+}
+
+} // namespace gs

@@ -1,0 +1,76 @@
+// TDicDoc: the frame that edits one dictionary: its toolbar, the tree of nodes in three
+// columns with a focused cell, the commands of the dictionary editor, its menus and the
+// in-place editors. A blocked dictionary is shown read-only, without toolbar.
+#pragma once
+
+#include "shell/DicDocument.h"
+#include "ui/main/DocFrame.h"
+
+class QMenu;
+
+namespace gs {
+
+class TDicEditing;
+class TDicModel;
+
+class TDicDoc : public TDocFrame, public TDicView {
+  Q_OBJECT
+public:
+  TDicDoc(TDicDocument& document, const TUiContext& context, QWidget* parent = nullptr);
+  ~TDicDoc() override;
+
+  TDicDocument& Document() { return m_document; }
+  TDicModel& Model() { return *m_model; }
+  TDicEditing& Editing() { return *m_editing; }
+  // The selected nodes in tree order (siblings only); the focused node and cell.
+  TNodeList SelectedNodes() const;
+  TDicNode* FocusedNode() const;
+  int FocusedColumn() const;
+  // The value of the focused cell; null when it shows none.
+  TValue* FocusedValue() const;
+  static void BuildDocumentMenu(TCommands& commands, QMenu* menu);
+
+  // TDicView
+  void BeginViewUpdate() override;
+  void EndViewUpdate() override;
+  void UpdateView() override;
+  void HistoryChanged() override { UpdateCommands(); }
+  void FinishEditing() override { TDocFrame::FinishEditing(); }
+  void NodeInserting(TDicNode& parent, int index) override;
+  void NodeInserted(TDicNode& node) override;
+  void NodeDeleting(TDicNode& node) override;
+  void NodeDeleted(TDicNode& parent, int index) override;
+  void NodeChanged(TDicNode& node, int column) override;
+  void LinksChanged() override;
+  void ClearSelection() override { NoteSelectionCleared(); }
+
+  void Translate() override;
+  void SaveColumns() const override;
+
+protected:
+  QModelIndex IndexOfObject(const void* object) const override;
+  void EnterPressed(bool shift) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void BindCommands();
+  void BindInsertCommands();
+  void BindEditCommands();
+  void BuildPopup();
+  // Where the focus may stand: column 0 of any row, 1 of a selector, any of a condition.
+  static bool CanFocus(const TDicNode& node, int column);
+  void KeepFocusAllowed(const QModelIndex& current);
+  void KeepSelectionAmongSiblings();
+  void ShowRoomReason();
+  void FocusCell(const TDicNode& node, int column);
+
+  TDicDocument& m_document;
+  TDicModel* m_model;
+  TDicEditing* m_editing;
+  QMenu* m_popup = nullptr;
+  const TDicNode* m_focusAfterDelete = nullptr;
+  mutable TNodeList m_selection;  // SelectedNodes, until the selection or the rows change
+  mutable bool m_selectionValid = false;
+};
+
+} // namespace gs

@@ -1,0 +1,233 @@
+#include "ui/dictionary/DicModel.h"
+
+#include "model/Functions.h"
+#include "shell/DicDocument.h"
+#include "ui/collection/ColModel.h"
+#include "ui/controls/TreeColumns.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <unordered_map>
+#include <utility>
+
+namespace gs {
+namespace {
+
+const TColumnCaption kColumns[] = {{3521, u"Value 1"}, {3522, u"Sign"}, {3523, u"Value 2"}};
+
+const char* const kKindImages[NodeKindCount] = {
+    "", "node-request", "node-order", "node-selector", "node-case", "node-answer", "node-logic", "node-condition",
+    "node-requisite", "node-command"};
+
+bool IsBlankConstant(const TValue& value) {
+  if (value.Kind() != vkText) return false;
+  for (QChar ch : value.Text())
+    if (ch != u' ') return false;
+  return true;
+}
+
+} // namespace
+
+TDicModel::TDicModel(TDicDocument& document, QObject* parent) : QAbstractItemModel(parent), m_document(document) {
+  m_bold.setBold(true);
+}
+
+TDicNode* TDicModel::NodeAt(const QModelIndex& index) const {
+  return index.isValid() ? static_cast<TDicNode*>(index.internalPointer()) : nullptr;
+}
+
+QModelIndex TDicModel::IndexOf(const TDicNode* node, int column) const {
+  if (!node || !node->Parent()) return {};
+  return createIndex(node->Index(), column, const_cast<TDicNode*>(node));
+}
+
+QModelIndex TDicModel::index(int row, int column, const QModelIndex& parent) const {
+  if (row < 0 || column < 0 || column >= ColumnCount || parent.column() > 0) return {};
+  const TDicNode& p = parent.isValid() ? *NodeAt(parent) : m_document.Dictionary().Root();
+  return row < p.Count() ? createIndex(row, column, &p.Child(row)) : QModelIndex();
+}
+
+QModelIndex TDicModel::parent(const QModelIndex& child) const {
+  const TDicNode* node = NodeAt(child);
+  return node ? IndexOf(node->Parent()) : QModelIndex();
+}
+
+int TDicModel::rowCount(const QModelIndex& parent) const {
+  if (parent.column() > 0 || m_mode == TMode::Reset) return 0;
+  const TDicNode& p = parent.isValid() ? *NodeAt(parent) : m_document.Dictionary().Root();
+  return p.Count();
+}
+
+int TDicModel::columnCount(const QModelIndex&) const {
+  return ColumnCount;
+}
+
+QString TDicModel::CellTextOf(const TDicNode& node, int column) const {
+  // Values that name a variable show its title: this dictionary's, not the program's.
+  const TVarNamesDisplay names(&m_document.NamesOptions());
+  if (column == cSign) return node.Kind() == nkSelector || node.Kind() == nkCondition ? SignText(node.Option()) : QString();
+  if (column == cValue2) return node.Kind() == nkCondition ? CellText(*node.Value2()) : QString();
+  switch (node.Kind()) {
+  case nkRequest: return RequestTitle(node.Option());
+  case nkOrder: return OrderTitle(node.Option());
+  case nkLogic: return LogicTitle(node.Option());
+  case nkRequisite: return RequisiteTitle(node.Option());
+  default: return node.Value1() ? CellText(*node.Value1()) : QString();
+  }
+}
+
+bool TDicModel::IsGrey(const TDicNode& node, int column) const {
+  if (column == cValue1 && TDicDocument::IsFixedRequest(node)) return true;
+  const TValue* value = TDicDocument::ValueOfCell(node, column);
+  if (!value) return false;
+  if (value->Kind() == vkFunc) return IsHiddenFunction(value->Function()->Id());
+  return IsBlankConstant(*value);
+}
+
+bool TDicModel::IsBold(const TDicNode& node, int column) const {
+  const TValue* value = TDicDocument::ValueOfCell(node, column);
+  return value && value->Kind() == vkText && !IsBlankConstant(*value);
+}
+
+QIcon TDicModel::KindIcon(quint8 kind, bool disabled) {
+  static std::array<QIcon, NodeKindCount> normal, ghosted;
+  if (kind == nkRoot || kind >= NodeKindCount) return {};
+  if (normal[kind].isNull()) {
+    normal[kind] = QIcon(QStringLiteral(":/images/%1.svg").arg(QLatin1String(kKindImages[kind])));
+    for (int size : {16, 24, 32}) ghosted[kind].addPixmap(normal[kind].pixmap(size, QIcon::Disabled));
+  }
+  return disabled ? ghosted[kind] : normal[kind];
+}
+
+QVariant TDicModel::data(const QModelIndex& index, int role) const {
+  const TDicNode* node = NodeAt(index);
+  if (!node) return {};
+  const int column = index.column();
+  switch (role) {
+  case Qt::DisplayRole: return CellTextOf(*node, column);
+  case Qt::DecorationRole: return column == cValue1 ? QVariant(KindIcon(node->Kind(), node->Disabled())) : QVariant();
+  case Qt::FontRole: return IsBold(*node, column) ? QVariant(m_bold) : QVariant();
+  case Qt::ForegroundRole:
+    if (IsGrey(*node, column)) return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    break;
+  case Qt::ToolTipRole:
+    if (!node->Hint().IsEmpty()) return WrapHint(node->Hint().DisplayText());
+    break;
+  case TColModel::HintRole:
+    return column == cValue1 && !node->Hint().IsEmpty() ? node->Hint().DisplayText() : QString();
+  }
+  return {};
+}
+
+QVariant TDicModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  return ColumnHeader(kColumns, ColumnCount, section, orientation, role);
+}
+
+Qt::ItemFlags TDicModel::flags(const QModelIndex& index) const {
+  const TDicNode* node = NodeAt(index);
+  if (!node) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (m_document.CanEdit(*node, index.column())) f |= Qt::ItemIsEditable;
+  if (node->Kind() == nkCondition) f |= Qt::ItemNeverHasChildren;
+  return f;
+}
+
+// ---- Changes
+
+bool TDicModel::Attached(const TDicNode& node) const {
+  const TDicNode* n = &node;
+  while (n->Parent()) n = n->Parent();
+  return n == &m_document.Dictionary().Root();
+}
+
+void TDicModel::BeginUpdate() {
+  if (m_depth++ == 0) m_changes = 0;
+}
+
+void TDicModel::EndUpdate() {
+  if (m_depth == 0 || --m_depth > 0) return;
+  if (m_mode == TMode::Layout) LeaveLayout();
+  else if (m_mode == TMode::Reset) {
+    m_mode = TMode::Rows;
+    endResetModel();
+  }
+}
+
+// True when the change is to be told row by row.
+bool TDicModel::CountChange() {
+  if (m_mode != TMode::Rows) return false;
+  if (m_document.Dictionary().Loading() && m_depth > 0) {
+    beginResetModel();
+    m_mode = TMode::Reset;
+    return false;
+  }
+  if (m_depth > 0 && ++m_changes > kRowChangesPerUpdate) {
+    EnterLayout();
+    return false;
+  }
+  return true;
+}
+
+void TDicModel::EnterLayout() {
+  Q_EMIT layoutAboutToBeChanged();
+  m_mode = TMode::Layout;
+  m_persistent = persistentIndexList();
+  m_persistentNodes.clear();
+  m_persistentNodes.reserve(size_t(m_persistent.size()));
+  for (const QModelIndex& index : m_persistent) m_persistentNodes.emplace_back(NodeAt(index), index.column());
+}
+
+void TDicModel::LeaveLayout() {
+  // Rows are found from the nodes: one pass over each parent's children, however many of its
+  // rows are held.
+  std::unordered_map<const TDicNode*, std::unordered_map<const TDicNode*, int>> rows;
+  QModelIndexList moved;
+  moved.reserve(m_persistent.size());
+  for (const auto& [node, column] : m_persistentNodes) {
+    if (!node || !node->Parent() || !Attached(*node)) {
+      moved.append(QModelIndex());
+      continue;
+    }
+    auto& siblings = rows[node->Parent()];
+    if (siblings.empty())
+      for (int i = 0; i < node->Parent()->Count(); ++i) siblings.emplace(&node->Parent()->Child(i), i);
+    moved.append(createIndex(siblings.at(node), column, node));
+  }
+  changePersistentIndexList(m_persistent, moved);
+  m_persistent.clear();
+  m_persistentNodes.clear();
+  m_mode = TMode::Rows;
+  Q_EMIT layoutChanged();
+}
+
+void TDicModel::NodeInserting(TDicNode& parent, int index) {
+  if (!CountChange()) return;
+  beginInsertRows(IndexOf(&parent), index, index);
+  m_inserting = true;
+}
+
+void TDicModel::NodeInserted() {
+  if (!std::exchange(m_inserting, false)) return;
+  endInsertRows();
+}
+
+void TDicModel::NodeDeleting(TDicNode& node) {
+  if (!CountChange()) return;
+  const int row = node.Index();
+  beginRemoveRows(IndexOf(node.Parent()), row, row);
+}
+
+void TDicModel::NodeDeleted() {
+  if (m_mode == TMode::Rows) endRemoveRows();
+}
+
+void TDicModel::NodeChanged(TDicNode& node, int column) {
+  // A node being inserted takes its options: its row is new anyway.
+  if (m_mode != TMode::Rows || m_inserting || !node.Parent() || !Attached(node)) return;
+  const QModelIndex first = IndexOf(&node, column < 0 ? 0 : column);
+  const QModelIndex last = IndexOf(&node, column < 0 ? ColumnCount - 1 : column);
+  Q_EMIT dataChanged(first, last);
+}
+
+
+} // namespace gs

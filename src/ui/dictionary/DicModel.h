@@ -1,0 +1,71 @@
+// TDicModel: the dictionary's tree, one row per node under the invisible root, in three
+// columns ("Value 1", "Sign", "Value 2"). The model reads the nodes themselves: each index
+// points at its node, so a node keeps its rows (expanded, selected, current) through moves.
+// Single changes are told row by row; an update that brings many (a sort, a paste, a large
+// delete, their undo) is told as one change of layout, and a load as a reset.
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QFont>
+#include <QIcon>
+#include <array>
+
+namespace gs {
+
+class TDicDocument;
+class TDicNode;
+class TValue;
+
+class TDicModel : public QAbstractItemModel {
+  Q_OBJECT
+public:
+  enum TColumn { cValue1 = 0, cSign = 1, cValue2 = 2, ColumnCount = 3 };
+
+  explicit TDicModel(TDicDocument& document, QObject* parent = nullptr);
+
+  QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+  QModelIndex parent(const QModelIndex& child) const override;
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  TDicNode* NodeAt(const QModelIndex& index) const;
+  QModelIndex IndexOf(const TDicNode* node, int column = 0) const;
+  // The text of a cell, as the tree shows it.
+  QString CellTextOf(const TDicNode& node, int column) const;
+  // The image of a kind, ghosted for a disabled node.
+  static QIcon KindIcon(quint8 kind, bool disabled = false);
+
+  // The document's notifications, forwarded by the frame.
+  void BeginUpdate();
+  void EndUpdate();
+  void NodeInserting(TDicNode& parent, int index);
+  void NodeInserted();
+  void NodeDeleting(TDicNode& node);
+  void NodeDeleted();
+  void NodeChanged(TDicNode& node, int column);
+
+private:
+  enum class TMode { Rows, Layout, Reset };
+  // Many changes in one update: the rest of it is one change of layout.
+  static constexpr int kRowChangesPerUpdate = 64;
+  bool Attached(const TDicNode& node) const;
+  bool CountChange();
+  void EnterLayout();
+  void LeaveLayout();
+  bool IsGrey(const TDicNode& node, int column) const;
+  bool IsBold(const TDicNode& node, int column) const;
+
+  TDicDocument& m_document;
+  QFont m_bold;
+  int m_depth = 0;
+  int m_changes = 0;  // told row by row in this update
+  TMode m_mode = TMode::Rows;
+  bool m_inserting = false;  // between beginInsertRows and endInsertRows
+  QModelIndexList m_persistent;  // taken when the layout change began
+  std::vector<std::pair<TDicNode*, int>> m_persistentNodes;
+};
+
+} // namespace gs
