@@ -59,8 +59,11 @@ TErrorReport BuildErrorReport(const TGenerator& g, const std::exception& error) 
   const QString failure = Failure(error, g);
   report.message = context.isEmpty() ? failure : context + u' ' + failure;
   report.fatal = dynamic_cast<const ERecursionError*>(&error) != nullptr;
-  for (const TDicNode* n = g.CurrentNode; n && n->Kind() != nkRoot; n = n->Parent())
+  report.file = g.DicFile();
+  for (const TDicNode* n = g.CurrentNode; n && n->Kind() != nkRoot; n = n->Parent()) {
     report.path.insert(report.path.begin(), Row(*n));
+    report.indexes.insert(report.indexes.begin(), n->Index());
+  }
   return report;
 }
 

@@ -16,6 +16,10 @@ struct TErrorReport {
   // The path of nodes from the request down to the current node: title or value, sign,
   // second value.
   std::vector<std::array<QString, 3>> path;
+  // The dictionary that failed and the place of the node in its tree (child indexes from the
+  // top), so that a window can show the node itself.
+  QString file;
+  std::vector<int> indexes;
   bool fatal = false;  // only Terminate can follow (the recursion failure)
 };
 

@@ -378,6 +378,7 @@ void TDicDocument::Sort(TDicNode& focused, TNodeSort by) {
     return NumbersFirstLess(a.text, b.text);
   });
   TEditGroup group(*this);
+  Expect(parent->Count());
   for (int i = 0; i < int(keys.size()); ++i)
     if (keys[size_t(i)].node->Index() != i) MoveTo(*parent, *keys[size_t(i)].node, i);
   m_detached.Done();
@@ -386,6 +387,7 @@ void TDicDocument::Sort(TDicNode& focused, TNodeSort by) {
 void TDicDocument::DeleteNodes(const TNodeList& nodes) {
   if (Blocked() || nodes.empty()) return;
   TEditGroup group(*this);
+  Expect(qsizetype(nodes.size()));
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     bool inside = false;
     for (TDicNode* p = (*it)->Parent(); p && !inside; p = p->Parent())
@@ -425,6 +427,7 @@ TNodeList TDicDocument::Paste(TDicNode* focused) {
   const TDicBuffer& buffer = DicBuffer();
   TEditGroup group(*this);
   if (m_dicView) m_dicView->ClearSelection();
+  Expect(buffer.Count());
   made.reserve(size_t(buffer.Count()));
   for (qsizetype i = 0; i < buffer.Count(); ++i) {
     auto copy = std::make_unique<TDicNode>(buffer.Item(i).Kind());

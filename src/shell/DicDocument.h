@@ -31,6 +31,8 @@ public:
   // The links changed: values calling them show other titles.
   virtual void LinksChanged() = 0;
   virtual void ClearSelection() = 0;
+  // About this many nodes change in the current update: the view may tell them as one change.
+  virtual void ExpectChanges(qsizetype count) = 0;
 };
 
 // How Sort orders a node's siblings: by their text (numbers first, by number), by its length,
@@ -120,8 +122,10 @@ public:
 
 protected:
   void HistoryStepDone() override { m_detached.Done(); }
+  void StepPlaying(int records) override { Expect(records); }
 
 private:
+  void Expect(qsizetype changes) { if (m_dicView) m_dicView->ExpectChanges(changes); }
   class TNodeRecord;
   class THintRecord;
   class TByteRecord;

@@ -58,6 +58,7 @@ QString TDocument::Caption() const {
 
 void TDocument::Undo() {
   BeginViewUpdate();
+  StepPlaying(m_history.UndoSize());
   m_history.Undo();
   HistoryStepDone();
   EndViewUpdate();
@@ -65,6 +66,7 @@ void TDocument::Undo() {
 
 void TDocument::Redo() {
   BeginViewUpdate();
+  StepPlaying(m_history.RedoSize());
   m_history.Redo();
   HistoryStepDone();
   EndViewUpdate();

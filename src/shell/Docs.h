@@ -91,6 +91,8 @@ protected:
   // After the records of an undo or redo step were played: a kind that gathers their work
   // into batches finishes it here.
   virtual void HistoryStepDone() {}
+  // An undo or redo of this many records is about to be played.
+  virtual void StepPlaying(int /*records*/) {}
   // The folder that relative paths inside the document refer to.
   QString BaseFolder() const;
 

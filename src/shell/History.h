@@ -50,6 +50,9 @@ public:
   bool Busy() const { return m_busy; }
   int StepCount() const { return int(m_steps.size()); }
   int StepPosition() const { return m_position; }
+  // How many records Undo or Redo would play now.
+  int UndoSize() const { return CanUndo() ? int(m_steps[size_t(m_position - 1)].size()) : 0; }
+  int RedoSize() const { return CanRedo() ? int(m_steps[size_t(m_position)].size()) : 0; }
 
   // The saved state: the document is modified whenever the position differs from it. A saved
   // step that is discarded can never be reached again; MarkUnsaved makes it unreachable at

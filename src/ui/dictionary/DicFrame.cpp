@@ -110,7 +110,10 @@ void TDicDoc::BindCommands() {
   c.Bind("DocumentProperties", [] {}, [] { return false; });
   const std::pair<const char*, TNodeSort> sorts[] = {
       {"SortByValue", TNodeSort::Value}, {"SortByLength", TNodeSort::Length}, {"SortByType", TNodeSort::Type}};
-  for (const auto& [name, by] : sorts) c.Bind(name, [this, by] { m_document.Sort(*FocusedNode(), by); }, focused);
+  for (const auto& sort : sorts) {
+    const TNodeSort by = sort.second;
+    c.Bind(sort.first, [this, by] { m_document.Sort(*FocusedNode(), by); }, focused);
+  }
   const auto valueCell = [this, open] { return open() && FocusedValue(); };
   c.Bind("ValueChangeType", [this] { m_editing->EditCell(Tree().currentIndex(), true); }, [this, valueCell] {
     return valueCell() && m_document.CanEdit(*FocusedNode(), FocusedColumn());
@@ -304,7 +307,10 @@ void TDicDoc::BeginViewUpdate() {
 
 void TDicDoc::EndViewUpdate() {
   m_model->EndUpdate();
-  if (const TDicNode* next = std::exchange(m_focusAfterDelete, nullptr)) FocusCell(*next, 0);
+  if (!m_model->Updating()) {
+    m_focusGone = nullptr;
+    if (const TDicNode* next = std::exchange(m_focusAfterDelete, nullptr)) FocusCell(*next, 0);
+  }
   EndSelectionUpdate();
 }
 
@@ -326,22 +332,43 @@ void TDicDoc::UpdateView() {
 }
 
 void TDicDoc::NodeInserting(TDicNode& parent, int index) {
+  m_inserting = true;
   m_model->NodeInserting(parent, index);
 }
 
 void TDicDoc::NodeInserted(TDicNode& node) {
+  m_inserting = false;
   m_model->NodeInserted();
-  if (!m_document.Dictionary().Loading()) NoteInserted(&node);
+  // A node moved within a change told as one layout keeps its selection by itself.
+  if (!m_document.Dictionary().Loading() && !(m_model->TellsLayout() && NotedGone(&node))) NoteInserted(&node);
+  // A focused node that comes back (a move) keeps the focus.
+  if (&node == m_focusGone) {
+    m_focusGone = nullptr;
+    m_focusAfterDelete = &node;
+  }
 }
+
+namespace {
+
+bool Within(const TDicNode* inner, const TDicNode& outer) {
+  for (; inner; inner = inner->Parent())
+    if (inner == &outer) return true;
+  return false;
+}
+
+} // namespace
 
 void TDicDoc::NodeDeleting(TDicNode& node) {
   NoteGone(&node);
-  // The row that takes its place gets the focus: the parent when it keeps no child, else the
-  // next sibling, or the previous one after the last.
-  const TDicNode* parent = node.Parent();
-  const int index = node.Index();
-  if (parent->Count() < 2) m_focusAfterDelete = parent->Parent() ? parent : nullptr;
-  else m_focusAfterDelete = &parent->Child(index + 1 < parent->Count() ? index + 1 : index - 1);
+  // When the focus goes with the node, the row that takes its place gets it: the parent when
+  // it keeps no child, else the next sibling, or the previous one after the last.
+  if (Within(FocusedNode(), node) || Within(m_focusAfterDelete, node)) {
+    const TDicNode* parent = node.Parent();
+    const int index = node.Index();
+    m_focusGone = &node;
+    if (parent->Count() < 2) m_focusAfterDelete = parent->Parent() ? parent : nullptr;
+    else m_focusAfterDelete = &parent->Child(index + 1 < parent->Count() ? index + 1 : index - 1);
+  }
   m_model->NodeDeleting(node);
 }
 
@@ -353,10 +380,15 @@ void TDicDoc::NodeDeleted(TDicNode&, int) {
 void TDicDoc::NodeChanged(TDicNode& node, int column) {
   m_model->NodeChanged(node, column);
   m_selectionValid = false;
-  // What an edit changed gets the focus (not while the options follow a change elsewhere).
-  if (!node.Updating() && !m_document.Dictionary().Loading() && node.Parent() && (m_document.History().Recording() ||
+  // What an edit changed gets the focus (not while the options follow a change elsewhere, nor
+  // while a node arriving takes its options).
+  if (!m_inserting && !node.Updating() && !m_document.Dictionary().Loading() && node.Parent() && (m_document.History().Recording() ||
                                                                                  m_document.History().Busy()))
     FocusCell(node, std::max(0, column));
+}
+
+void TDicDoc::ExpectChanges(qsizetype count) {
+  m_model->ExpectChanges(count);
 }
 
 void TDicDoc::LinksChanged() {

@@ -29,6 +29,8 @@ public:
   // The value of the focused cell; null when it shows none.
   TValue* FocusedValue() const;
   static void BuildDocumentMenu(TCommands& commands, QMenu* menu);
+  // The node's row shown, selected and focused.
+  void SelectNode(const TDicNode& node) { SelectObjects({&node}); }
 
   // TDicView
   void BeginViewUpdate() override;
@@ -43,6 +45,7 @@ public:
   void NodeChanged(TDicNode& node, int column) override;
   void LinksChanged() override;
   void ClearSelection() override { NoteSelectionCleared(); }
+  void ExpectChanges(qsizetype count) override;
 
   void Translate() override;
   void SaveColumns() const override;
@@ -69,6 +72,8 @@ private:
   TDicEditing* m_editing;
   QMenu* m_popup = nullptr;
   const TDicNode* m_focusAfterDelete = nullptr;
+  const TDicNode* m_focusGone = nullptr;
+  bool m_inserting = false;  // between NodeInserting and NodeInserted  // the node that took the focus away with it
   mutable TNodeList m_selection;  // SelectedNodes, until the selection or the rows change
   mutable bool m_selectionValid = false;
 };

@@ -153,6 +153,12 @@ void TDicModel::EndUpdate() {
   }
 }
 
+void TDicModel::ExpectChanges(qsizetype count) {
+  if (m_depth > 0 && m_mode == TMode::Rows && !m_document.Dictionary().Loading() &&
+      m_changes + count > kRowChangesPerUpdate)
+    EnterLayout();
+}
+
 // True when the change is to be told row by row.
 bool TDicModel::CountChange() {
   if (m_mode != TMode::Rows) return false;

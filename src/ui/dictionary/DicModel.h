@@ -46,6 +46,12 @@ public:
   void NodeDeleting(TDicNode& node);
   void NodeDeleted();
   void NodeChanged(TDicNode& node, int column);
+  bool Updating() const { return m_depth > 0; }
+  // The current update is told as one change of layout.
+  bool TellsLayout() const { return m_mode == TMode::Layout; }
+  // Inside an update: a change this large is told as one change of layout from the start, so
+  // every held row (the current one, the open ones) keeps its node.
+  void ExpectChanges(qsizetype count);
 
 private:
   enum class TMode { Rows, Layout, Reset };

@@ -13,7 +13,10 @@
 
 namespace gs {
 
-TExceptionDialog::TExceptionDialog(QWidget* parent, const TErrorReport& report) : QDialog(parent), TLangForm(this) {
+std::function<void(const TErrorReport&)> TExceptionDialog::OnLocate;
+
+TExceptionDialog::TExceptionDialog(QWidget* parent, const TErrorReport& report)
+    : QDialog(parent), TLangForm(this), m_report(report) {
   setWindowTitle(QStringLiteral("Generator Exception"));
   SetLangId(this, 2700);
   QApplication::beep();
@@ -47,6 +50,9 @@ TExceptionDialog::TExceptionDialog(QWidget* parent, const TErrorReport& report) 
   m_nodes->setItemsExpandable(false);
   m_nodes->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_nodes->expandAll();
+  connect(m_nodes, &QAbstractItemView::doubleClicked, this, [this] {
+    if (OnLocate && !m_report.file.isEmpty()) OnLocate(m_report);
+  });
   m_nodes->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   m_nodes->header()->setStretchLastSection(false);
   const int rows = int(report.path.size());

@@ -6,6 +6,7 @@
 #include "ui/controls/LangForm.h"
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -27,6 +28,10 @@ public:
   QPushButton& ContinueButton() { return *m_continue; }
   QPushButton& TerminateButton() { return *m_terminate; }
 
+  // A double click on the nodes shows the failing node in its dictionary; the main window
+  // sets what does it.
+  static std::function<void(const TErrorReport&)> OnLocate;
+
 private:
   QLabel* m_heading;
   QLabel* m_message;
@@ -34,6 +39,7 @@ private:
   QStandardItemModel* m_model;
   QPushButton* m_continue;
   QPushButton* m_terminate;
+  TErrorReport m_report;
 };
 
 } // namespace gs

@@ -267,8 +267,7 @@ void TSetPanel::Bind(TCommands& commands) {
   const auto master = [this] { return !m_shell.Generator().DicFile().isEmpty(); };
   const auto listSet = [this] { return !m_shell.AppIniFile().ListFile().isEmpty(); };
   c.Bind("DicSelectBrowse", [this] { BrowseDictionary(); }, idle);
-  // Opening a dictionary as a document waits for the dictionary editor.
-  c.Bind("DicOpen", [this] { if (OnOpenDocument) OnOpenDocument(m_shell.Generator().DicFile()); }, [] { return false; });
+  c.Bind("DicOpen", [this] { if (OnOpenDocument) OnOpenDocument(m_shell.Generator().DicFile()); }, master);
   c.Bind("DicShow", [this] { m_shell.Library().ShowFile(m_shell.Generator().DicFile()); RefreshTitle(); }, master);
   c.Bind("DicReset", [this] { m_shell.DicIniFile().ResetAll(); }, master);
   c.Bind("DicDescription", [this] { Describe(m_shell.Generator().DicFile()); }, master);

@@ -80,6 +80,7 @@ protected:
   void EndSelectionUpdate();
   void NoteInserted(const void* object);
   void NoteGone(const void* object);
+  bool NotedGone(const void* object) const { return m_gone.count(object) > 0; }
   void NoteSelectionCleared();
   bool SelectionUpdating() const { return m_updateDepth > 0; }
   // The index of an object the frame shows; invalid when it shows none.

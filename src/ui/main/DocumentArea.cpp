@@ -138,6 +138,7 @@ void TDocumentArea::BindCommands() {
   TCommandContext& c = m_context.commands->Global();
   const auto active = [this] { return m_documents.Active() != nullptr; };
   c.Bind("NewCollection", [this] { m_documents.New(ftCollection, true); });
+  c.Bind("NewDictionary", [this] { m_documents.New(ftDictionary, true); });
   c.Bind("NewContainer", [this] { m_documents.New(ftContainer, true); });
   c.Bind("FileOpen", [this] { Open(); });
   c.Bind("FileClose", [this] { m_documents.Close(*m_documents.Active()); }, active);
@@ -226,6 +227,9 @@ void TDocumentArea::BindDocuments() {
   m_documents.OnDocumentChange = [this](TDocument& d) { UpdateTab(d); };
   m_documents.OnDocumentSaved = [this](TDocument& d) {
     if (TLibItem* entry = m_shell.Library().FindEntry(d.FileName())) m_shell.Library().RefreshEntry(*entry);
+    // The master dictionary is read again: the panel shows its new parameters.
+    const QString master = m_shell.Generator().DicFile();
+    if (d.Kind() == ftDictionary && !master.isEmpty() && SamePath(master, d.FileName())) m_shell.AssignMasterDictionary(master);
     UpdateTab(d);
   };
 }

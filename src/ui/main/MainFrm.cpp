@@ -8,6 +8,8 @@
 #include "shell/Shell.h"
 #include "ui/controls/IconList.h"
 #include "ui/controls/ShellServices.h"
+#include "ui/dictionary/DicFrame.h"
+#include "ui/generator/ExceptionDialog.h"
 #include "ui/generator/GenRun.h"
 #include "ui/generator/ParamList.h"
 #include "ui/generator/ParamModel.h"
@@ -96,6 +98,7 @@ TMainForm::~TMainForm() {
   m_shell.Language().Unsubscribe(m_languageToken);
   m_shell.OnOpenUrl = nullptr;
   m_shell.OnOpenDocument = nullptr;
+  TExceptionDialog::OnLocate = nullptr;
   m_shell.OnMasterChanged = nullptr;
   m_shell.DicIniFile().OnChange = nullptr;
   m_shell.Fields().OnChange = nullptr;
@@ -216,6 +219,7 @@ void TMainForm::BindShell() {
   };
   m_shell.OnOpenUrl = [](const QString& url) { OpenWebAddress(url); };
   m_shell.OnOpenDocument = [this](const QString& file) { OpenFiles({file}); };
+  TExceptionDialog::OnLocate = [this](const TErrorReport& report) { LocateNode(report.file, report.indexes); };
   // A job assigns the master dictionary again on its own thread: the panel hears it here.
   m_shell.OnMasterChanged = [this] {
     QMetaObject::invokeMethod(this, [this] { m_setView->MasterChanged(); UpdateActions(); }, Qt::QueuedConnection);
@@ -385,6 +389,20 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   m_closing = true;
   m_area->SetClosing();
   event->accept();
+}
+
+// The failing node of a run in its dictionary, opened: selected when the document holds what
+// the run read (not modified since).
+void TMainForm::LocateNode(const QString& file, const std::vector<int>& indexes) {
+  TDocument* document = Documents().Open(file, true);
+  auto* frame = qobject_cast<TDicDoc*>(FrameOf(document));
+  if (!frame || document->Modified()) return;
+  const TDicNode* node = &frame->Document().Dictionary().Root();
+  for (int index : indexes) {
+    if (index < 0 || index >= node->Count()) return;
+    node = &node->Child(index);
+  }
+  frame->SelectNode(*node);
 }
 
 } // namespace gs

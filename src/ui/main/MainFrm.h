@@ -4,6 +4,8 @@
 // hands over.
 #pragma once
 
+#include <vector>
+
 #include "shell/Docs.h"
 #include "ui/controls/LangForm.h"
 #include "ui/main/UiContext.h"
@@ -53,6 +55,8 @@ public:
   TDocumentArea& Area() { return *m_area; }
   // The frame that shows a document; null for none.
   TDocFrame* FrameOf(const TDocument* document) const;
+  // Opens a dictionary and selects the node at the child indexes from the top.
+  void LocateNode(const QString& file, const std::vector<int>& indexes);
 
   // Opens files as the open dialog does.
   void OpenFiles(const QStringList& files);

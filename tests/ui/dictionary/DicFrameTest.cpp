@@ -1,0 +1,347 @@
+#include "ui/WindowFixture.h"
+#include "model/Functions.h"
+#include "platform/Paths.h"
+#include "shell/Buffers.h"
+#include "shell/DicDocument.h"
+#include "ui/collection/ColModel.h"
+#include "ui/dictionary/CellEditors.h"
+#include "ui/dictionary/DicEditing.h"
+#include "ui/dictionary/DicFrame.h"
+#include "ui/dictionary/DicModel.h"
+#include "ui/dictionary/ValueDialog.h"
+#include "ui/generator/ParamModel.h"
+#include "ui/generator/SetPanel.h"
+
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace gs;
+
+namespace {
+
+// A request with answers (one of them blank, one with a condition), a selector with a case,
+// a request the generator raises itself, and a variable.
+const char* const kDictionary = R"({
+  "variables": [{"name": "Gender", "options": {"fixed": true, "default": "f", "pickList": ["f", "m"]}}],
+  "nodes": [
+    {"request": "Line", "hint": "The whole line, in one of several shapes that the generator picks among.", "children": [
+      {"kind": "answer", "value": "Anna"},
+      {"kind": "answer", "value": "  "},
+      {"kind": "answer", "value": "Bob", "children": [
+        {"kind": "condition", "value": {"call": "Word Count"}, "sign": ">", "value2": "2"}]},
+      {"kind": "selector", "value": {"call": "Variable", "args": {"Ident": "Gender"}}, "children": [
+        {"kind": "case", "value": "m", "children": [{"kind": "answer", "value": {"call": "Word Scheme"}}]}]}]},
+    {"request": "Mark"}]
+})";
+
+class DicFrameTest : public WindowTest {
+protected:
+  TDicDoc& Open(const char* json = kDictionary) {
+    Window().OpenFiles({Dictionary("test.qdx", json)});
+    auto* frame = qobject_cast<TDicDoc*>(Window().FrameOf(Window().Documents().Active()));
+    EXPECT_NE(frame, nullptr);
+    frame->Tree().expandAll();
+    return *frame;
+  }
+  static TDicNode& Line(TDicDoc& f) { return f.Document().Dictionary().Root().Child(0); }
+  static QModelIndex Cell(TDicDoc& f, const TDicNode& node, int column = 0) { return f.Model().IndexOf(&node, column); }
+  static void Focus(TDicDoc& f, const TDicNode& node, int column = 0) {
+    f.Tree().setFocus();
+    f.Tree().setCurrentIndex(Cell(f, node, column));
+  }
+  template <class T>
+  static T* OpenEditor(TDicDoc& f) {
+    QCoreApplication::processEvents();
+    const QList<T*> editors = f.Tree().viewport()->findChildren<T*>();
+    return editors.isEmpty() ? nullptr : editors.back();
+  }
+};
+
+TEST_F(DicFrameTest, TheTreeShowsTheNodesCellsAndPaintingAndKeepsRowsThroughLargeChanges) {
+  TDicDoc& f = Open();
+  TDicModel& model = f.Model();
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  TDicNode& line = Line(f);
+  TDicNode& condition = line.Child(2).Child(0);
+  EXPECT_EQ(Cell(f, line).data().toString(), "Line");
+  EXPECT_EQ(Cell(f, line.Child(0)).data().toString(), "Anna");
+  EXPECT_EQ(Cell(f, condition, 1).data().toString(), ">");
+  EXPECT_EQ(Cell(f, condition, 2).data().toString(), "2");
+  EXPECT_EQ(Cell(f, line.Child(3), 1).data().toString(), "=");
+  EXPECT_TRUE(Cell(f, line.Child(0)).data(Qt::FontRole).value<QFont>().bold());
+  EXPECT_FALSE(Cell(f, line).data(Qt::FontRole).isValid());
+  const QColor grey = QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+  EXPECT_EQ(Cell(f, line.Child(1)).data(Qt::ForegroundRole).value<QColor>(), grey) << "a blank constant";
+  const TDicNode& mark = f.Document().Dictionary().Root().Child(1);
+  EXPECT_EQ(Cell(f, mark).data(Qt::ForegroundRole).value<QColor>(), grey) << "a request the generator raises";
+  EXPECT_FALSE(model.flags(Cell(f, mark)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(model.flags(Cell(f, condition, 2)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(model.flags(Cell(f, line.Child(0), 2)) & Qt::ItemIsEditable);
+  EXPECT_EQ(Cell(f, line).data(TColModel::HintRole).toString().left(9), "The whole");
+  EXPECT_TRUE(Cell(f, line).data(Qt::ToolTipRole).toString().contains(u'\n')) << "a long hint wraps";
+  EXPECT_FALSE(Cell(f, line).data(Qt::DecorationRole).value<QIcon>().isNull());
+
+  // A paste of many nodes, a sort of them and their undo are each one change of layout: rows
+  // held keep their node (the open row, the selection).
+  TDicNode& bob = line.Child(2);
+  f.Tree().expand(Cell(f, bob));
+  TDicDocument::CopyNodes({&line.Child(0)});
+  for (int i = 0; i < 100; ++i) f.Document().Paste(&line.Child(0));
+  DicBuffer().Clear();
+  TNodeList many;
+  for (int i = 0; i < line.Count(); ++i) many.push_back(&line.Child(i));
+  TDicDocument::CopyNodes(many);
+  f.Document().Paste(&line.Child(line.Count() - 1));
+  EXPECT_EQ(model.rowCount(Cell(f, line)), line.Count());
+  Focus(f, bob);
+  f.Document().Sort(bob, TNodeSort::Length);
+  EXPECT_EQ(f.FocusedNode(), &bob);
+  EXPECT_TRUE(f.Tree().isExpanded(Cell(f, bob)));
+  f.Document().Undo();
+  f.Document().Undo();
+  EXPECT_EQ(model.rowCount(Cell(f, line)), 104);
+  EXPECT_EQ(Cell(f, bob).row(), 102) << "after Anna and her hundred copies";
+  EXPECT_EQ(&line.Child(102), &bob);
+  EXPECT_EQ(Cell(f, bob).data().toString(), "Bob");
+  DicBuffer().Clear();
+}
+
+TEST_F(DicFrameTest, CommandsFollowTheFocusedNodeAndABlockedDictionaryTakesNone) {
+  TDicDoc& f = Open();
+  TDicNode& line = Line(f);
+  Focus(f, line.Child(2).Child(0));
+  EXPECT_FALSE(f.Enabled("InsertChild")) << "a condition holds nothing";
+  EXPECT_TRUE(f.Enabled("InsertSibling"));
+  Focus(f, line.Child(3));
+  EXPECT_TRUE(f.Enabled("InsertChild"));
+  EXPECT_FALSE(f.Enabled("InsertSelector"));
+  EXPECT_TRUE(f.Enabled("ValueCopy"));
+  EXPECT_FALSE(f.Enabled("DocumentProperties"));
+  f.Run("InsertChild");
+  EXPECT_EQ(line.Child(3).Count(), 2);
+  EXPECT_EQ(f.FocusedNode(), &line.Child(3).Child(1)) << "a new node is focused";
+  Focus(f, line);
+  EXPECT_FALSE(f.Enabled("ValueCopy")) << "a request shows no value";
+  EXPECT_TRUE(f.Enabled("InsertOrder"));
+  Focus(f, line.Child(0));
+  f.Tree().selectionModel()->select(QItemSelection(Cell(f, line.Child(0)), Cell(f, line.Child(2), 2)),
+                                    QItemSelectionModel::ClearAndSelect);
+  line.Child(0).SetDisabled(true);
+  line.Child(1).SetDisabled(true);
+  Window().Commands().Update();
+  EXPECT_TRUE(Window().Commands()["DocumentDisabled"]->isChecked()) << "two of three disabled";
+  f.Run("DocumentDisabled");
+  EXPECT_FALSE(line.Child(0).Disabled() || line.Child(1).Disabled() || line.Child(2).Disabled());
+
+  TDicInfo blocked;
+  blocked.Assign(f.Document().Dictionary().Info());
+  blocked.SetBlocked(true);
+  f.Document().AssignHeader(blocked);
+  EXPECT_FALSE(f.ToolBar().isVisible());
+  EXPECT_EQ(f.Tree().editTriggers(), QAbstractItemView::NoEditTriggers);
+  Focus(f, line.Child(0));
+  for (const char* command : {"InsertSibling", "InsertChild", "EditEdit", "EditDelete", "EditCut", "DocumentMoveDown",
+                              "DocumentDisabled", "SortByValue", "ValuePaste", "ValueChangeType"})
+    EXPECT_FALSE(f.Enabled(command)) << command;
+  EXPECT_TRUE(f.Enabled("EditCopy"));
+  f.Document().Undo();
+  EXPECT_TRUE(f.Enabled("EditEdit")) << "unblocked, editable at once";
+}
+
+TEST_F(DicFrameTest, KeysWalkTheCellsOfARowAndMoveAndDeleteNodes) {
+  TDicDoc& f = Open();
+  TDicNode& line = Line(f);
+  TDicNode& condition = line.Child(2).Child(0);
+  Focus(f, condition);
+  QTest::keyClick(&f.Tree(), Qt::Key_Right);
+  EXPECT_EQ(f.FocusedColumn(), 1);
+  QTest::keyClick(&f.Tree(), Qt::Key_Right);
+  EXPECT_EQ(f.FocusedColumn(), 2);
+  QTest::keyClick(&f.Tree(), Qt::Key_Right);
+  EXPECT_EQ(f.FocusedColumn(), 2) << "not past the last column";
+  QTest::keyClick(&f.Tree(), Qt::Key_Left);
+  QTest::keyClick(&f.Tree(), Qt::Key_Left);
+  EXPECT_EQ(f.FocusedColumn(), 0);
+  // An answer has no sign cell: the focus stays in its first column.
+  Focus(f, line.Child(0));
+  QTest::keyClick(&f.Tree(), Qt::Key_Right);
+  EXPECT_EQ(f.FocusedColumn(), 0);
+  f.Tree().setCurrentIndex(Cell(f, line.Child(0), 2));
+  EXPECT_EQ(f.FocusedColumn(), 0) << "the focus never stands where nothing is shown";
+
+  TDicNode* anna = &line.Child(0);
+  Focus(f, *anna);
+  QTest::keyClick(&f.Tree(), Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(&line.Child(1), anna);
+  EXPECT_EQ(f.FocusedNode(), anna);
+  QTest::keyClick(&f.Tree(), Qt::Key_Delete);
+  EXPECT_EQ(line.Count(), 3);
+  EXPECT_EQ(f.FocusedNode(), &line.Child(1)) << "the next sibling takes the place";
+  QTest::keyClick(&f.Tree(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(&line.Child(1), anna);
+}
+
+TEST_F(DicFrameTest, TypingInPlaceIsOneStepAndEscapeChangesNothing) {
+  TDicDoc& f = Open();
+  TDicNode& anna = Line(f).Child(0);
+  Focus(f, anna);
+  QTest::keyClick(&f.Tree(), Qt::Key_Return);
+  TTextCellEditor* editor = OpenEditor<TTextCellEditor>(f);
+  ASSERT_NE(editor, nullptr);
+  QLineEdit* field = editor->findChild<QLineEdit*>();
+  ASSERT_NE(field, nullptr);
+  field->selectAll();
+  QTest::keyClicks(field, "Zed");
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_EQ(anna.Value1()->Text(), "Anna");
+  EXPECT_FALSE(f.Document().History().CanUndo());
+
+  QTest::keyClick(&f.Tree(), Qt::Key_Return);
+  editor = OpenEditor<TTextCellEditor>(f);
+  ASSERT_NE(editor, nullptr);
+  field = editor->findChild<QLineEdit*>();
+  field->selectAll();
+  QTest::keyClicks(field, "Zed");
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(anna.Value1()->Text(), "Zed");
+  EXPECT_EQ(f.Document().History().StepCount(), 1);
+  EXPECT_FALSE(f.Tree().Editing());
+  f.Document().Undo();
+  EXPECT_EQ(anna.Value1()->Text(), "Anna");
+}
+
+TEST_F(DicFrameTest, PickersDeliverTheirChoiceAndAFunctionWithParametersOpensTheDialog) {
+  TDicDoc& f = Open();
+  TDicNode& line = Line(f);
+  Focus(f, line);
+  QTest::keyClick(&f.Tree(), Qt::Key_Return);
+  TListCellEditor* picker = OpenEditor<TListCellEditor>(f);
+  ASSERT_NE(picker, nullptr);
+  picker->Combo()->setCurrentIndex(picker->List().IndexOfNumber(rcChecked));
+  QTest::keyClick(picker->Combo(), Qt::Key_Return);
+  EXPECT_EQ(line.Option(), rcChecked);
+  EXPECT_EQ(line.Child(0).Value1()->Options(), StdOptions().eoBoolean.get()) << "the subtree takes the new options";
+  f.Document().Undo();
+
+  // Shift+Enter edits a constant as a call; a function with parameters goes on in the dialog,
+  // whose Cancel reverts the whole edit.
+  TDicNode& anna = line.Child(0);
+  int dialogs = 0;
+  bool accept = false;
+  f.Editing().RunValueDialog = [&](TValue& value) {
+    ++dialogs;
+    EXPECT_EQ(value.Function(), StdFuncs().Get(fnSubstring));
+    return accept;
+  };
+  for (bool ok : {false, true}) {
+    accept = ok;
+    Focus(f, anna);
+    QTest::keyClick(&f.Tree(), Qt::Key_Return, Qt::ShiftModifier);
+    picker = OpenEditor<TListCellEditor>(f);
+    ASSERT_NE(picker, nullptr);
+    picker->Combo()->setCurrentIndex(picker->List().IndexOfNumber(f.Document().EditToken(StdFuncs().Get(fnSubstring)).toInt()));
+    QTest::keyClick(picker->Combo(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(anna.Value1()->Kind(), ok ? vkFunc : vkText);
+  }
+  EXPECT_EQ(dialogs, 2);
+  EXPECT_EQ(f.Document().History().StepPosition(), 1);
+  EXPECT_FALSE(f.Document().Editing());
+}
+
+TEST_F(DicFrameTest, TheRealValueDialogEndsTheEditWithOk) {
+  TDicDoc& f = Open();
+  TDicNode& selector = Line(f).Child(3);
+  Focus(f, selector);
+  // A call with arguments edits in the dialog at once (it opens once the key is handled).
+  int shown = 0;
+  const TDialogAnswerer answerer([&shown](QDialog& dialog) {
+    ++shown;
+    auto* value = qobject_cast<TValueDialog*>(&dialog);
+    ASSERT_NE(value, nullptr);
+    value->Working().Arg(0).SetText(QStringLiteral("Other"));
+    dialog.accept();
+  });
+  QTest::keyClick(&f.Tree(), Qt::Key_Return);
+  QTRY_COMPARE_WITH_TIMEOUT(shown, 1, 2000);
+  QTest::qWait(20);
+  EXPECT_EQ(selector.Value1()->Arg(0).Text(), "Other");
+  EXPECT_EQ(f.Document().History().StepCount(), 1);
+}
+
+TEST_F(DicFrameTest, TheValueDialogEditsAWorkingCopyAndItsRowsFollowTheFunctions) {
+  TDicDoc& f = Open();
+  TDicDocument& doc = f.Document();
+  TValue& value = *Line(f).Child(0).Value1();
+  doc.BeginEdit();
+  doc.ApplyEditResult(value, u'F' + doc.EditToken(StdFuncs().Get(fnReplace)));
+  doc.EndEdit();
+  {
+    TValueDialog dialog(&Window(), doc, value, nullptr, false);
+    QTreeWidget& tree = *dialog.Tree();
+    QTreeWidgetItem* top = tree.topLevelItem(0);
+    ASSERT_EQ(top->childCount(), 3);
+    EXPECT_EQ(tree.currentItem(), top->child(0)) << "the first argument is focused";
+    EXPECT_EQ(top->child(1)->text(1), StdFuncs().Get(fnReplace)->ParamTitle(1));
+    tree.collapseItem(top);
+    EXPECT_TRUE(top->isExpanded()) << "the top row stays open";
+    dialog.CommitCell(tree.indexFromItem(top->child(0)), u'F' + doc.EditToken(StdFuncs().Get(fnSubstring)));
+    EXPECT_EQ(top->child(0)->childCount(), StdFuncs().Get(fnSubstring)->ParamCount());
+    dialog.CommitCell(tree.indexFromItem(top->child(1)), QStringLiteral("Tx"));
+    dialog.reject();
+  }
+  EXPECT_EQ(value.Arg(0).Kind(), vkText) << "Cancel leaves the value as it was";
+  EXPECT_EQ(doc.History().StepCount(), 1);
+  {
+    TValueDialog dialog(&Window(), doc, value, nullptr, false);
+    dialog.CommitCell(dialog.Tree()->indexFromItem(dialog.Tree()->topLevelItem(0)->child(1)), QStringLiteral("Tx"));
+    doc.BeginEdit();
+    dialog.accept();
+    doc.EndEdit();
+  }
+  EXPECT_EQ(value.Arg(1).Text(), "x");
+  EXPECT_EQ(doc.History().StepCount(), 2);
+}
+
+TEST_F(DicFrameTest, NewOpenAssignAndLocateWorkOnDictionaries) {
+  Window().Commands()["NewDictionary"]->trigger();
+  TDocument* untitled = Window().Documents().Active();
+  ASSERT_NE(untitled, nullptr);
+  EXPECT_EQ(untitled->Kind(), ftDictionary);
+  EXPECT_NE(qobject_cast<TDicDoc*>(Window().FrameOf(untitled)), nullptr);
+  // Select Dictionary saves an untitled dictionary first.
+  dialogs.save = QDir(home.path()).filePath("fresh.qdx");
+  Window().Commands()["FileAssign"]->trigger();
+  EXPECT_EQ(dialogs.saved, 1);
+  EXPECT_TRUE(SamePath(shell->Generator().DicFile(), dialogs.save));
+  Window().Documents().Close(*untitled);
+  Window().UpdateActions();
+  ASSERT_TRUE(Window().Commands()["DicOpen"]->isEnabled());
+  Window().Commands()["DicOpen"]->trigger();
+  auto* frame = qobject_cast<TDicDoc*>(Window().FrameOf(Window().Documents().Active()));
+  ASSERT_NE(frame, nullptr);
+
+  // Saving the master dictionary shows its new parameters at once.
+  const int rows = Window().Settings().ParamModel().rowCount();
+  TDicInfo info;
+  info.Assign(frame->Document().Dictionary().Info());
+  info.Variables().Add("Size", TLangStr(), true, TLangStr(), *StdOptions().eoString);
+  frame->Document().AssignHeader(info);
+  frame->Document().InsertSibling(nullptr);
+  frame->Document().InsertChild(frame->Document().Dictionary().Root().Child(0));
+  ASSERT_TRUE(Window().Documents().Save(frame->Document()));
+  QTest::qWait(50);
+  EXPECT_EQ(Window().Settings().ParamModel().rowCount(), rows + 1);
+
+  // The error window points at a node: the saved dictionary shows it selected.
+  frame->Tree().clearSelection();
+  Window().LocateNode(dialogs.save, {0, 0});
+  EXPECT_EQ(frame->FocusedNode(), &frame->Document().Dictionary().Root().Child(0).Child(0));
+  EXPECT_EQ(frame->SelectedNodes().size(), 1u);
+}
+
+} // namespace
