@@ -1,7 +1,8 @@
 // Seeded runs of every sample print what they printed when the files in tests/data/seeded were
 // made: the same bytes on standard output and standard error, and the same exit status. The
-// files were written by an earlier build; GLOSSMITH_SEEDED_WRITE=1 writes them anew (and fails,
-// so that a rewrite is never taken for a pass).
+// files were written by the build before the results were stored compactly;
+// GLOSSMITH_SEEDED_WRITE=1 writes them anew (and fails, so that a rewrite is never taken for a
+// pass).
 #include "FileSupport.h"
 #include "ProgramRun.h"
 
@@ -55,11 +56,14 @@ const TCase kCases[] = {
      {"names.qdx", "--format", "tsv", "-n", "2000", "--seed", "31", "--append", "--unique", "--session", "out.qgs"}, 0, true},
     {"titles-json", {}, {"titles.qdx", "--format", "json", "-n", "300", "--seed", "32"}, 0, false},
     {"places-text", {}, {"places.qdx", "-n", "3000", "--seed", "33"}, 0, false},
+    // A test dictionary whose lines record elements: the parse of the run.
+    {"recorded", {}, {"data:recorded.qdx", "--format", "tsv", "-n", "3000", "--seed", "34", "--parse"}, 0, false},
 };
 
 QStringList Arguments(QStringList args, const QString& home) {
   for (QString& a : args) {
     if (a == u"%L") a = WordList(home);
+    else if (a.startsWith(u"data:")) a = QStringLiteral(GLOSSMITH_BUILT_DATA "/") + a.mid(5);
     else if (a.endsWith(u".qdx") || a.startsWith(u"lists/")) a = Sample(a);
   }
   return QStringList{QStringLiteral("generate")} + args;
