@@ -1,0 +1,226 @@
+#include "documents/ResultStore.h"
+
+#include "platform/Text.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace gs {
+
+// ---- TResultBatch
+
+void TResultBatch::Add(QStringView text, quint8 rating, const QString& group, bool checked, TDateTime changed) {
+  const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
+  m_text.insert(m_text.end(), units, units + text.size());
+  m_length.push_back(quint32(text.size()));
+  m_rating.push_back(rating);
+  m_checked.push_back(checked ? 1 : 0);
+  m_changed.push_back(changed);
+  if (group.isEmpty()) {
+    m_group.push_back(0);
+    return;
+  }
+  // Neighbours mostly share their group: only a name unlike the last one is kept again.
+  if (m_groupNames.empty() || m_groupNames.back() != group) m_groupNames.push_back(group);
+  m_group.push_back(quint32(m_groupNames.size()));
+}
+
+void TResultBatch::Clear() {
+  m_text.clear();
+  m_length.clear();
+  m_rating.clear();
+  m_checked.clear();
+  m_group.clear();
+  m_changed.clear();
+  m_groupNames.clear();
+}
+
+// ---- TResultStore
+
+namespace {
+
+constexpr int kMaxPages = (std::numeric_limits<int>::max() >> TResultStore::kPageBits) + 1;
+const TLangStr kNoHint;
+
+} // namespace
+
+struct TResultStore::TChunk {
+  explicit TChunk(qsizetype size) : units(new char16_t[size_t(size)]), capacity(size) {}
+  std::unique_ptr<char16_t[]> units;
+  qsizetype capacity;
+  qsizetype used = 0;
+};
+
+TResultStore::TResultStore() = default;
+TResultStore::~TResultStore() = default;
+
+const TLangStr& TResultStore::Hint(int index) const {
+  if (m_hints.empty()) return kNoHint;
+  const auto it = m_hints.find(index);
+  return it == m_hints.end() ? kNoHint : it->second;
+}
+
+void TResultStore::SetChecked(int index, bool checked) {
+  quint8& mark = m_pages[size_t(index) >> kPageBits]->checked[Slot(index)];
+  if ((mark != 0) == checked) return;
+  mark = checked ? 1 : 0;
+  m_checkedCount += checked ? 1 : -1;
+}
+
+std::unique_ptr<TColLine> TResultStore::MakeLine(int index) const {
+  auto line = std::make_unique<TColLine>(Text(index).toString(), Rating(index), Group(index), Checked(index), Changed(index));
+  const TLangStr& hint = Hint(index);
+  if (hint.Count() > 0) line->SetHint(hint);
+  return line;
+}
+
+char16_t* TResultStore::TextRoom(qsizetype units) {
+  if (units > kChunkUnits) {
+    // A text longer than a chunk gets one of its own, put before the chunk being filled.
+    auto own = std::make_unique<TChunk>(units);
+    own->used = units;
+    char16_t* room = own->units.get();
+    m_chunks.insert(m_chunks.empty() ? m_chunks.end() : m_chunks.end() - 1, std::move(own));
+    return room;
+  }
+  if (m_chunks.empty() || m_chunks.back()->capacity - m_chunks.back()->used < units)
+    m_chunks.push_back(std::make_unique<TChunk>(kChunkUnits));
+  TChunk& chunk = *m_chunks.back();
+  char16_t* room = chunk.units.get() + chunk.used;
+  chunk.used += units;
+  return room;
+}
+
+void TResultStore::Push(const char16_t* text, quint32 length, quint8 rating, quint32 group, bool checked, TDateTime changed) {
+  const int index = Count();
+  if (!m_pages) m_pages = std::make_unique<std::unique_ptr<TPage>[]>(size_t(kMaxPages));
+  std::unique_ptr<TPage>& page = m_pages[size_t(index) >> kPageBits];
+  if (!page) page.reset(new TPage);  // not value-initialised: untouched lines cost no memory
+  const int slot = Slot(index);
+  page->text[slot] = text;
+  page->length[slot] = length;
+  page->group[slot] = group;
+  page->changed[slot] = changed;
+  page->rating[slot] = rating;
+  page->checked[slot] = checked ? 1 : 0;
+  if (checked) ++m_checkedCount;
+  if (group != 0) ++m_groupedCount;
+  m_count.store(index + 1, std::memory_order_relaxed);
+}
+
+quint32 TResultStore::GroupOf(const QString& name) {
+  if (name.isEmpty()) return 0;
+  const auto it = m_groupIndex.constFind(name);
+  if (it != m_groupIndex.constEnd()) return it.value();
+  const quint32 group = quint32(m_groupNames.size());
+  m_groupNames.push_back(name);
+  m_groupIndex.insert(name, group);
+  return group;
+}
+
+void TResultStore::Add(const TResultLine& line) {
+  const qsizetype size = line.text.size();
+  char16_t* room = TextRoom(size);
+  if (size > 0) std::memcpy(room, line.text.utf16(), size_t(size) * 2);
+  Push(room, quint32(size), line.rating, GroupOf(line.group), line.checked, line.changed);
+}
+
+void TResultStore::Append(const TResultBatch& batch) {
+  std::vector<quint32> groups(batch.m_groupNames.size() + 1, 0);
+  for (size_t g = 0; g < batch.m_groupNames.size(); ++g) groups[g + 1] = GroupOf(batch.m_groupNames[g]);
+  const char16_t* from = batch.m_text.data();
+  for (int i = 0; i < batch.Count(); ++i) {
+    const quint32 length = batch.m_length[size_t(i)];
+    char16_t* room = TextRoom(qsizetype(length));
+    if (length > 0) std::memcpy(room, from, size_t(length) * 2);
+    from += length;
+    Push(room, length, batch.m_rating[size_t(i)], groups[batch.m_group[size_t(i)]], batch.m_checked[size_t(i)] != 0,
+         batch.m_changed[size_t(i)]);
+  }
+}
+
+void TResultStore::Clear() {
+  m_count.store(0, std::memory_order_relaxed);
+  m_pages.reset();
+  m_chunks.clear();
+  m_groupNames.assign(1, QString());
+  m_groupIndex.clear();
+  m_hints.clear();
+  m_checkedCount = 0;
+  m_groupedCount = 0;
+  m_declaredCount = -1;
+}
+
+// The same bytes as a collection with these lines: the group table holds the names of the
+// lines, the first spelling met of each name without regard to case.
+void TResultStore::SaveToStream(TStreamWriter& stream, const QString& baseFolder) const {
+  TFile::SaveToStream(stream, baseFolder);
+  TGroupTable table;
+  if (Count() > m_groupedCount) table.Add(QString());
+  if (m_groupedCount > 0)
+    for (size_t g = 1; g < m_groupNames.size(); ++g) table.Add(m_groupNames[g]);
+  std::vector<quint16> tableIndex(m_groupNames.size(), 0);
+  if (m_groupedCount > 0)
+    for (size_t g = 0; g < m_groupNames.size(); ++g) tableIndex[g] = quint16(std::max(0, table.IndexOf(m_groupNames[g])));
+  stream.WriteWideText(table.Text());
+  stream.WriteI32(qint32(Count()));
+  for (int i = 0; i < Count(); ++i) {
+    stream.WriteWideText(Text(i));
+    stream.WriteU8(Rating(i));
+    stream.WriteU16(tableIndex[GroupIndex(i)]);
+    stream.WriteU8(Checked(i) ? 1 : 0);
+    stream.WriteDouble(Changed(i));
+    if (m_hints.empty()) stream.WriteU8(0);  // the empty hint
+    else Hint(i).WriteTo(stream);
+  }
+}
+
+void TResultStore::LoadFromStream(TStreamReader& stream, const QString& baseFolder) {
+  m_declaredCount = -1;
+  TFile::LoadFromStream(stream, baseFolder);
+  TGroupTable groups;
+  groups.SetText(stream.ReadWideText());
+  const qint64 countAt = stream.Position();
+  const qint32 count = stream.ReadI32();
+  if (count < 0) stream.FailAt(countAt);
+  m_declaredCount = count;
+  ReadLines(stream, groups, count);
+}
+
+// Line by line: a line is added once all its fields are read, so a fault keeps the lines
+// before it whole. Nothing is reserved from the count, which a damaged file may overstate.
+void TResultStore::ReadLines(TStreamReader& stream, const TGroupTable& groups, qint32 count) {
+  // A name of the table is taken when a line uses it: names no line has are not kept.
+  constexpr quint32 kUnused = 0xFFFFFFFFu;
+  std::vector<quint32> groupOf(size_t(groups.Count()), kUnused);
+  const quint8 formatVersion = m_info.FormatVersion();
+  TLangStr hint;
+  for (qint32 i = 0; i < count; ++i) {
+    const qint64 textAt = stream.Position();
+    const qint32 length = stream.ReadI32();
+    if (length < 0 || qint64(length) * 2 > stream.Remaining()) stream.FailAt(textAt);
+    const QByteArrayView bytes = stream.ReadBytes(qint64(length) * 2);
+    const quint8 rating = stream.ReadU8();
+    const qint64 groupAt = stream.Position();
+    const int group = stream.ReadU16();
+    if (group >= groups.Count()) stream.FailAt(groupAt);
+    const bool checked = stream.ReadU8() != 0;
+    const TDateTime changed = stream.ReadDateTime();
+    if (formatVersion >= 2) {
+      hint.ReadFrom(stream);
+    } else {
+      hint.Clear();
+      hint.SetCurrentText(stream.ReadWideText());
+    }
+    char16_t* room = TextRoom(length);
+    if (length > 0) qFromLittleEndian<quint16>(bytes.data(), length, room);
+    if (hint.Count() > 0) m_hints[Count()] = hint;
+    quint32& storeGroup = groupOf[size_t(group)];
+    if (storeGroup == kUnused) storeGroup = GroupOf(groups[group]);
+    Push(room, quint32(length), rating, storeGroup, checked, changed);
+  }
+}
+
+} // namespace gs
