@@ -157,9 +157,8 @@ void BM_WindowFiveRuns(benchmark::State& state) {
 void FillResults(TSession& session) {
   TParse none;
   for (int i = 0; i < kLines; ++i) {
-    auto line = std::make_unique<TColLine>();
-    line->SetText(i % 10 == 0 ? QString::number((i * 7919) % kLines) : QStringLiteral("Kalo%1mir").arg((i * 7919) % kLines));
-    session.AddResult(std::move(line), none, 46000.0, 46000.0);
+    const TResultLine line{i % 10 == 0 ? QString::number((i * 7919) % kLines) : QStringLiteral("Kalo%1mir").arg((i * 7919) % kLines)};
+    session.AddResult(&line, none, 46000.0, 46000.0);
   }
 }
 
@@ -199,7 +198,8 @@ void BM_ParseSort(benchmark::State& state) {
     const QString text = i % 7 == 0 ? QString::number(i * 31 % 100000) : QStringLiteral("el%1").arg(i * 31 % 100000);
     for (int k = 0; k <= i % 3; ++k) parse.Add(group, text);
   }
-  session.AddResult(std::make_unique<TColLine>(), parse, 46000.0, 46000.0);
+  const TResultLine line;
+  session.AddResult(&line, parse, 46000.0, 46000.0);
   TParseModel model(session);
   int column = 0;
   for (auto _ : state) {

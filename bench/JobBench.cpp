@@ -78,9 +78,8 @@ void FillSession(TSession& session) {
   TParse lineParse;
   lineParse.Add(QStringLiteral("Syllable"), QStringLiteral("ka"));
   for (int i = 0; i < 1000000; ++i) {
-    auto line = std::make_unique<TColLine>();
-    line->SetText(QStringLiteral("Kalomir Anthal %1").arg(i));
-    session.AddResult(std::move(line), lineParse, 46000.0, 46000.0);
+    const TResultLine line{QStringLiteral("Kalomir Anthal %1").arg(i), 0, QString(), false, 46000.0};
+    session.AddResult(&line, lineParse, 46000.0, 46000.0);
   }
 }
 
