@@ -95,11 +95,13 @@ void BM_SortSiblings(benchmark::State& state) {
   editor.document.LoadFromFile(BigContainer());
   editor.frame.Tree().expand(editor.frame.Model().index(0, 0));
   const bool undo = state.range(0) == 1;
+  // By the names the tree shows, as the frame sorts.
+  const auto shown = [&editor](const TItem& item) { return editor.frame.Model().DisplayText(item); };
   for (auto _ : state) {
     TItem& first = editor.document.Container().Root().Child(0).Child(0);
-    if (!undo) editor.document.SortByName(first);
+    if (!undo) editor.document.SortByName(first, shown);
     state.PauseTiming();
-    if (undo) editor.document.SortByName(first);
+    if (undo) editor.document.SortByName(first, shown);
     state.ResumeTiming();
     if (undo) editor.document.Undo();
     state.PauseTiming();
