@@ -9,34 +9,6 @@
 
 namespace gs {
 
-// ---- TResultBatch
-
-void TResultBatch::Add(QStringView text, quint8 rating, const QString& group, bool checked, TDateTime changed) {
-  const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
-  m_text.insert(m_text.end(), units, units + text.size());
-  m_length.push_back(quint32(text.size()));
-  m_rating.push_back(rating);
-  m_checked.push_back(checked ? 1 : 0);
-  m_changed.push_back(changed);
-  if (group.isEmpty()) {
-    m_group.push_back(0);
-    return;
-  }
-  // Neighbours mostly share their group: only a name unlike the last one is kept again.
-  if (m_groupNames.empty() || m_groupNames.back() != group) m_groupNames.push_back(group);
-  m_group.push_back(quint32(m_groupNames.size()));
-}
-
-void TResultBatch::Clear() {
-  m_text.clear();
-  m_length.clear();
-  m_rating.clear();
-  m_checked.clear();
-  m_group.clear();
-  m_changed.clear();
-  m_groupNames.clear();
-}
-
 // ---- TResultStore
 
 namespace {
@@ -47,10 +19,8 @@ const TLangStr kNoHint;
 } // namespace
 
 struct TResultStore::TChunk {
-  explicit TChunk(qsizetype size) : units(new char16_t[size_t(size)]), capacity(size) {}
+  explicit TChunk(qsizetype size) : units(new char16_t[size_t(size)]) {}
   std::unique_ptr<char16_t[]> units;
-  qsizetype capacity;
-  qsizetype used = 0;
 };
 
 TResultStore::TResultStore() = default;
@@ -76,38 +46,57 @@ std::unique_ptr<TColLine> TResultStore::MakeLine(int index) const {
   return line;
 }
 
-char16_t* TResultStore::TextRoom(qsizetype units) {
+char16_t* TResultStore::NewTextRoom(qsizetype units) {
   if (units > kChunkUnits) {
-    // A text longer than a chunk gets one of its own, put before the chunk being filled.
-    auto own = std::make_unique<TChunk>(units);
-    own->used = units;
-    char16_t* room = own->units.get();
-    m_chunks.insert(m_chunks.empty() ? m_chunks.end() : m_chunks.end() - 1, std::move(own));
-    return room;
+    // A text longer than a chunk gets one of its own; the chunk being filled stays so.
+    m_chunks.push_back(std::make_unique<TChunk>(units));
+    return m_chunks.back()->units.get();
   }
-  if (m_chunks.empty() || m_chunks.back()->capacity - m_chunks.back()->used < units)
-    m_chunks.push_back(std::make_unique<TChunk>(kChunkUnits));
-  TChunk& chunk = *m_chunks.back();
-  char16_t* room = chunk.units.get() + chunk.used;
-  chunk.used += units;
-  return room;
+  m_chunks.push_back(std::make_unique<TChunk>(kChunkUnits));
+  m_room = m_chunks.back()->units.get();
+  m_roomEnd = m_room + kChunkUnits;
+  return TextRoom(units);
 }
 
-void TResultStore::Push(const char16_t* text, quint32 length, quint8 rating, quint32 group, bool checked, TDateTime changed) {
-  const int index = Count();
+TResultStore::TPage& TResultStore::PageOf(int index) {
   if (!m_pages) m_pages = std::make_unique<std::unique_ptr<TPage>[]>(size_t(kMaxPages));
   std::unique_ptr<TPage>& page = m_pages[size_t(index) >> kPageBits];
   if (!page) page.reset(new TPage);  // not value-initialised: untouched lines cost no memory
+  return *page;
+}
+
+void TResultStore::Write(const char16_t* text, quint32 length, quint8 rating, quint32 group, bool checked, TDateTime changed) {
+  const int index = Count() + m_staged;
+  TPage& page = PageOf(index);
   const int slot = Slot(index);
-  page->text[slot] = text;
-  page->length[slot] = length;
-  page->group[slot] = group;
-  page->changed[slot] = changed;
-  page->rating[slot] = rating;
-  page->checked[slot] = checked ? 1 : 0;
-  if (checked) ++m_checkedCount;
-  if (group != 0) ++m_groupedCount;
-  m_count.store(index + 1, std::memory_order_relaxed);
+  page.text[slot] = text;
+  page.length[slot] = length;
+  page.group[slot] = group;
+  page.changed[slot] = changed;
+  page.rating[slot] = rating;
+  page.checked[slot] = checked ? 1 : 0;
+  m_stagedChecked += checked ? 1 : 0;
+  ++m_staged;
+}
+
+void TResultStore::Stage(QStringView text, quint8 rating, const QString& group, bool checked, TDateTime changed) {
+  const qsizetype size = text.size();
+  char16_t* room = TextRoom(size);
+  if (size > 0) std::memcpy(room, text.utf16(), size_t(size) * 2);
+  if (!group.isEmpty()) m_stagedGroups.emplace_back(Count() + m_staged, group);
+  Write(room, quint32(size), rating, 0, checked, changed);
+}
+
+void TResultStore::Publish() {
+  for (const auto& [index, name] : m_stagedGroups) {
+    m_pages[size_t(index) >> kPageBits]->group[Slot(index)] = GroupOf(name);
+    ++m_groupedCount;
+  }
+  m_stagedGroups.clear();
+  m_checkedCount += m_stagedChecked;
+  m_stagedChecked = 0;
+  m_count.store(Count() + m_staged, std::memory_order_relaxed);
+  m_staged = 0;
 }
 
 quint32 TResultStore::GroupOf(const QString& name) {
@@ -121,36 +110,24 @@ quint32 TResultStore::GroupOf(const QString& name) {
 }
 
 void TResultStore::Add(const TResultLine& line) {
-  const qsizetype size = line.text.size();
-  char16_t* room = TextRoom(size);
-  if (size > 0) std::memcpy(room, line.text.utf16(), size_t(size) * 2);
-  Push(room, quint32(size), line.rating, GroupOf(line.group), line.checked, line.changed);
-}
-
-void TResultStore::Append(const TResultBatch& batch) {
-  std::vector<quint32> groups(batch.m_groupNames.size() + 1, 0);
-  for (size_t g = 0; g < batch.m_groupNames.size(); ++g) groups[g + 1] = GroupOf(batch.m_groupNames[g]);
-  const char16_t* from = batch.m_text.data();
-  for (int i = 0; i < batch.Count(); ++i) {
-    const quint32 length = batch.m_length[size_t(i)];
-    char16_t* room = TextRoom(qsizetype(length));
-    if (length > 0) std::memcpy(room, from, size_t(length) * 2);
-    from += length;
-    Push(room, length, batch.m_rating[size_t(i)], groups[batch.m_group[size_t(i)]], batch.m_checked[size_t(i)] != 0,
-         batch.m_changed[size_t(i)]);
-  }
+  Stage(line.text, line.rating, line.group, line.checked, line.changed);
+  Publish();
 }
 
 void TResultStore::Clear() {
   m_count.store(0, std::memory_order_relaxed);
   m_pages.reset();
   m_chunks.clear();
+  m_room = m_roomEnd = nullptr;
   m_groupNames.assign(1, QString());
   m_groupIndex.clear();
   m_hints.clear();
   m_checkedCount = 0;
   m_groupedCount = 0;
   m_declaredCount = -1;
+  m_staged = 0;
+  m_stagedChecked = 0;
+  m_stagedGroups.clear();
 }
 
 // The same bytes as a collection with these lines: the group table holds the names of the
@@ -219,7 +196,9 @@ void TResultStore::ReadLines(TStreamReader& stream, const TGroupTable& groups, q
     if (hint.Count() > 0) m_hints[Count()] = hint;
     quint32& storeGroup = groupOf[size_t(group)];
     if (storeGroup == kUnused) storeGroup = GroupOf(groups[group]);
-    Push(room, quint32(length), rating, storeGroup, checked, changed);
+    if (storeGroup != 0) ++m_groupedCount;
+    Write(room, quint32(length), rating, storeGroup, checked, changed);
+    Publish();
   }
 }
 

@@ -8,7 +8,9 @@
 // moves or changes a line already there, and the pages and chunks stay where they are until
 // Clear: a reader that took Count under the lock may read Text and the other fields of the
 // lines below it afterwards without the lock, until the owner clears the store. SetChecked is
-// the one change of a line that is there; it happens under the lock.
+// the one change of a line that is there; it happens under the lock. The appending thread may
+// also write lines ahead without the lock (Stage: no reader looks past Count) and add them all
+// at once with Publish, under the lock: a batch of lines for one lock, copied once.
 #pragma once
 
 #include "documents/ColFiles.h"
@@ -32,27 +34,6 @@ struct TResultLine {
   QString group;
   bool checked = false;
   TDateTime changed = 0;
-};
-
-// Lines gathered by the generation job between two hand-overs to the session: their texts in
-// one buffer, nothing allocated per line once the buffers have grown.
-class TResultBatch {
-public:
-  void Add(QStringView text, quint8 rating, const QString& group, bool checked, TDateTime changed);
-  int Count() const { return int(m_length.size()); }
-  bool Empty() const { return m_length.empty(); }
-  // Keeps the buffers' room for the next batch.
-  void Clear();
-
-private:
-  friend class TResultStore;
-  std::vector<char16_t> m_text;
-  std::vector<quint32> m_length;
-  std::vector<quint8> m_rating;
-  std::vector<quint8> m_checked;
-  std::vector<quint32> m_group;  // 0: no group, else 1 + index in m_groupNames
-  std::vector<TDateTime> m_changed;
-  std::vector<QString> m_groupNames;
 };
 
 class TResultStore : public TFile {
@@ -94,7 +75,11 @@ public:
   std::unique_ptr<TColLine> MakeLine(int index) const;
 
   void Add(const TResultLine& line);
-  void Append(const TResultBatch& batch);
+  // The appending thread, without the lock: the next line, after those staged before it.
+  void Stage(QStringView text, quint8 rating, const QString& group, bool checked, TDateTime changed);
+  int StagedCount() const { return m_staged; }
+  // Under the lock: the staged lines become the store's last lines.
+  void Publish();
   void Clear();
 
   // Reading keeps the lines read before a fault, which it then raises.
@@ -117,9 +102,16 @@ private:
   const TPage& Page(int index) const { return *m_pages[size_t(index) >> kPageBits]; }
   static int Slot(int index) { return index & (kPageLines - 1); }
   // Room for the text of the next line; its units are written there by the caller.
-  char16_t* TextRoom(qsizetype units);
-  // The next line; its text is already in place at text.
-  void Push(const char16_t* text, quint32 length, quint8 rating, quint32 group, bool checked, TDateTime changed);
+  char16_t* TextRoom(qsizetype units) {
+    if (m_roomEnd - m_room < units) return NewTextRoom(units);
+    char16_t* room = m_room;
+    m_room += units;
+    return room;
+  }
+  char16_t* NewTextRoom(qsizetype units);
+  TPage& PageOf(int index);
+  // The next line after the staged ones; its text is already in place at text.
+  void Write(const char16_t* text, quint32 length, quint8 rating, quint32 group, bool checked, TDateTime changed);
   quint32 GroupOf(const QString& name);
   void ReadLines(TStreamReader& stream, const TGroupTable& groups, qint32 count);
 
@@ -129,12 +121,19 @@ private:
   // page where it was while others are added.
   std::unique_ptr<std::unique_ptr<TPage>[]> m_pages;
   std::vector<std::unique_ptr<TChunk>> m_chunks;  // only the appending thread looks at these
+  char16_t* m_room = nullptr;     // the free part of the chunk being filled
+  char16_t* m_roomEnd = nullptr;
   std::vector<QString> m_groupNames{QString()};   // exact spellings, in the order first met
   QHash<QString, quint32> m_groupIndex;
   std::unordered_map<int, TLangStr> m_hints;
   qint32 m_checkedCount = 0;
   qint32 m_groupedCount = 0;  // lines with a group
   qint32 m_declaredCount = -1;
+  // Lines written after Count, not yet published: how many, how many are checked, and the
+  // group names of those that have one (their index; their group is 0 until published).
+  int m_staged = 0;
+  qint32 m_stagedChecked = 0;
+  std::vector<std::pair<int, QString>> m_stagedGroups;
 };
 
 } // namespace gs

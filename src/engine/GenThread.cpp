@@ -5,7 +5,6 @@
 #include "engine/Session.h"
 
 #include <QSet>
-#include <chrono>
 
 namespace gs {
 
@@ -37,16 +36,14 @@ namespace {
 
 // Deep dictionaries nest the walk up to its depth limit; sanitizers enlarge every frame.
 constexpr uint kJobStackSize = 256u * 1024 * 1024;
-constexpr double kNsPerDay = 86400e9;
-
-qint64 MonotonicNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+constexpr double kDaysPerNs = 1 / 86400e9;
+constexpr double kBatchDays = TGenThread::kBatchMs / 86400e3;
 
 } // namespace
 
 TGenThread::TGenThread(TGenerator& generator, TSession& session, TJobInputs inputs, bool append)
-    : m_generator(generator), m_session(session), m_inputs(std::move(inputs)), m_append(append) {
+    : m_generator(generator), m_session(session), m_inputs(std::move(inputs)), m_append(append),
+      m_result(std::make_unique<TLineResult>()) {
   setStackSize(kJobStackSize);
 }
 
@@ -203,7 +200,7 @@ void TGenThread::RunJob() {
   });
 
   m_clockBase = Now();
-  m_clockStartNs = MonotonicNs();
+  m_clock.Start();
   TNameValues base;
   m_generator.Dictionary()->Info().Variables().FillDefaults(base);
   m_generator.OnStop = [this](TGenerator&) { m_failed.store(true, std::memory_order_release); };
@@ -245,7 +242,6 @@ void TGenThread::GenerateLine(quint32 index, const TNameValues& base, bool fromL
   const TNameValues& parameters = m_parameters;
 
   const TDateTime start = StartLine(index);
-  TLineResult result;
   TTry outcome = TTry::Failed;
   const quint32 tries = std::max<quint32>(1, m_inputs.tryCount ? m_inputs.tryCount() : 1);
   for (quint32 k = 1; k <= tries; ++k) {
@@ -253,16 +249,14 @@ void TGenThread::GenerateLine(quint32 index, const TNameValues& base, bool fromL
       m_session.SetAttempt(k);  // StartLine recorded the first
       m_lineFiguresTouched = true;
     }
-    outcome = RunTry(parameters, result, duplicates);
+    outcome = RunTry(parameters, *m_result, duplicates);
     if (TerminateRequested() || outcome == TTry::Produced || m_stoppedForDuplicates) break;
   }
   const TDateTime end = JobNow();
   m_nextStart = end;
   if (TerminateRequested()) return;
   if (outcome == TTry::Duplicate) ++m_duplicateLines;
-  if (outcome != TTry::Produced) return RecordLine(nullptr, start, end);
-  const TResultLine line(std::move(result.text), result.rating, std::move(result.group), result.checked, end);
-  RecordLine(&line, start, end);
+  RecordLine(outcome == TTry::Produced, start, end);
 }
 
 // A line starts where the last one ended: adding that one to the batch is part of its work; a
@@ -280,28 +274,32 @@ TDateTime TGenThread::StartLine(quint32 index) {
   return start;
 }
 
-void TGenThread::RecordLine(const TResultLine* produced, TDateTime start, TDateTime end) {
+void TGenThread::RecordLine(bool produced, TDateTime start, TDateTime end) {
+  const TLineResult& r = *m_result;
   if (m_lineFiguresTouched || m_resumes.load(std::memory_order_acquire) != m_resumesSeen) {
     // More than one try, or a pause within the line: it is recorded on its own, with the
     // pause the session holds.
     HandOver();
-    m_session.AddResult(produced, m_generator.LineParse, start, end, m_generator.Timeout());
+    const TResultLine line(r.text, r.rating, r.group, r.checked, end);
+    m_session.AddResult(produced ? &line : nullptr, m_generator.LineParse, start, end, m_generator.Timeout());
     m_lineFiguresTouched = true;
     return;
   }
   if (m_batch.Empty()) m_batchStart = start;
   m_batch.timeoutMs = m_generator.Timeout();
-  m_batch.Finish(start, end, produced, m_generator.LineParse);
-  if (m_batch.lines.Count() >= kBatchLines || DaysToMs(end - m_batchStart) >= quint32(kBatchMs)) HandOver();
+  m_batch.Finish(start, end);
+  if (produced) m_session.StageResult(m_batch, r.text, r.rating, r.group, r.checked, m_generator.LineParse);
+  if (m_batch.processed >= quint32(kBatchLines) || end - m_batchStart >= kBatchDays) HandOver();
 }
 
 void TGenThread::HandOver() {
   m_session.AddBatch(m_batch);
   m_nextStart = 0;
+  m_clock.Anchor();
 }
 
-TDateTime TGenThread::JobNow() const {
-  return m_clockBase + double(MonotonicNs() - m_clockStartNs) / kNsPerDay;
+TDateTime TGenThread::JobNow() {
+  return m_clockBase + double(m_clock.Ns()) * kDaysPerNs;
 }
 
 TGenThread::TTry TGenThread::RunTry(const TNameValues& parameters, TLineResult& result, TDuplicates& duplicates) {

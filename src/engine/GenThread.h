@@ -12,6 +12,7 @@
 
 #include "engine/Session.h"
 #include "model/NameValues.h"
+#include "platform/Clock.h"
 #include "platform/FileTimes.h"
 
 #include <QStringList>
@@ -20,12 +21,14 @@
 #include <condition_variable>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace gs {
 
 class TGenerator;
 struct TLineResult;
+
 
 // What a job reads when it starts (the try count at every line).
 struct TJobInputs {
@@ -94,14 +97,14 @@ private:
   void GenerateLine(quint32 index, const TNameValues& base, bool fromList, TDuplicates& duplicates);
   // The line's start; the session's figures of a line set again when they were touched.
   TDateTime StartLine(quint32 index);
-  // A finished line (produced null for a failed one) into the batch, or on its own.
-  void RecordLine(const TResultLine* produced, TDateTime start, TDateTime end);
+  // A finished line (m_result when produced) into the batch, or on its own.
+  void RecordLine(bool produced, TDateTime start, TDateTime end);
   TTry RunTry(const TNameValues& parameters, TLineResult& result, TDuplicates& duplicates);
   void ReportError(std::exception_ptr error);
   // Hands the batch to the session; the next line takes its start from the clock again.
   void HandOver();
   // The time of day from the job's monotonic clock, finer than the wall clock's milliseconds.
-  TDateTime JobNow() const;
+  TDateTime JobNow();
   // Runs call on the starting thread while the job waits; false when it was given up because
   // the job was told to terminate before it began.
   bool CallOnStartingThread(std::function<void()> call);
@@ -127,6 +130,7 @@ private:
   // The lines finished since the last hand-over. A line starts where the last one ended while
   // nothing came between them; a hand-over or a pause makes the next line read the clock.
   TSessionBatch m_batch;
+  std::unique_ptr<TLineResult> m_result;  // of the line being generated
   TDateTime m_batchStart = 0;
   TDateTime m_nextStart = 0;  // 0: read the clock
   // The session's figures of the current line (its try and pause) were changed: the next line
@@ -134,8 +138,8 @@ private:
   bool m_lineFiguresTouched = true;
   std::atomic<quint32> m_resumes{0};  // counts Resume calls
   quint32 m_resumesSeen = 0;
-  TDateTime m_clockBase = 0;  // Now() when the job began, at m_clockStartNs of the monotonic clock
-  qint64 m_clockStartNs = 0;
+  TDateTime m_clockBase = 0;  // Now() when the job began, when m_clock started
+  TSpanClock m_clock;
 
   // Guards the pause and the call onto the starting thread; m_pauseChanged wakes both waits.
   enum class TCall { None, Queued, Running, Done, Abandoned };

@@ -26,23 +26,10 @@ quint32 TSessionStats::AverageMs() const {
 
 TSession::TSession() = default;
 
-void TSessionBatch::Finish(TDateTime start, TDateTime end, const TResultLine* line, const TParse& lineParse) {
-  ++processed;
-  const quint32 ms = DaysToMs(end - start);
-  lastLineMs = ms;
-  maxLineMs = std::max(maxLineMs, ms);
-  generationTime += end - start;
-  lastEnd = end;
-  if (!line) return;
-  lines.Add(line->text, line->rating, line->group, line->checked, line->changed);
-  if (lineParse.GroupCount() > 0) parse.Merge(lineParse);
-}
-
 void TSessionBatch::Clear() {
-  lines.Clear();
   parse.Clear();
-  processed = maxLineMs = lastLineMs = 0;
-  generationTime = lastEnd = 0;
+  processed = produced = 0;
+  longestLine = lastLine = generationTime = lastEnd = 0;
 }
 
 TSessionStats TSession::Stats() const {
@@ -128,6 +115,13 @@ void TSession::AddResult(const TResultLine* line, const TParse& lineParse, TDate
   Notify(OnStatsChange);
 }
 
+void TSession::StageResult(TSessionBatch& batch, QStringView text, quint8 rating, const QString& group, bool checked,
+                           const TParse& lineParse) {
+  m_results.Stage(text, rating, group, checked, batch.lastEnd);
+  ++batch.produced;
+  if (lineParse.GroupCount() > 0) batch.parse.Merge(lineParse);
+}
+
 void TSession::AddBatch(TSessionBatch& batch) {
   if (batch.Empty()) return;
   {
@@ -135,11 +129,12 @@ void TSession::AddBatch(TSessionBatch& batch) {
     TSessionStats& s = m_stats;
     s.TimeoutMs = batch.timeoutMs;
     s.Processed += batch.processed;
-    s.LastLineMs = batch.lastLineMs;
-    s.MaxLineMs = std::max(s.MaxLineMs, batch.maxLineMs);
+    // Whole milliseconds grow with the time: the longest line's are the most of any line's.
+    s.LastLineMs = DaysToMs(batch.lastLine);
+    s.MaxLineMs = std::max(s.MaxLineMs, DaysToMs(batch.longestLine));
     s.GenerationTime += batch.generationTime;
     s.LastEnd = batch.lastEnd;
-    m_results.Append(batch.lines);
+    m_results.Publish();
     if (batch.parse.GroupCount() > 0) m_parse.Merge(batch.parse);
   }
   batch.Clear();

@@ -9,6 +9,7 @@
 #include "formats/Version.h"
 #include "platform/FileTimes.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -47,22 +48,28 @@ struct TSessionStats {
 // Whole milliseconds of a span of days, the fraction cut off.
 quint32 DaysToMs(TDateTime days);
 
-// Lines a job finished since its last hand-over, with their elements and the statistics they
-// add, as AddResult would have recorded them one by one. Every line of a batch had one try
-// and no pause.
+// What a job finished since its last hand-over: the figures and elements that its lines add,
+// as AddResult would have recorded them one by one (every line of a batch had one try and no
+// pause). The produced lines themselves wait in the session's results (StageResult).
 struct TSessionBatch {
-  TResultBatch lines;    // the produced lines
-  TParse parse;          // their elements
+  TParse parse;           // the produced lines' elements
   quint32 processed = 0;  // lines finished, produced or failed
-  quint32 maxLineMs = 0;
-  quint32 lastLineMs = 0;
+  quint32 produced = 0;
+  TDateTime longestLine = 0;
+  TDateTime lastLine = 0;
   TDateTime generationTime = 0;
   TDateTime lastEnd = 0;
   quint32 timeoutMs = 0;
 
   bool Empty() const { return processed == 0; }
-  // A finished line: the time from start to end, and the produced line when not null.
-  void Finish(TDateTime start, TDateTime end, const TResultLine* line, const TParse& lineParse);
+  // A finished line, produced or failed: its time from start to end.
+  void Finish(TDateTime start, TDateTime end) {
+    ++processed;
+    lastLine = end - start;
+    longestLine = std::max(longestLine, lastLine);
+    generationTime += lastLine;
+    lastEnd = end;
+  }
   void Clear();
 };
 
@@ -107,6 +114,10 @@ public:
   // A finished line: line is null for a failed one; timeoutMs, when given, is recorded with it.
   void AddResult(const TResultLine* line, const TParse& lineParse, TDateTime start, TDateTime end,
                  std::optional<quint32> timeoutMs = std::nullopt);
+  // The job's thread, without the lock: the line that finished last in batch was produced.
+  // It waits in the results until AddBatch.
+  void StageResult(TSessionBatch& batch, QStringView text, quint8 rating, const QString& group, bool checked,
+                   const TParse& lineParse);
   // The lines of a batch, under one lock; the batch is emptied.
   void AddBatch(TSessionBatch& batch);
   // Changes the statistics under the lock and notifies.

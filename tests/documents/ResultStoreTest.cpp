@@ -50,11 +50,13 @@ TEST(ResultStore, LinesKeepTheirPlacesAcrossChunksAndPages) {
   TResultStore store;
   QStringList texts;
   std::vector<const QChar*> places;
-  TResultBatch batch;
-  const auto add = [&](const QString& text, bool inBatch) {
+  const auto add = [&](const QString& text, bool staged) {
     texts << text;
-    if (inBatch) batch.Add(text, quint8(texts.size() % 6), QString(), texts.size() % 7 == 0, 46000.0 + texts.size());
-    else store.Add(TResultLine(text, quint8(texts.size() % 6), QString(), texts.size() % 7 == 0, 46000.0 + texts.size()));
+    const quint8 rating = quint8(texts.size() % 6);
+    const bool checked = texts.size() % 7 == 0;
+    const TDateTime changed = 46000.0 + texts.size();
+    if (staged) store.Stage(text, rating, QString(), checked, changed);
+    else store.Add(TResultLine(text, rating, QString(), checked, changed));
   };
   const qsizetype sizes[] = {0, 1, 11, kChunk - 5, 7, 0, kChunk, 2, kChunk + 1, 3, 2 * kChunk + 9, 0, 5};
   for (int round = 0; round < 2; ++round) {
@@ -62,9 +64,10 @@ TEST(ResultStore, LinesKeepTheirPlacesAcrossChunksAndPages) {
     // Enough short lines to fill more than a page of lines.
     for (int i = 0; i < TResultStore::kPageLines + 17; ++i) add(QStringLiteral("n%1").arg(i), round == 1);
     if (round == 1) {
-      store.Append(batch);
-      batch.Clear();
-      EXPECT_TRUE(batch.Empty());
+      EXPECT_EQ(store.Count(), texts.size() / 2) << "staged lines are not there yet";
+      EXPECT_EQ(store.StagedCount(), texts.size() / 2);
+      store.Publish();
+      EXPECT_EQ(store.StagedCount(), 0);
     }
     for (int i = int(places.size()); i < store.Count(); ++i) places.push_back(store.Text(i).data());
   }
@@ -92,10 +95,9 @@ TEST(ResultStore, LinesKeepTheirPlacesAcrossChunksAndPages) {
 TEST(ResultStore, WritesAndReadsTheBytesOfACollection) {
   TColFile col;
   TResultStore store;
-  TResultBatch batch;
   for (const TResultLine& line : Mixed()) {
     col.Add(std::make_unique<TColLine>(line.text, line.rating, line.group, line.checked, line.changed));
-    batch.Add(line.text, line.rating, line.group, line.checked, line.changed);
+    store.Stage(line.text, line.rating, line.group, line.checked, line.changed);
   }
   col.Line(3).SetHint([] {
     TLangStr hint;
@@ -103,8 +105,11 @@ TEST(ResultStore, WritesAndReadsTheBytesOfACollection) {
     return hint;
   }());
   col.Info().SetGuid(store.Info().Guid());
-  store.Append(batch);
+  EXPECT_EQ(store.CheckedCount(), 0);
+  store.Publish();
   EXPECT_EQ(store.CheckedCount(), col.CheckedCount());
+  EXPECT_EQ(store.Group(0), "Orcs");
+  EXPECT_EQ(store.Group(2), "orcs") << "the line's own spelling";
   // Without the hint the bytes are the same; the store takes the hint from the collection's file.
   TColFile bare;
   bare.Info().SetGuid(store.Info().Guid());
