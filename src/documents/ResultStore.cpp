@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace gs {
 
@@ -18,10 +19,6 @@ const TLangStr kNoHint;
 
 } // namespace
 
-struct TResultStore::TChunk {
-  explicit TChunk(qsizetype size) : units(new char16_t[size_t(size)]) {}
-  std::unique_ptr<char16_t[]> units;
-};
 
 TResultStore::TResultStore() = default;
 TResultStore::~TResultStore() = default;
@@ -49,19 +46,23 @@ std::unique_ptr<TColLine> TResultStore::MakeLine(int index) const {
 char16_t* TResultStore::NewTextRoom(qsizetype units) {
   if (units > kChunkUnits) {
     // A text longer than a chunk gets one of its own; the chunk being filled stays so.
-    m_chunks.push_back(std::make_unique<TChunk>(units));
-    return m_chunks.back()->units.get();
+    m_blocks.emplace_back(size_t(units) * sizeof(char16_t));
+    return static_cast<char16_t*>(m_blocks.back().Data());
   }
-  m_chunks.push_back(std::make_unique<TChunk>(kChunkUnits));
-  m_room = m_chunks.back()->units.get();
+  m_blocks.emplace_back(size_t(kChunkUnits) * sizeof(char16_t));
+  m_room = static_cast<char16_t*>(m_blocks.back().Data());
   m_roomEnd = m_room + kChunkUnits;
   return TextRoom(units);
 }
 
 TResultStore::TPage& TResultStore::PageOf(int index) {
-  if (!m_pages) m_pages = std::make_unique<std::unique_ptr<TPage>[]>(size_t(kMaxPages));
-  std::unique_ptr<TPage>& page = m_pages[size_t(index) >> kPageBits];
-  if (!page) page.reset(new TPage);  // not value-initialised: untouched lines cost no memory
+  if (!m_pages) m_pages = std::make_unique<TPage*[]>(size_t(kMaxPages));
+  TPage*& page = m_pages[size_t(index) >> kPageBits];
+  if (!page) {
+    // Lines not written yet take no memory.
+    m_blocks.emplace_back(sizeof(TPage));
+    page = new (m_blocks.back().Data()) TPage;
+  }
   return *page;
 }
 
@@ -117,7 +118,7 @@ void TResultStore::Add(const TResultLine& line) {
 void TResultStore::Clear() {
   m_count.store(0, std::memory_order_relaxed);
   m_pages.reset();
-  m_chunks.clear();
+  m_blocks.clear();
   m_room = m_roomEnd = nullptr;
   m_groupNames.assign(1, QString());
   m_groupIndex.clear();

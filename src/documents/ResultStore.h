@@ -14,6 +14,7 @@
 #pragma once
 
 #include "documents/ColFiles.h"
+#include "platform/Memory.h"
 
 #include <QHash>
 #include <atomic>
@@ -97,7 +98,6 @@ private:
     quint8 rating[kPageLines];
     quint8 checked[kPageLines];
   };
-  struct TChunk;
 
   const TPage& Page(int index) const { return *m_pages[size_t(index) >> kPageBits]; }
   static int Slot(int index) { return index & (kPageLines - 1); }
@@ -119,8 +119,10 @@ private:
   std::atomic<int> m_count{0};
   // One slot for every page the largest store can have, filled as pages come: readers find a
   // page where it was while others are added.
-  std::unique_ptr<std::unique_ptr<TPage>[]> m_pages;
-  std::vector<std::unique_ptr<TChunk>> m_chunks;  // only the appending thread looks at these
+  std::unique_ptr<TPage*[]> m_pages;
+  // The memory of the pages and of the text: only the appending thread looks at these. Large
+  // blocks from the system, so that clearing gives all of it back.
+  std::vector<TBigBlock> m_blocks;
   char16_t* m_room = nullptr;     // the free part of the chunk being filled
   char16_t* m_roomEnd = nullptr;
   std::vector<QString> m_groupNames{QString()};   // exact spellings, in the order first met

@@ -1,6 +1,7 @@
 #include "ui/generator/ResultSort.h"
 
 #include "documents/ResultStore.h"
+#include "platform/Memory.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -213,13 +214,18 @@ void TResultSorter::SortAll(std::vector<TResultRow> rows, Qt::SortOrder order, s
   // The run under way, if any, is waited for on the worker: the window goes on meanwhile.
   const size_t covered = m_pending;
   auto previous = std::make_shared<std::thread>(std::move(m_worker));
-  Start([this, previous, runs = m_runs, result, covered, order] {
+  Start([this, previous, runs = m_runs, result, covered, order]() mutable {
     if (previous->joinable()) previous->join();
-    TResultRun rest = ResultKeys(m_results, result->data() + covered, result->size() - covered);
-    std::vector<TResultSpan> spans(runs->begin(), runs->end());
-    const std::vector<TResultSpan> restRuns = SortInHalves(m_results, rest, order);
-    spans.insert(spans.end(), restRuns.begin(), restRuns.end());
-    MergeResultRuns(m_results, spans, order, result->data());
+    {
+      TResultRun rest = ResultKeys(m_results, result->data() + covered, result->size() - covered);
+      std::vector<TResultSpan> spans(runs->begin(), runs->end());
+      const std::vector<TResultSpan> restRuns = SortInHalves(m_results, rest, order);
+      spans.insert(spans.end(), restRuns.begin(), restRuns.end());
+      MergeResultRuns(m_results, spans, order, result->data());
+    }
+    // The keys, as large as the rows' texts, are of no more use.
+    runs.reset();
+    ReleaseFreeMemory();
   }, [result, done = std::move(done)] { done(std::move(*result)); });
   // The rows are sorted whole now: later runs start afresh.
   m_runs = std::make_shared<std::vector<TResultRun>>();
