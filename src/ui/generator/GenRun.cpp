@@ -36,8 +36,12 @@ bool TGenRun::Start(bool append) {
       report.message = QString::fromUtf8(error.what());
       report.fatal = dynamic_cast<const ERecursionError*>(&error) != nullptr;
     }
+    // The job stays paused while the window is open: that time is downtime.
+    job.Pause();
     TExceptionDialog dialog(m_window, report);
-    if (dialog.exec() != QDialog::Accepted) job.Terminate();
+    const bool goOn = dialog.exec() == QDialog::Accepted;
+    job.Resume();
+    if (!goOn) job.Terminate();
   };
   m_thread->OnTerminate = [this](TGenThread&) {
     // Not inside the thread's own notification: the thread object goes afterwards.
