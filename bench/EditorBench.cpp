@@ -141,9 +141,10 @@ const QString& BusyHome() {
   static const QString home = [] {
     TSession session;
     TParse parse;
-    for (int i = 0; i < kLines; ++i)
-      session.AddResult(std::make_unique<TColLine>(QStringLiteral("result %1").arg(i), 0, QString(), false, 45000.0),
-                        parse, 45000.0, 45000.0);
+    for (int i = 0; i < kLines; ++i) {
+      const TResultLine line{QStringLiteral("result %1").arg(i), 0, QString(), false, 45000.0};
+      session.AddResult(&line, parse, 45000.0, 45000.0);
+    }
     session.SaveToFile(dir.filePath("Session.qgs"));
     TDocuments documents;
     documents.SetFactory([](TFileType) { return std::make_unique<TColDocument>(); });

@@ -22,6 +22,8 @@
 #include <QTextStream>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
 
 using namespace gs;
 
@@ -51,6 +53,44 @@ void BM_GenerateCommand(benchmark::State& state) {
   state.counters["lines/s"] = benchmark::Counter(double(state.iterations()) * kLines, benchmark::Counter::kIsRate);
 }
 
+// A window over a shell of its own, shown and with its first painting done (icons and fonts
+// are not a run's work), the syllable dictionary as master and the count set.
+struct TBenchWindow {
+  std::unique_ptr<TShell> shell;
+  std::unique_ptr<TMainForm> window;
+
+  explicit TBenchWindow(const QString& home)
+      : shell(std::make_unique<TShell>(TStartOptions{home, home, QStringLiteral("glossmith"), false, 1})),
+        window(std::make_unique<TMainForm>(*shell)) {
+    window->show();
+    shell->AssignMasterDictionary(SyllableFile());
+    shell->Fields().SetCount(kLines);
+    window->UpdateActions();
+    for (QElapsedTimer settle; !settle.isValid() || settle.elapsed() < 300;) {
+      if (!settle.isValid()) settle.start();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+  }
+  ~TBenchWindow() {
+    window.reset();
+    shell.reset();
+  }
+
+  // Run (Ctrl+G) until the Result page shows the lines sorted; the ms until the run ended.
+  double Run() {
+    QElapsedTimer clock;
+    clock.start();
+    bool sorted = false;
+    window->Results().Model().OnSorted = [&sorted] { sorted = true; };
+    window->Commands()["GeneratorRun"]->trigger();
+    while (window->Run().Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const double ms = double(clock.elapsed());
+    // The Result page sorts the lines after the run, off the window's thread.
+    while (!sorted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return ms;
+  }
+};
+
 // Run (Ctrl+G) in the main window until the run has ended and the Result page holds the lines.
 // maxGapMs: the longest time the window's event loop went without serving a 10 ms timer.
 void BM_WindowRun(benchmark::State& state) {
@@ -58,18 +98,8 @@ void BM_WindowRun(benchmark::State& state) {
   double maxGap = 0, runMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto shell = std::make_unique<TShell>(TStartOptions{home.path(), home.path(), QStringLiteral("glossmith"), false, 1});
-    auto window = std::make_unique<TMainForm>(*shell);
-    window->show();
-    shell->AssignMasterDictionary(SyllableFile());
-    shell->Fields().SetCount(kLines);
-    window->UpdateActions();
-    // The window's first painting (icons, fonts) is not the run's.
-    for (QElapsedTimer settle; !settle.isValid() || settle.elapsed() < 300;) {
-      if (!settle.isValid()) settle.start();
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    QElapsedTimer clock, sinceTick;
+    auto bench = std::make_unique<TBenchWindow>(home.path());
+    QElapsedTimer sinceTick;
     QTimer tick;
     tick.setInterval(10);
     QObject::connect(&tick, &QTimer::timeout, [&] {
@@ -78,22 +108,14 @@ void BM_WindowRun(benchmark::State& state) {
       sinceTick.restart();
     });
     state.ResumeTiming();
-    clock.start();
     sinceTick.start();
     tick.start();
-    bool sorted = false;
-    window->Results().Model().OnSorted = [&sorted] { sorted = true; };
-    window->Commands()["GeneratorRun"]->trigger();
-    while (window->Run().Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    runMs += double(clock.elapsed());
-    // The Result page sorts the lines after the run, off the window's thread.
-    while (!sorted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    runMs += bench->Run();
     maxGap = std::max(maxGap, double(sinceTick.nsecsElapsed()) / 1e6);
     tick.stop();
-    benchmark::DoNotOptimize(shell->Session().ResultCount());
+    benchmark::DoNotOptimize(bench->shell->Session().ResultCount());
     state.PauseTiming();
-    window.reset();
-    shell.reset();
+    bench.reset();
     state.ResumeTiming();
   }
   state.counters["maxGapMs"] = maxGap;
@@ -101,12 +123,42 @@ void BM_WindowRun(benchmark::State& state) {
   state.counters["lines/s"] = benchmark::Counter(double(state.iterations()) * kLines, benchmark::Counter::kIsRate);
 }
 
+// The process's resident memory and the heap in use, in MB.
+double ResidentMB() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024) : 0;
+}
+double HeapMB() {
+  return double(mallinfo2().uordblks) / (1024 * 1024);
+}
+
+// Five runs in a row in one window, each replacing the session: the memory the window holds
+// after the first and after the fifth (a new run frees the session it replaces). The figures
+// include the window without a session (emptyMB).
+void BM_WindowFiveRuns(benchmark::State& state) {
+  QTemporaryDir home;
+  for (auto _ : state) {
+    TBenchWindow bench(home.path());
+    state.counters["emptyRssMB"] = ResidentMB();
+    state.counters["emptyHeapMB"] = HeapMB();
+    for (int run = 1; run <= 5; ++run) {
+      bench.Run();
+      if (run == 1 || run == 5) {
+        const std::string at = run == 1 ? "first" : "fifth";
+        state.counters[at + "RssMB"] = ResidentMB();
+        state.counters[at + "HeapMB"] = HeapMB();
+      }
+    }
+  }
+}
+
 void FillResults(TSession& session) {
   TParse none;
   for (int i = 0; i < kLines; ++i) {
-    auto line = std::make_unique<TColLine>();
-    line->SetText(i % 10 == 0 ? QString::number((i * 7919) % kLines) : QStringLiteral("Kalo%1mir").arg((i * 7919) % kLines));
-    session.AddResult(std::move(line), none, 46000.0, 46000.0);
+    const TResultLine line{i % 10 == 0 ? QString::number((i * 7919) % kLines) : QStringLiteral("Kalo%1mir").arg((i * 7919) % kLines)};
+    session.AddResult(&line, none, 46000.0, 46000.0);
   }
 }
 
@@ -146,7 +198,8 @@ void BM_ParseSort(benchmark::State& state) {
     const QString text = i % 7 == 0 ? QString::number(i * 31 % 100000) : QStringLiteral("el%1").arg(i * 31 % 100000);
     for (int k = 0; k <= i % 3; ++k) parse.Add(group, text);
   }
-  session.AddResult(std::make_unique<TColLine>(), parse, 46000.0, 46000.0);
+  const TResultLine line;
+  session.AddResult(&line, parse, 46000.0, 46000.0);
   TParseModel model(session);
   int column = 0;
   for (auto _ : state) {
@@ -157,6 +210,7 @@ void BM_ParseSort(benchmark::State& state) {
 
 BENCHMARK(BM_GenerateCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_WindowRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WindowFiveRuns)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ResultViewReset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResultSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseSort)->Unit(benchmark::kMillisecond);

@@ -10,12 +10,21 @@
 #include <QEventLoop>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 using namespace gs;
 
 namespace {
 
 constexpr int kLines = 100000;
+
+// The CPU time of the whole process, in ms: the job's thread works while this one waits.
+double ProcessCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 // The heap in use, in MB.
 double HeapMB() {
@@ -54,9 +63,11 @@ void BM_Job100k(benchmark::State& state) {
   parameters.SetDictionary(g.DicFile());
   TSession session;
   RandomSeed(1);
+  double cpuMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     session.Clear();  // the results of the last round are not this round's work
+    const double cpuBefore = ProcessCpuMs();
     state.ResumeTiming();
     TJobInputs in;
     in.count = kLines;
@@ -69,8 +80,12 @@ void BM_Job100k(benchmark::State& state) {
     loop.exec();
     job.wait();
     benchmark::DoNotOptimize(session.ResultCount());
+    cpuMs += ProcessCpuMs() - cpuBefore;
   }
   state.counters["lines/s"] = benchmark::Counter(double(state.iterations()) * kLines, benchmark::Counter::kIsRate);
+  // Less disturbed by other work on the machine than the real time: compare with the CPU
+  // time of BM_Generate100k.
+  state.counters["cpuMs"] = cpuMs / double(state.iterations());
 }
 
 // A session of a million results in memory and in its file.
@@ -78,9 +93,8 @@ void FillSession(TSession& session) {
   TParse lineParse;
   lineParse.Add(QStringLiteral("Syllable"), QStringLiteral("ka"));
   for (int i = 0; i < 1000000; ++i) {
-    auto line = std::make_unique<TColLine>();
-    line->SetText(QStringLiteral("Kalomir Anthal %1").arg(i));
-    session.AddResult(std::move(line), lineParse, 46000.0, 46000.0);
+    const TResultLine line{QStringLiteral("Kalomir Anthal %1").arg(i), 0, QString(), false, 46000.0};
+    session.AddResult(&line, lineParse, 46000.0, 46000.0);
   }
 }
 

@@ -155,9 +155,8 @@ void FillParse(gs::TShell& shell) {
     gs::TParse parse;
     for (const auto& [group, text] : elements)
       if ((line + int(strlen(text))) % 3 != 0 || line == 0) parse.Add(QString::fromUtf8(group), QString::fromUtf8(text));
-    auto result = std::make_unique<gs::TColLine>();
-    result->SetText(QStringLiteral("Line %1").arg(line + 1));
-    shell.Session().AddResult(std::move(result), parse, 45000.0, 45000.0);
+    const gs::TResultLine result{QStringLiteral("Line %1").arg(line + 1)};
+    shell.Session().AddResult(&result, parse, 45000.0, 45000.0);
   }
 }
 
@@ -276,9 +275,8 @@ int main(int argc, char** argv) {
         if (file.open(QIODevice::ReadOnly))
           for (const QByteArray& text : file.readAll().split('\n'))
             if (!text.isEmpty()) {
-              auto line = std::make_unique<gs::TColLine>();
-              line->SetText(QString::fromUtf8(text));
-              shell.Session().AddResult(std::move(line), parse, 45000.0, 45000.0);
+              const gs::TResultLine line{QString::fromUtf8(text)};
+              shell.Session().AddResult(&line, parse, 45000.0, 45000.0);
             }
         gs::TResultList& results = window.Results();
         results.Model().Reload();

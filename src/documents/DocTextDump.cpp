@@ -32,37 +32,57 @@ void Item(TJsonWriter& j, const TItem& item, const QString& base) {
 
 } // namespace
 
-void WriteLineJson(TJsonWriter& j, const TColLine& line, bool whole) {
+TLineFields FieldsOf(const TColLine& line) {
+  return {line.Text(), line.Rating(), line.Group(), line.Checked(), line.Changed(), &line.Hint()};
+}
+
+TLineFields FieldsOf(const TResultStore& results, int index) {
+  return {results.Text(index), results.Rating(index), results.Group(index), results.Checked(index), results.Changed(index),
+          &results.Hint(index)};
+}
+
+void WriteLineJson(TJsonWriter& j, const TLineFields& line, bool whole) {
   j.BeginObject();
   j.Key(u"text");
-  j.String(line.Text());
+  j.String(line.text);
   j.Key(u"rating");
-  j.Integer(line.Rating());
+  j.Integer(line.rating);
   j.Key(u"group");
-  j.String(line.Group());
+  j.String(line.group);
   j.Key(u"checked");
-  j.Bool(line.Checked());
+  j.Bool(line.checked);
   if (whole) {
     j.Key(u"changed");
-    j.Number(line.Changed());
+    j.Number(line.changed);
     j.Key(u"hint");
-    WriteLangStrJson(j, line.Hint());
+    WriteLangStrJson(j, line.hint ? *line.hint : TLangStr());
   }
   j.EndObject();
 }
 
-void WriteCollectionJson(TJsonWriter& j, const TColFile& col, const QString& baseFolder) {
+namespace {
+
+void WriteLinesJson(TJsonWriter& j, const TColInfo& info, int count, const std::function<TLineFields(int)>& line,
+                    const QString& baseFolder) {
   j.BeginObject();
   j.Key(u"type");
   j.String(u"collection");
-  WriteInfoJson(j, col.Info(), baseFolder);
+  WriteInfoJson(j, info, baseFolder);
   j.Key(u"lines");
   j.BeginArray();
-  for (int i = 0; i < col.Count(); ++i) {
-    WriteLineJson(j, col.Line(i), true);
-  }
+  for (int i = 0; i < count; ++i) WriteLineJson(j, line(i), true);
   j.EndArray();
   j.EndObject();
+}
+
+} // namespace
+
+void WriteCollectionJson(TJsonWriter& j, const TColFile& col, const QString& baseFolder) {
+  WriteLinesJson(j, col.Info(), col.Count(), [&col](int i) { return FieldsOf(col.Line(i)); }, baseFolder);
+}
+
+void WriteCollectionJson(TJsonWriter& j, const TResultStore& results, const QString& baseFolder) {
+  WriteLinesJson(j, results.Info(), results.Count(), [&results](int i) { return FieldsOf(results, i); }, baseFolder);
 }
 
 QString DumpCollection(const TColFile& col, const QString& baseFolder) {

@@ -4,6 +4,9 @@
 #include "documents/ColFiles.h"
 #include "documents/ConFiles.h"
 #include "documents/InsFiles.h"
+#include "documents/ResultStore.h"
+
+#include <functional>
 
 namespace gs {
 class TJsonWriter;
@@ -13,9 +16,23 @@ namespace gs {
 
 // Paths are written relative to baseFolder.
 QString DumpCollection(const TColFile& col, const QString& baseFolder);
+// The fields of a line that its JSON form shows, wherever the line is kept.
+struct TLineFields {
+  QStringView text;
+  quint8 rating = 0;
+  QStringView group;
+  bool checked = false;
+  TDateTime changed = 0;
+  const TLangStr* hint = nullptr;  // not owned; null for none
+};
+TLineFields FieldsOf(const TColLine& line);
+TLineFields FieldsOf(const TResultStore& results, int index);
+
 // One line: text, rating, group and checked mark; whole adds its date and hint.
-void WriteLineJson(TJsonWriter& json, const TColLine& line, bool whole);
+void WriteLineJson(TJsonWriter& json, const TLineFields& line, bool whole);
 void WriteCollectionJson(TJsonWriter& json, const TColFile& col, const QString& baseFolder);
+// The results of a session, in the form of a collection with these lines.
+void WriteCollectionJson(TJsonWriter& json, const TResultStore& results, const QString& baseFolder);
 // The header, the main file and the payload's entries with their sizes and dates.
 QString DumpInstaller(TInsFile& installer);
 QString DumpContainer(const TConFile& con, const QString& baseFolder);

@@ -14,9 +14,9 @@ public:
   TDuplicates(bool active, const TSession& session) : m_active(active) {
     if (!active) return;
     const auto lock = session.Lock();
-    const TColFile& results = session.Results();
+    const TResultStore& results = session.Results();
     m_seen.reserve(results.Count());
-    for (int i = 0; i < results.Count(); ++i) m_seen.insert(results.Line(i).Text().toCaseFolded());
+    for (int i = 0; i < results.Count(); ++i) m_seen.insert(results.Text(i).toString().toCaseFolded());
   }
   // True when text was produced before; otherwise it is remembered.
   bool Seen(const QString& text) {
@@ -36,11 +36,14 @@ namespace {
 
 // Deep dictionaries nest the walk up to its depth limit; sanitizers enlarge every frame.
 constexpr uint kJobStackSize = 256u * 1024 * 1024;
+constexpr double kDaysPerNs = 1 / 86400e9;
+constexpr double kBatchDays = TGenThread::kBatchMs / 86400e3;
 
 } // namespace
 
 TGenThread::TGenThread(TGenerator& generator, TSession& session, TJobInputs inputs, bool append)
-    : m_generator(generator), m_session(session), m_inputs(std::move(inputs)), m_append(append) {
+    : m_generator(generator), m_session(session), m_inputs(std::move(inputs)), m_append(append),
+      m_result(std::make_unique<TLineResult>()) {
   setStackSize(kJobStackSize);
 }
 
@@ -126,6 +129,8 @@ void TGenThread::Resume() {
       s.LinePause += pause;
       s.Downtime += pause;
     });
+  // After the pause is recorded: a job that sees the count move finds it.
+  m_resumes.fetch_add(1, std::memory_order_acq_rel);
 }
 
 TDateTime TGenThread::PausedAt() const {
@@ -136,6 +141,7 @@ TDateTime TGenThread::PausedAt() const {
 bool TGenThread::WaitWhilePaused() {
   // A pause asked for meanwhile holds the job at the next boundary.
   if (!m_paused.load(std::memory_order_acquire)) return false;
+  HandOver();  // the window shows everything while the job waits
   std::unique_lock lock(m_pauseMutex);
   m_pauseChanged.wait(lock, [this] { return !m_paused.load(std::memory_order_acquire) || TerminateRequested(); });
   return true;
@@ -147,6 +153,10 @@ void TGenThread::run() {
     RunJob();
   } catch (const std::exception&) {
     // Failures outside a try end the job; what was produced stays in the session.
+    try {
+      HandOver();
+    } catch (const std::exception&) {
+    }
   }
   m_generator.OnStop = nullptr;
   m_generator.Stop();  // idle again, so that a new job can start
@@ -189,6 +199,8 @@ void TGenThread::RunJob() {
     s.PriorElapsed += s.LastEnd - s.RunStart;
   });
 
+  m_clockBase = Now();
+  m_clock.Start();
   TNameValues base;
   m_generator.Dictionary()->Info().Variables().FillDefaults(base);
   m_generator.OnStop = [this](TGenerator&) { m_failed.store(true, std::memory_order_release); };
@@ -203,6 +215,7 @@ void TGenThread::RunJob() {
     GenerateLine(i, base, fromList, duplicates);
     if (m_stoppedForDuplicates) break;
   }
+  HandOver();
   {
     const auto lock = m_session.Lock();
     m_session.SessionParse().ComputeAll();
@@ -228,25 +241,65 @@ void TGenThread::GenerateLine(quint32 index, const TNameValues& base, bool fromL
   if (fromList) m_parameters.SetValue(QStringLiteral("String"), m_inputs.list[index - 1]);
   const TNameValues& parameters = m_parameters;
 
-  // Each line starts at its own clock reading: the time spent recording the previous result
-  // is not charged to generation.
-  const TDateTime start = Now();
-  m_session.BeginLine(start, index == 1);
-  TLineResult result;
+  const TDateTime start = StartLine(index);
   TTry outcome = TTry::Failed;
   const quint32 tries = std::max<quint32>(1, m_inputs.tryCount ? m_inputs.tryCount() : 1);
   for (quint32 k = 1; k <= tries; ++k) {
-    if (k > 1) m_session.SetAttempt(k);  // BeginLine recorded the first
-    outcome = RunTry(parameters, result, duplicates);
+    if (k > 1) {
+      m_session.SetAttempt(k);  // StartLine recorded the first
+      m_lineFiguresTouched = true;
+    }
+    outcome = RunTry(parameters, *m_result, duplicates);
     if (TerminateRequested() || outcome == TTry::Produced || m_stoppedForDuplicates) break;
   }
-  const TDateTime end = Now();
+  const TDateTime end = JobNow();
+  m_nextStart = end;
   if (TerminateRequested()) return;
   if (outcome == TTry::Duplicate) ++m_duplicateLines;
-  std::unique_ptr<TColLine> line;
-  if (outcome == TTry::Produced)
-    line = std::make_unique<TColLine>(std::move(result.text), result.rating, std::move(result.group), result.checked, end);
-  m_session.AddResult(std::move(line), m_generator.LineParse, start, end, m_generator.Timeout());
+  RecordLine(outcome == TTry::Produced, start, end);
+}
+
+// A line starts where the last one ended: adding that one to the batch is part of its work; a
+// hand-over or a pause is not, and the line after it reads the clock.
+TDateTime TGenThread::StartLine(quint32 index) {
+  const TDateTime start = m_nextStart > 0 ? m_nextStart : JobNow();
+  m_session.SetLineStart(start);
+  const quint32 resumes = m_resumes.load(std::memory_order_acquire);
+  if (index == 1 || m_lineFiguresTouched || resumes != m_resumesSeen) {
+    // The first line, or one after a line whose try or pause the session shows: reset them.
+    m_session.BeginLine(start, index == 1);
+    m_lineFiguresTouched = false;
+    m_resumesSeen = resumes;
+  }
+  return start;
+}
+
+void TGenThread::RecordLine(bool produced, TDateTime start, TDateTime end) {
+  const TLineResult& r = *m_result;
+  if (m_lineFiguresTouched || m_resumes.load(std::memory_order_acquire) != m_resumesSeen) {
+    // More than one try, or a pause within the line: it is recorded on its own, with the
+    // pause the session holds.
+    HandOver();
+    const TResultLine line(r.text, r.rating, r.group, r.checked, end);
+    m_session.AddResult(produced ? &line : nullptr, m_generator.LineParse, start, end, m_generator.Timeout());
+    m_lineFiguresTouched = true;
+    return;
+  }
+  if (m_batch.Empty()) m_batchStart = start;
+  m_batch.timeoutMs = m_generator.Timeout();
+  m_batch.Finish(start, end);
+  if (produced) m_session.StageResult(m_batch, r.text, r.rating, r.group, r.checked, m_generator.LineParse);
+  if (m_batch.processed >= quint32(kBatchLines) || end - m_batchStart >= kBatchDays) HandOver();
+}
+
+void TGenThread::HandOver() {
+  m_session.AddBatch(m_batch);
+  m_nextStart = 0;
+  m_clock.Anchor();
+}
+
+TDateTime TGenThread::JobNow() {
+  return m_clockBase + double(m_clock.Ns()) * kDaysPerNs;
 }
 
 TGenThread::TTry TGenThread::RunTry(const TNameValues& parameters, TLineResult& result, TDuplicates& duplicates) {
@@ -268,6 +321,7 @@ TGenThread::TTry TGenThread::RunTry(const TNameValues& parameters, TLineResult& 
 }
 
 void TGenThread::ReportError(std::exception_ptr error) {
+  HandOver();  // the window shows what came before the failure
   if (OnError)
     CallOnStartingThread([this, error] {
       try {

@@ -10,7 +10,9 @@
 // destroy the job from inside its own OnError (use deleteLater).
 #pragma once
 
+#include "engine/Session.h"
 #include "model/NameValues.h"
+#include "platform/Clock.h"
 #include "platform/FileTimes.h"
 
 #include <QStringList>
@@ -19,13 +21,14 @@
 #include <condition_variable>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace gs {
 
 class TGenerator;
-class TSession;
 struct TLineResult;
+
 
 // What a job reads when it starts (the try count at every line).
 struct TJobInputs {
@@ -50,6 +53,11 @@ class TGenThread : public QThread {
 public:
   // After this many tries in a row that ended as duplicates, a unique job gives up.
   static constexpr int kMaxDuplicateRun = 1000;
+  // Finished lines go to the session in batches of at most this many, or of what the job made
+  // within kBatchMs, whichever comes first (a line that runs long holds back what came within
+  // the kBatchMs before it).
+  static constexpr int kBatchLines = 16384;
+  static constexpr int kBatchMs = 10;
 
   TGenThread(TGenerator& generator, TSession& session, TJobInputs inputs, bool append);
   ~TGenThread() override;
@@ -87,8 +95,16 @@ private:
   void RunJob();
   quint32 DecideMode(QString& listString);
   void GenerateLine(quint32 index, const TNameValues& base, bool fromList, TDuplicates& duplicates);
+  // The line's start; the session's figures of a line set again when they were touched.
+  TDateTime StartLine(quint32 index);
+  // A finished line (m_result when produced) into the batch, or on its own.
+  void RecordLine(bool produced, TDateTime start, TDateTime end);
   TTry RunTry(const TNameValues& parameters, TLineResult& result, TDuplicates& duplicates);
   void ReportError(std::exception_ptr error);
+  // Hands the batch to the session; the next line takes its start from the clock again.
+  void HandOver();
+  // The time of day from the job's monotonic clock, finer than the wall clock's milliseconds.
+  TDateTime JobNow();
   // Runs call on the starting thread while the job waits; false when it was given up because
   // the job was told to terminate before it began.
   bool CallOnStartingThread(std::function<void()> call);
@@ -110,6 +126,20 @@ private:
   TNameValues m_parameters;  // the parameter list of the lines
   bool m_parametersBuilt = false;
   quint64 m_storedRevision = 0;  // of the stored values last read
+
+  // The lines finished since the last hand-over. A line starts where the last one ended while
+  // nothing came between them; a hand-over or a pause makes the next line read the clock.
+  TSessionBatch m_batch;
+  std::unique_ptr<TLineResult> m_result;  // of the line being generated
+  TDateTime m_batchStart = 0;
+  TDateTime m_nextStart = 0;  // 0: read the clock
+  // The session's figures of the current line (its try and pause) were changed: the next line
+  // sets them again under the session's lock.
+  bool m_lineFiguresTouched = true;
+  std::atomic<quint32> m_resumes{0};  // counts Resume calls
+  quint32 m_resumesSeen = 0;
+  TDateTime m_clockBase = 0;  // Now() when the job began, when m_clock started
+  TSpanClock m_clock;
 
   // Guards the pause and the call onto the starting thread; m_pauseChanged wakes both waits.
   enum class TCall { None, Queued, Running, Done, Abandoned };

@@ -26,9 +26,17 @@ quint32 TSessionStats::AverageMs() const {
 
 TSession::TSession() = default;
 
+void TSessionBatch::Clear() {
+  parse.Clear();
+  processed = produced = 0;
+  longestLine = lastLine = generationTime = lastEnd = 0;
+}
+
 TSessionStats TSession::Stats() const {
   std::lock_guard lock(m_mutex);
-  return m_stats;
+  TSessionStats s = m_stats;
+  s.LineStart = m_lineStart.load(std::memory_order_relaxed);
+  return s;
 }
 
 int TSession::ResultCount() const {
@@ -37,10 +45,9 @@ int TSession::ResultCount() const {
 }
 
 void TSession::ResetStatsLocked() {
-  const TDateTime lineStart = m_stats.LineStart, linePause = m_stats.LinePause;
+  const TDateTime linePause = m_stats.LinePause;
   m_stats = TSessionStats();
-  // Set by every line, not by a reset.
-  m_stats.LineStart = lineStart;
+  // Set by every line, not by a reset (and LineStart is kept apart).
   m_stats.LinePause = linePause;
   m_stats.TimeoutMs = m_timeoutSource ? m_timeoutSource() : 0;
 }
@@ -54,19 +61,13 @@ void TSession::ResetStats() {
 }
 
 void TSession::Clear() {
-  ClearAndTake();
-}
-
-std::vector<std::unique_ptr<TColLine>> TSession::ClearAndTake() {
   ResetStats();
-  std::vector<std::unique_ptr<TColLine>> lines;
   {
     std::lock_guard lock(m_mutex);
-    lines = m_results.TakeLines();
+    m_results.Clear();
     m_parse.Clear();
   }
   Notify(OnClear);
-  return lines;
 }
 
 void TSession::SetAttempt(quint32 attempt) {
@@ -85,16 +86,16 @@ void TSession::UpdateStats(const std::function<void(TSessionStats&)>& change) {
 }
 
 void TSession::BeginLine(TDateTime start, bool first) {
+  SetLineStart(start);
   UpdateStats([start, first](TSessionStats& s) {
     if (first) s.RunStart = s.LastEnd = start;
-    s.LineStart = start;
     s.LinePause = 0;
     s.Attempt = 1;
     s.MaxAttempt = std::max(s.MaxAttempt, 1u);
   });
 }
 
-void TSession::AddResult(std::unique_ptr<TColLine> line, const TParse& lineParse, TDateTime start, TDateTime end,
+void TSession::AddResult(const TResultLine* line, const TParse& lineParse, TDateTime start, TDateTime end,
                          std::optional<quint32> timeoutMs) {
   {
     std::lock_guard lock(m_mutex);
@@ -107,10 +108,36 @@ void TSession::AddResult(std::unique_ptr<TColLine> line, const TParse& lineParse
     s.GenerationTime += end - start - s.LinePause;
     s.LastEnd = end + s.LinePause;
     if (line) {
-      m_results.Add(std::move(line));
+      m_results.Add(*line);
       m_parse.Merge(lineParse);
     }
   }
+  Notify(OnStatsChange);
+}
+
+void TSession::StageResult(TSessionBatch& batch, QStringView text, quint8 rating, const QString& group, bool checked,
+                           const TParse& lineParse) {
+  m_results.Stage(text, rating, group, checked, batch.lastEnd);
+  ++batch.produced;
+  if (lineParse.GroupCount() > 0) batch.parse.Merge(lineParse);
+}
+
+void TSession::AddBatch(TSessionBatch& batch) {
+  if (batch.Empty()) return;
+  {
+    std::lock_guard lock(m_mutex);
+    TSessionStats& s = m_stats;
+    s.TimeoutMs = batch.timeoutMs;
+    s.Processed += batch.processed;
+    // Whole milliseconds grow with the time: the longest line's are the most of any line's.
+    s.LastLineMs = DaysToMs(batch.lastLine);
+    s.MaxLineMs = std::max(s.MaxLineMs, DaysToMs(batch.longestLine));
+    s.GenerationTime += batch.generationTime;
+    s.LastEnd = batch.lastEnd;
+    m_results.Publish();
+    if (batch.parse.GroupCount() > 0) m_parse.Merge(batch.parse);
+  }
+  batch.Clear();
   Notify(OnStatsChange);
 }
 
@@ -140,20 +167,37 @@ void TSession::LoadFromStream(TStreamReader& stream) {
   m_parse.LoadFromStream(stream);
 }
 
-void TSession::LoadFromFile(const QString& path) {
+TSessionLoad TSession::LoadFromFile(const QString& path) {
   Clear();
-  if (!QFileInfo::exists(path)) return;
+  if (!QFileInfo::exists(path)) return TSessionLoad::Missing;
+  TSessionLoad result = TSessionLoad::Loaded;
   {
     std::lock_guard lock(m_mutex);
     try {
       const TFileBytes bytes(path);
       TStreamReader stream(bytes.View());
       LoadFromStream(stream);
-    } catch (const std::exception&) {
-      // What was read before the fault stays.
+    } catch (const std::exception& e) {
+      // Not a session, or a newer one (nothing was read), or damage (what came before stays).
+      const auto* format = dynamic_cast<const EWrongFormat*>(&e);
+      if (format && format->Signature() == TSignature{'Q', 'G', 'S'}) {
+        result = TSessionLoad::Refused;
+      } else {
+        ForgetUnreadLines();
+        result = TSessionLoad::Damaged;
+      }
     }
   }
   Notify(OnStatsChange);
+  return result;
+}
+
+void TSession::ForgetUnreadLines() {
+  const qint64 declared = m_results.DeclaredCount(), read = m_results.Count();
+  if (declared >= 0 && read >= declared) return;  // the fault came after the results
+  // The file's own failed lines, as far as its count of lines tells them, stay failed.
+  const qint64 failed = declared >= 0 ? std::max<qint64>(0, qint64(m_stats.Processed) - declared) : 0;
+  m_stats.Processed = quint32(std::min<qint64>(m_stats.Processed, read + failed));
 }
 
 void TSession::SaveToStream(TStreamWriter& stream) const {

@@ -1,13 +1,16 @@
 // TSession: what the generator produced since the user last started afresh: the result lines,
 // the elements collected while generating them, and the statistics of the runs. The job's
-// thread writes it while the user's thread reads it, so every access goes through its lock.
+// thread writes it while the user's thread reads it, so every access goes through its lock;
+// the job hands its lines over in batches, one lock a batch.
 #pragma once
 
-#include "documents/ColFiles.h"
+#include "documents/ResultStore.h"
 #include "engine/ParFiles.h"
 #include "formats/Version.h"
 #include "platform/FileTimes.h"
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -45,6 +48,39 @@ struct TSessionStats {
 // Whole milliseconds of a span of days, the fraction cut off.
 quint32 DaysToMs(TDateTime days);
 
+// What a job finished since its last hand-over: the figures and elements that its lines add,
+// as AddResult would have recorded them one by one (every line of a batch had one try and no
+// pause). The produced lines themselves wait in the session's results (StageResult).
+struct TSessionBatch {
+  TParse parse;           // the produced lines' elements
+  quint32 processed = 0;  // lines finished, produced or failed
+  quint32 produced = 0;
+  TDateTime longestLine = 0;
+  TDateTime lastLine = 0;
+  TDateTime generationTime = 0;
+  TDateTime lastEnd = 0;
+  quint32 timeoutMs = 0;
+
+  bool Empty() const { return processed == 0; }
+  // A finished line, produced or failed: its time from start to end.
+  void Finish(TDateTime start, TDateTime end) {
+    ++processed;
+    lastLine = end - start;
+    longestLine = std::max(longestLine, lastLine);
+    generationTime += lastLine;
+    lastEnd = end;
+  }
+  void Clear();
+};
+
+// What loading a session file found.
+enum class TSessionLoad {
+  Loaded,   // the whole file
+  Missing,  // no file: the session is empty
+  Refused,  // not a session file, or a newer one: the session is empty
+  Damaged,  // what was read before the fault is kept
+};
+
 class TSession {
 public:
   using TNotify = std::function<void(TSession&)>;
@@ -59,8 +95,8 @@ public:
 
   // Hold the lock while reading Results or SessionParse on another thread than the job's.
   std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(m_mutex); }
-  TColFile& Results() { return m_results; }
-  const TColFile& Results() const { return m_results; }
+  TResultStore& Results() { return m_results; }
+  const TResultStore& Results() const { return m_results; }
   TParse& SessionParse() { return m_parse; }
   const TParse& SessionParse() const { return m_parse; }
   TSessionStats Stats() const;
@@ -68,22 +104,29 @@ public:
   TVersion ReadVersion() const { return m_readVersion; }
 
   void Clear();
-  // Clear, handing the result lines to the caller: freeing a million lines takes a while, and
-  // the caller may do it on another thread.
-  std::vector<std::unique_ptr<TColLine>> ClearAndTake();
   void ResetStats();
   void SetAttempt(quint32 attempt);
   // A line begins with its first attempt: its start, and for the first line of a job the run's.
   void BeginLine(TDateTime start, bool first);
+  // The start of the line being generated, for the progress display: neither locks nor
+  // notifies, so the job can tell it every line.
+  void SetLineStart(TDateTime start) { m_lineStart.store(start, std::memory_order_relaxed); }
   // A finished line: line is null for a failed one; timeoutMs, when given, is recorded with it.
-  void AddResult(std::unique_ptr<TColLine> line, const TParse& lineParse, TDateTime start, TDateTime end,
+  void AddResult(const TResultLine* line, const TParse& lineParse, TDateTime start, TDateTime end,
                  std::optional<quint32> timeoutMs = std::nullopt);
+  // The job's thread, without the lock: the line that finished last in batch was produced.
+  // It waits in the results until AddBatch.
+  void StageResult(TSessionBatch& batch, QStringView text, quint8 rating, const QString& group, bool checked,
+                   const TParse& lineParse);
+  // The lines of a batch, under one lock; the batch is emptied.
+  void AddBatch(TSessionBatch& batch);
   // Changes the statistics under the lock and notifies.
   void UpdateStats(const std::function<void(TSessionStats&)>& change);
 
-  // A missing file gives an empty session; any fault ends loading silently, keeping what was
-  // read before it.
-  void LoadFromFile(const QString& path);
+  // A missing file gives an empty session; any fault ends loading, keeping what was read before
+  // it (a line counts as processed only when it was read, or when the file counted it as
+  // failed). Nothing is reported: the caller tells the user what it returns.
+  TSessionLoad LoadFromFile(const QString& path);
   // Failures are swallowed; returns false when nothing was written.
   bool SaveToFile(const QString& path) const;
   void SaveToStream(TStreamWriter& stream) const;
@@ -95,13 +138,16 @@ public:
 private:
   void ResetStatsLocked();
   void LoadFromStream(TStreamReader& stream);
+  // After a fault in the results, the lines that were not read are not processed.
+  void ForgetUnreadLines();
   void Notify(const TNotify& notify) {
     if (notify) notify(*this);
   }
 
   mutable std::recursive_mutex m_mutex;
-  TColFile m_results;
+  TResultStore m_results;
   TParse m_parse;
+  std::atomic<TDateTime> m_lineStart{0};
   TVersion m_readVersion = kVersion;
   TSessionStats m_stats;
   std::function<quint32()> m_timeoutSource;

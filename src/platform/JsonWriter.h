@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace gs {
@@ -22,6 +23,8 @@ public:
   void Null();
 
   const QString& Text() const { return m_text; }
+  // The text written since the last call, for writing a long document out in parts.
+  QString TakeText() { return std::exchange(m_text, QString()); }
 
 private:
   struct TLevel {

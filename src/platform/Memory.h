@@ -1,5 +1,7 @@
-// Process-wide settings of the memory allocator.
+// Process-wide settings of the memory allocator, and large blocks straight from the system.
 #pragma once
+
+#include <cstddef>
 
 namespace gs {
 
@@ -9,5 +11,28 @@ namespace gs {
 // avoids that. Not for the window: it would put the window's thread and the job's behind one
 // allocator lock.
 void TuneAllocator();
+
+// Gives the pages of freed memory back to the system: after a large temporary structure goes,
+// the allocator would otherwise keep its pages (in every thread's heap) for later use.
+void ReleaseFreeMemory();
+
+// A block of memory straight from the system, zeroed: its pages take memory only once they are
+// written, and all of them go back to the system when the block is freed (the allocator keeps
+// large freed blocks in its heaps otherwise, where they stay in the process).
+class TBigBlock {
+public:
+  explicit TBigBlock(std::size_t bytes);
+  ~TBigBlock();
+  TBigBlock(TBigBlock&& other) noexcept : m_data(other.m_data), m_bytes(other.m_bytes) { other.m_data = nullptr; }
+  TBigBlock& operator=(TBigBlock&&) = delete;
+  TBigBlock(const TBigBlock&) = delete;
+  TBigBlock& operator=(const TBigBlock&) = delete;
+
+  void* Data() const { return m_data; }
+
+private:
+  void* m_data;
+  std::size_t m_bytes;
+};
 
 } // namespace gs

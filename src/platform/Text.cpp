@@ -201,4 +201,33 @@ bool NumbersFirstLess(QStringView a, QStringView b) {
   return CompareLatinNoCase(a, b) < 0;
 }
 
+void AppendUtf8(QByteArray& out, QStringView text) {
+  const qsizetype start = out.size();
+  out.resize(start + text.size() * 3);  // every code unit takes at most three bytes
+  auto* to = reinterpret_cast<unsigned char*>(out.data()) + start;
+  const char16_t* from = reinterpret_cast<const char16_t*>(text.utf16());
+  const char16_t* const end = from + text.size();
+  while (from < end) {
+    const char32_t c = *from++;
+    if (c < 0x80) {
+      *to++ = static_cast<unsigned char>(c);
+    } else if (c < 0x800) {
+      *to++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+      *to++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c < 0xDC00 && from < end && *from >= 0xDC00 && *from < 0xE000) {
+      const char32_t u = 0x10000 + ((c - 0xD800) << 10) + (*from++ - 0xDC00);
+      *to++ = static_cast<unsigned char>(0xF0 | (u >> 18));
+      *to++ = static_cast<unsigned char>(0x80 | ((u >> 12) & 0x3F));
+      *to++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+      *to++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+    } else {
+      const char32_t u = c >= 0xD800 && c < 0xE000 ? 0xFFFD : c;
+      *to++ = static_cast<unsigned char>(0xE0 | (u >> 12));
+      *to++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+      *to++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+    }
+  }
+  out.resize(to - reinterpret_cast<unsigned char*>(out.data()));
+}
+
 } // namespace gs

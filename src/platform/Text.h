@@ -33,4 +33,8 @@ QStringList SplitLines(QStringView text);
 // The text up to its first NUL character.
 QStringView UpToNul(QStringView text);
 
+// Appends the text in UTF-8; a surrogate without its partner becomes U+FFFD, as Qt's encoder
+// makes it.
+void AppendUtf8(QByteArray& out, QStringView text);
+
 } // namespace gs

@@ -1,6 +1,5 @@
 #include "shell/GenerateCommand.h"
 
-#include "documents/DocTextDump.h"
 #include "engine/EngineErrors.h"
 #include "engine/ErrorReport.h"
 #include "engine/Generator.h"
@@ -14,6 +13,7 @@
 #include "shell/Shell.h"
 #include "formats/LangFrm.h"
 #include "shell/SessionDump.h"
+#include "shell/ResultPrinter.h"
 #include "shell/Summary.h"
 
 #include <QCoreApplication>
@@ -25,8 +25,6 @@
 namespace gs {
 namespace {
 
-enum class TFormat { Text, Tsv, Json };
-
 // How often the results of a running job are printed, in milliseconds.
 constexpr int kPrintInterval = 20;
 
@@ -35,7 +33,7 @@ struct TOptions {
   std::optional<quint32> seed;
   quint32 timeout = 1000;
   int tries = 5;
-  TFormat format = TFormat::Text;
+  TOutputFormat format = TOutputFormat::Text;
   TNameValues params;
   bool parse = false;
   QString list;
@@ -67,9 +65,9 @@ QString ReadOptions(const TParsedArgs& args, TOptions& o) {
       if (!number(value, 1, INT32_MAX, n)) return QStringLiteral("--tries takes a whole number from 1");
       o.tries = int(n);
     } else if (name == u"--format") {
-      if (value == u"text") o.format = TFormat::Text;
-      else if (value == u"tsv") o.format = TFormat::Tsv;
-      else if (value == u"json") o.format = TFormat::Json;
+      if (value == u"text") o.format = TOutputFormat::Text;
+      else if (value == u"tsv") o.format = TOutputFormat::Tsv;
+      else if (value == u"json") o.format = TOutputFormat::Json;
       else return QStringLiteral("--format is text, tsv or json");
     } else if (name == u"-p" || name == u"--param") {
       const qsizetype eq = value.indexOf(u'=');
@@ -107,54 +105,6 @@ void PrintReport(const TErrorReport& report, QTextStream& err) {
     err << "  " << Plain(line) << "\n";
   }
 }
-
-// Prints the results of the job as they come, so that printing overlaps generating. The job
-// only appends lines and never changes one it added, so the new ones are picked under the
-// session's lock and formatted after it is released.
-class TResultPrinter {
-public:
-  TResultPrinter(TFormat format, int first, QTextStream& out) : m_format(format), m_next(first), m_out(out) {
-    if (m_format == TFormat::Json) m_json.BeginArray();
-  }
-
-  void PrintNew(const TSession& session) {
-    m_lines.clear();
-    {
-      const auto lock = session.Lock();
-      const TColFile& results = session.Results();
-      for (; m_next < results.Count(); ++m_next) m_lines.push_back(&results.Line(m_next));
-    }
-    for (const TColLine* line : m_lines) Format(*line);
-    m_out << m_batch;
-    m_batch.clear();
-  }
-
-  void Finish(const TSession& session) {
-    PrintNew(session);
-    if (m_format != TFormat::Json) return;
-    m_json.EndArray();
-    m_out << m_json.Text() << "\n";
-  }
-
-private:
-  void Format(const TColLine& r) {
-    switch (m_format) {
-    case TFormat::Text: m_batch += r.Text(); break;
-    case TFormat::Tsv:
-      m_batch += r.Text() + u'\t' + IntegerText(r.Rating()) + u'\t' + r.Group() + u'\t' + (r.Checked() ? u'1' : u'0');
-      break;
-    case TFormat::Json: WriteLineJson(m_json, r, false); return;
-    }
-    m_batch += u'\n';
-  }
-
-  TFormat m_format;
-  int m_next;
-  QTextStream& m_out;
-  std::vector<const TColLine*> m_lines;
-  QString m_batch;
-  TJsonWriter m_json;
-};
 
 void PrintSummary(const TSession& session, quint32 tries, QTextStream& err) {
   for (const TSummaryGroup& group : BuildSummary(session, tries)) {
@@ -251,7 +201,7 @@ int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
   const TSession& session = shell.Session();
   printer.Finish(session);
   const auto lock = session.Lock();
-  const TColFile& results = session.Results();
+  const TResultStore& results = session.Results();
   if (o.parse) {
     TJsonWriter parse;
     WriteParseJson(parse, session.SessionParse());

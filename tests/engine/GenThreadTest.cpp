@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <thread>
 
 using namespace gs;
 
@@ -22,6 +24,15 @@ const char* kFailing = R"({"nodes": [{"request": "Word Count", "children": [{"ki
 const char* kEcho = R"({"variables": [{"name": "String"}],
     "nodes": [{"request": "Line", "children": [{"kind": "answer", "value": {"call": "Concat", "args": {
       "String1": "<", "String2": {"call": "Variable", "args": {"Ident": "String"}}}}}]}]})";
+
+// Two words, each a character of three recorded as an element of the group "syl" first.
+const char* kRecorded = R"({"nodes": [
+    {"request": "Word Count", "children": [{"kind": "answer", "value": "2"}]},
+    {"request": "Word", "children": [
+      {"kind": "command", "value": {"call": "Add Element", "args": {"Ident": "syl", "String": {"call": "Random Char", "args": {"String": "xYz"}}}}},
+      {"kind": "answer", "value": {"call": "Element", "args": {"Ident": "syl", "Index": {"call": "Size", "args": {"Ident": "syl"}}}}}]},
+    {"request": "Spacer", "children": [{"kind": "answer", "value": " ", "children": [
+      {"kind": "condition", "value": {"call": "Word Index"}, "value2": "1"}]}]}]})";
 
 // Three possible lines.
 const char* kThree = R"({"nodes": [{"request": "Line", "children": [{"kind": "order", "order": "Random", "children": [
@@ -63,7 +74,7 @@ protected:
 
   QStringList Texts() const {
     QStringList texts;
-    for (int i = 0; i < m_session.Results().Count(); ++i) texts << m_session.Results().Line(i).Text();
+    for (int i = 0; i < m_session.Results().Count(); ++i) texts << m_session.Results().Text(i).toString();
     return texts;
   }
 
@@ -203,7 +214,7 @@ TEST_F(GenThread, TheUsersThreadReadsWhileTheJobWrites) {
     const TSessionStats s = m_session.Stats();
     const int count = m_session.Results().Count();
     ordered = ordered && count >= lastCount && s.Processed >= quint32(count);
-    if (count > 0) (void)m_session.Results().Line(count - 1).Text();
+    if (count > 0) (void)m_session.Results().Text(count - 1).size();
     lastCount = count;
     if (count > 2000) job.Terminate();
   });
@@ -216,6 +227,73 @@ TEST_F(GenThread, TheUsersThreadReadsWhileTheJobWrites) {
   EXPECT_LT(m_session.Stats().Processed, 1000000u);  // terminated early
   EXPECT_EQ(m_session.Stats().Processed, quint32(m_session.ResultCount()));
   EXPECT_TRUE(m_generator.Idle());
+}
+
+// Lines reach the session in batches: every line and its elements arrive, in order, with the
+// figures that recording them one by one gives.
+TEST_F(GenThread, BatchesRecordEveryLineWithItsElements) {
+  const quint32 count = 3 * TGenThread::kBatchLines + 5;
+  Run(Inputs(kRecorded, count));
+  ASSERT_EQ(m_session.ResultCount(), int(count));
+  const TSessionStats s = m_session.Stats();
+  EXPECT_EQ(s.Processed, count);
+  EXPECT_EQ(s.Failed(int(count)), 0u);
+  EXPECT_LE(s.LastLineMs, s.MaxLineMs);
+  EXPECT_LE(s.GenerationTime, s.Elapsed());
+  EXPECT_EQ(s.LastEnd, m_session.Results().Changed(int(count) - 1)) << "the last line ended the run";
+  // The elements counted from the texts, in the order they first came.
+  QStringList order;
+  QHash<QString, quint32> counts;
+  for (int i = 0; i < m_session.ResultCount(); ++i)
+    for (const QString& word : m_session.Results().Text(i).toString().split(u' ')) {
+      if (!counts.contains(word)) order << word;
+      ++counts[word];
+    }
+  const TParseGroup* group = m_session.SessionParse().FindGroup(u"syl");
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->Count(), order.size());
+  for (int i = 0; i < group->Count(); ++i) {
+    EXPECT_EQ(group->Item(i).Element, order[i]);
+    EXPECT_EQ(group->Item(i).Count, counts[order[i]]) << order[i].toStdString();
+  }
+  EXPECT_EQ(group->Total(), 2 * count);
+  EXPECT_TRUE(group->StatsValid());
+}
+
+// Lines read without the session's lock, below a count taken under it, while the job appends
+// (as the result sorting does): they are there and stay as they were.
+TEST_F(GenThread, LinesBelowACountStayWhileTheJobAppends) {
+  TGenThread job(m_generator, m_session, Inputs(kThree, 1000000, 1), false);
+  QEventLoop loop;
+  job.OnTerminate = [&](TGenThread&) { loop.quit(); };
+  std::atomic<bool> done{false};
+  std::atomic<int> wrong{0}, reads{0};
+  std::thread reader([&] {
+    const QStringList texts{"a", "B", "c"};
+    while (!done.load()) {
+      int count = 0;
+      {
+        const auto lock = m_session.Lock();
+        count = m_session.Results().Count();
+      }
+      for (int i = std::max(0, count - 500); i < count; ++i)
+        if (!texts.contains(m_session.Results().Text(i).toString())) ++wrong;
+      ++reads;
+    }
+  });
+  job.Start();
+  QTimer stop;
+  QObject::connect(&stop, &QTimer::timeout, [&] {
+    if (reads.load() > 50 && m_session.ResultCount() > 100000) job.Terminate();
+  });
+  stop.start(1);
+  loop.exec();
+  job.wait();
+  done = true;
+  reader.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_GT(reads.load(), 50);
+  EXPECT_EQ(m_session.Stats().Processed, quint32(m_session.ResultCount()));
 }
 
 // With a revision the job reads the stored values only when it has moved.

@@ -11,11 +11,8 @@ namespace {
 
 constexpr double kMs = 1.0 / 86400000.0;
 
-std::unique_ptr<TColLine> Line(const QString& text, bool checked = false) {
-  auto line = std::make_unique<TColLine>();
-  line->SetText(text);
-  line->SetChecked(checked);
-  return line;
+TResultLine Line(const QString& text, bool checked = false) {
+  return TResultLine(text, 0, QString(), checked, 46000.25);
 }
 
 // A session with three results in two parse groups and known statistics.
@@ -33,7 +30,8 @@ void Fill(TSession& session) {
   session.SetAttempt(1);
   TDateTime t = 46000.5;
   for (const char* text : {"Ka", "Kor", "Kai"}) {
-    session.AddResult(Line(QString::fromUtf8(text), text[1] == 'o'), lineParse, t, t + 12 * kMs);
+    const TResultLine line = Line(QString::fromUtf8(text), text[1] == 'o');
+    session.AddResult(&line, lineParse, t, t + 12 * kMs);
     t += 20 * kMs;
   }
   session.AddResult(nullptr, lineParse, t, t + 30 * kMs);  // a failed line
@@ -102,19 +100,18 @@ TEST(Session, ClearAndReset) {
   EXPECT_EQ(s.PriorElapsed, 0.0);
 }
 
-TEST(Session, ClearAndTakeHandsOverTheLines) {
+TEST(Session, ClearEmptiesTheResultsAndTheyFillAgain) {
   TSession session;
   Fill(session);
   const int count = session.ResultCount();
   ASSERT_GT(count, 0);
-  const QString first = session.Results().Line(0).Text();
-  std::vector<std::unique_ptr<TColLine>> lines = session.ClearAndTake();
+  session.Clear();
   EXPECT_EQ(session.ResultCount(), 0);
   EXPECT_EQ(session.Results().CheckedCount(), 0);
-  ASSERT_EQ(int(lines.size()), count);
-  EXPECT_EQ(lines.front()->Text(), first) << "the caller owns the lines now";
   Fill(session);
-  EXPECT_EQ(session.ResultCount(), count) << "the session fills again as before";
+  ASSERT_EQ(session.ResultCount(), count) << "the session fills again as before";
+  EXPECT_EQ(session.Results().Text(1), u"Kor");
+  EXPECT_EQ(session.Results().CheckedCount(), 1);
 }
 
 TEST(Session, FileRoundTripAndVersions) {
@@ -133,8 +130,8 @@ TEST(Session, FileRoundTripAndVersions) {
   EXPECT_EQ(changes, 1);
   ExpectSameStats(loaded.Stats(), session.Stats());
   ASSERT_EQ(loaded.ResultCount(), 3);
-  EXPECT_EQ(loaded.Results().Line(1).Text(), "Kor");
-  EXPECT_TRUE(loaded.Results().Line(1).Checked());
+  EXPECT_EQ(loaded.Results().Text(1), u"Kor");
+  EXPECT_TRUE(loaded.Results().Checked(1));
   ASSERT_EQ(loaded.SessionParse().GroupCount(), session.SessionParse().GroupCount());
   ASSERT_NE(loaded.SessionParse().FindGroup(u"Suffix"), nullptr);
 
@@ -168,25 +165,44 @@ TEST(Session, NewerOrForeignOrDamagedFilesLoadWhatCameBefore) {
   const QByteArray bytes = ReadFile(path);
 
   TSession loaded;
+  EXPECT_EQ(loaded.LoadFromFile(path), TSessionLoad::Loaded);
   for (const auto& [offset, value] : {std::pair{4, '\x03'}, std::pair{0, 'X'}}) {
     QByteArray changed = bytes;
     changed[offset] = value;
     WriteFile(path, changed);
     Fill(loaded);
-    loaded.LoadFromFile(path);
+    EXPECT_EQ(loaded.LoadFromFile(path), TSessionLoad::Refused);
     ASSERT_EQ(loaded.ResultCount(), 0);
     EXPECT_EQ(loaded.Stats().Processed, 0u);
   }
-  // Cut anywhere: never a crash; the counts before the cut are kept.
+  // The results follow the statistics at offset 74; each of their records is the text and 17
+  // bytes. The parse comes last.
+  TStreamWriter results;
+  session.Results().SaveToStream(results, QString());
+  ASSERT_EQ(bytes.mid(74, results.Bytes().size()), results.Bytes());
+  std::vector<qsizetype> recordEnds(3);
+  qsizetype end = 74 + results.Bytes().size();
+  for (int i = 2; i >= 0; --i) {
+    recordEnds[size_t(i)] = end;
+    end -= 17 + 2 * session.Results().Text(i).size();
+  }
+  const qsizetype countEnd = end;
+  // Cut anywhere: the lines whose records lie whole before the cut are kept, and the damage
+  // is told. Of the four lines processed one failed: it stays counted once the file's count of
+  // lines was read; the lines that could not be read do not count.
   for (qsizetype size = 0; size < bytes.size(); ++size) {
     WriteFile(path, bytes.left(size));
-    loaded.LoadFromFile(path);
-    EXPECT_EQ(loaded.Stats().Processed, size >= 10 ? 4u : 0u) << size;
-    EXPECT_LE(loaded.ResultCount(), 3);
+    EXPECT_EQ(loaded.LoadFromFile(path), TSessionLoad::Damaged) << size;
+    const int whole = int(std::count_if(recordEnds.begin(), recordEnds.end(), [size](qsizetype e) { return e <= size; }));
+    ASSERT_EQ(loaded.ResultCount(), whole) << size;
+    for (int i = 0; i < whole; ++i) EXPECT_EQ(loaded.Results().Text(i), session.Results().Text(i)) << size;
+    const quint32 processed = size < 10 || size < countEnd ? 0u : quint32(whole) + 1;
+    EXPECT_EQ(loaded.Stats().Processed, processed) << size;
+    EXPECT_EQ(loaded.Stats().Amount, size >= 14 ? 4u : 0u) << size;
   }
   // A missing file empties the session.
   Fill(loaded);
-  loaded.LoadFromFile(dir.filePath("none.qgs"));
+  EXPECT_EQ(loaded.LoadFromFile(dir.filePath("none.qgs")), TSessionLoad::Missing);
   ASSERT_EQ(loaded.ResultCount(), 0);
   EXPECT_EQ(loaded.Stats().Processed, 0u);
 }

@@ -2,6 +2,7 @@
 #include "platform/Text.h"
 
 #include <QLocale>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 using namespace gs;
@@ -103,6 +104,25 @@ TEST(Text, UpToNulCutsAtTheFirstNul) {
       EXPECT_EQ(UpToNul(text), plain.first(at)) << size << " " << at;
     }
   }
+}
+
+// The same bytes as the encoder behind QTextStream, text after text, whatever the surrogates.
+TEST(Text, AppendUtf8WritesWhatQtsEncoderWrites) {
+  const char16_t* const texts[] = {u"", u"plain", u"\u00e6l\u00f6", u"\u20ac\uffff\u0800\u07ff\u007f",
+                                   u"x\U0001F600y", u"\U0010FFFF",
+                                   u"\xD800", u"a\xDC00" u"b", u"\xDC00\xD800", u"\xD83D", u"\xD83D\xD83D\xDE00", u"\xDE00\xD83D"};
+  QByteArray ours("head");
+  QStringEncoder encoder(QStringConverter::Utf8);
+  QByteArray qts("head");
+  for (const char16_t* text : texts) {
+    const QString line = QString::fromUtf16(text) + u'\n';
+    AppendUtf8(ours, line);
+    qts += encoder.encode(line);
+    EXPECT_EQ(ours, qts) << QString::fromUtf16(text).toUtf8().toHex().toStdString();
+  }
+  const QString nul(3, QChar(0));
+  AppendUtf8(ours, nul);
+  EXPECT_EQ(ours.right(3), QByteArray(3, '\0'));
 }
 
 TEST(Masks, Patterns) {

@@ -22,19 +22,12 @@ TGenRun::~TGenRun() {
   // given up, so this cannot hang.
   m_timer.stop();
   m_thread.reset();
-  if (m_freer.joinable()) m_freer.join();
-}
-
-void TGenRun::FreeLater(std::vector<std::unique_ptr<TColLine>> lines) {
-  if (m_freer.joinable()) m_freer.join();
-  m_freer = std::thread([doomed = std::move(lines)]() mutable { doomed.clear(); });
 }
 
 bool TGenRun::Start(bool append) {
   if (m_thread || m_shell.Generator().DicFile().isEmpty()) return false;
-  // The window has let go of the old lines; a million of them take a while to free, so a
-  // worker frees them.
-  if (!append) FreeLater(m_shell.Session().ClearAndTake());
+  // The window has let go of the old lines (a million of them are a few large blocks).
+  if (!append) m_shell.Session().Clear();
   m_thread = std::make_unique<TGenThread>(m_shell.Generator(), m_shell.Session(), m_shell.JobInputs(), append);
   m_thread->OnError = [this](TGenThread& job, const std::exception& error) {
     const TGenerator* active = ActiveGenerator();
@@ -43,8 +36,12 @@ bool TGenRun::Start(bool append) {
       report.message = QString::fromUtf8(error.what());
       report.fatal = dynamic_cast<const ERecursionError*>(&error) != nullptr;
     }
+    // The job stays paused while the window is open: that time is downtime.
+    job.Pause();
     TExceptionDialog dialog(m_window, report);
-    if (dialog.exec() != QDialog::Accepted) job.Terminate();
+    const bool goOn = dialog.exec() == QDialog::Accepted;
+    job.Resume();
+    if (!goOn) job.Terminate();
   };
   m_thread->OnTerminate = [this](TGenThread&) {
     // Not inside the thread's own notification: the thread object goes afterwards.

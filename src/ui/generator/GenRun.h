@@ -8,14 +8,11 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
-#include <thread>
-#include <vector>
 
 class QWidget;
 
 namespace gs {
 
-class TColLine;
 class TGenThread;
 class TShell;
 
@@ -41,12 +38,10 @@ public:
 
 private:
   void Finished();
-  void FreeLater(std::vector<std::unique_ptr<TColLine>> lines);
 
   TShell& m_shell;
   QWidget* m_window;
   std::unique_ptr<TGenThread> m_thread;
-  std::thread m_freer;  // frees the lines of the session a new run replaced
   QTimer m_timer;
 };
 

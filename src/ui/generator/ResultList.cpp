@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,16 +13,14 @@
 
 namespace gs {
 
-TResultList::TResultList(TResultModel& model, QWidget* parent) : QTreeView(parent), m_model(model) {
+TResultList::TResultList(TResultModel& model, QWidget* parent) : QListView(parent), m_model(model) {
   setObjectName(QStringLiteral("Results"));
   setModel(&model);
-  setRootIsDecorated(false);
-  setUniformRowHeights(true);
-  setHeaderHidden(true);
+  setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setAlternatingRowColors(true);
-  connect(this, &QTreeView::doubleClicked, this, [this] { if (OnSend) OnSend(); });
+  connect(this, &QListView::doubleClicked, this, [this] { if (OnSend) OnSend(); });
   BindCommands();
 }
 
@@ -65,7 +62,7 @@ void TResultList::HideProgress() {
 }
 
 void TResultList::paintEvent(QPaintEvent* event) {
-  if (m_progress < 0) return QTreeView::paintEvent(event);
+  if (m_progress < 0) return QListView::paintEvent(event);
   PaintProgress();
 }
 
@@ -91,7 +88,7 @@ void TResultList::PaintProgress() {
 
 void TResultList::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && OnSend) return OnSend();
-  QTreeView::keyPressEvent(event);
+  QListView::keyPressEvent(event);
 }
 
 } // namespace gs

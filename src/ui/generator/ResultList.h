@@ -1,10 +1,12 @@
 // TResultList: the list of the generator panel's Result page. It copies (the routed edit
-// command) and sends the selected lines to a collection with Enter or a double click.
+// command) and sends the selected lines to a collection with Enter or a double click. A list
+// view of rows of one size keeps a number a row where a tree view keeps a record of 40 bytes:
+// 40 MB for a million lines.
 #pragma once
 
 #include "ui/main/CommandContext.h"
 
-#include <QTreeView>
+#include <QListView>
 #include <functional>
 #include <vector>
 
@@ -12,7 +14,7 @@ namespace gs {
 
 class TResultModel;
 
-class TResultList : public QTreeView {
+class TResultList : public QListView {
   Q_OBJECT
 public:
   TResultList(TResultModel& model, QWidget* parent);

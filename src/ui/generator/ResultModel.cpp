@@ -7,19 +7,20 @@
 #include <QApplication>
 #include <QPalette>
 #include <algorithm>
+#include <numeric>
 
 namespace gs {
 
-bool IsSent(const TColLine& line) {
-  return line.Checked();
+bool IsSent(const TResultStore& results, int line) {
+  return results.Checked(line);
 }
 
-void MarkSent(TColLine& line) {
-  line.SetChecked(true);
+void MarkSent(TResultStore& results, int line) {
+  results.SetChecked(line, true);
 }
 
 TResultModel::TResultModel(TSession& session, QObject* parent)
-    : QAbstractListModel(parent), m_session(session), m_sorter(new TResultSorter(this)) {
+    : QAbstractListModel(parent), m_session(session), m_sorter(new TResultSorter(session.Results(), this)) {
   Reload();
 }
 
@@ -29,9 +30,8 @@ void TResultModel::Reload() {
   beginResetModel();
   {
     const auto lock = m_session.Lock();
-    const TColFile& results = m_session.Results();
-    m_rows.resize(size_t(results.Count()));
-    for (int i = 0; i < results.Count(); ++i) m_rows[size_t(i)] = &results.Line(i);
+    m_rows.resize(size_t(m_session.Results().Count()));
+    std::iota(m_rows.begin(), m_rows.end(), 0u);
     if (m_sorted) SortRows();
     m_shown = m_rows.size();
   }
@@ -39,7 +39,7 @@ void TResultModel::Reload() {
 }
 
 void TResultModel::SortRows() {
-  SortResultLines(m_rows, m_order);
+  SortResultLines(m_session.Results(), m_rows, m_order);
 }
 
 void TResultModel::SetPresort(bool on) {
@@ -53,7 +53,7 @@ void TResultModel::SortLater(Qt::SortOrder order) {
   m_presort = false;
   const quint64 generation = ++m_generation;
   m_sortGeneration = generation;
-  m_sorter->SortAll(m_rows, order, [this, generation](std::vector<TColLine*> lines) {
+  m_sorter->SortAll(m_rows, order, [this, generation](std::vector<quint32> lines) {
     if (generation != m_generation || lines.size() != m_rows.size()) return;
     beginResetModel();
     m_rows = std::move(lines);
@@ -73,12 +73,11 @@ TResultModel::~TResultModel() {
 
 void TResultModel::Refresh() {
   const auto lock = m_session.Lock();
-  const TColFile& results = m_session.Results();
-  const int count = results.Count();
+  const int count = m_session.Results().Count();
   if (count < int(m_rows.size())) return Reload();
   if (count == int(m_rows.size())) return;
   ++m_generation;
-  for (int i = int(m_rows.size()); i < count; ++i) m_rows.push_back(&results.Line(i));
+  for (int i = int(m_rows.size()); i < count; ++i) m_rows.push_back(quint32(i));
   if (!m_hold) ShowHeldRows();
   if (m_presort) m_sorter->Feed(m_rows);
 }
@@ -111,12 +110,12 @@ int TResultModel::rowCount(const QModelIndex& parent) const {
 
 QVariant TResultModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
-  const TColLine& line = *m_rows[size_t(index.row())];
+  const int line = LineAt(index.row());
   const auto lock = m_session.Lock();
   switch (role) {
-  case Qt::DisplayRole: return QString(line.Text()).remove(u'\t');
+  case Qt::DisplayRole: return m_session.Results().Text(line).toString().remove(u'\t');
   case Qt::ForegroundRole:
-    if (IsSent(line)) return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    if (IsSent(m_session.Results(), line)) return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
     break;
   }
   return {};
@@ -135,21 +134,32 @@ void TResultModel::sort(int column, Qt::SortOrder order) {
 
 QString TResultModel::Copy(const std::vector<int>& rows) const {
   const auto lock = m_session.Lock();
+  const TResultStore& results = m_session.Results();
   ColBuffer().Clear();
   QString text;
   for (int row : rows) {
-    const TColLine& line = *m_rows[size_t(row)];
-    ColBuffer().AddCopy(line);
-    text += QString(line.Text()).remove(u'\t');
+    ColBuffer().AddCopy(*results.MakeLine(LineAt(row)));
+    text += results.Text(LineAt(row)).toString().remove(u'\t');
     text += u'\n';
   }
   return text;
 }
 
+std::vector<std::unique_ptr<TColLine>> TResultModel::LinesToSend(const std::vector<int>& rows) const {
+  const auto lock = m_session.Lock();
+  std::vector<std::unique_ptr<TColLine>> lines;
+  lines.reserve(rows.size());
+  for (int row : rows) {
+    lines.push_back(m_session.Results().MakeLine(LineAt(row)));
+    lines.back()->SetChecked(false);  // the sent mark is the result's own
+  }
+  return lines;
+}
+
 void TResultModel::MarkRowsSent(const std::vector<int>& rows) {
   {
     const auto lock = m_session.Lock();
-    for (int row : rows) MarkSent(*m_rows[size_t(row)]);
+    for (int row : rows) MarkSent(m_session.Results(), LineAt(row));
   }
   for (int row : rows) Q_EMIT dataChanged(index(row), index(row));
 }

@@ -4,18 +4,20 @@
 
 #include <QAbstractListModel>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace gs {
 
 class TColLine;
 class TResultSorter;
+class TResultStore;
 class TSession;
 
 // A result line sent to a collection carries the mark in its Checked flag: the summary counts
 // it and the session file keeps it.
-bool IsSent(const TColLine& line);
-void MarkSent(TColLine& line);
+bool IsSent(const TResultStore& results, int line);
+void MarkSent(TResultStore& results, int line);
 
 class TResultModel : public QAbstractListModel {
   Q_OBJECT
@@ -46,9 +48,12 @@ public:
   void Hold(bool on);
   // Before the session lets go of its lines.
   void Clear();
-  TColLine* LineAt(int row) const { return m_rows[size_t(row)]; }
+  // The index of the row's line among the session's results.
+  int LineAt(int row) const { return int(m_rows[size_t(row)]); }
   // The lines' texts, one a line, and copies in the collection buffer.
   QString Copy(const std::vector<int>& rows) const;
+  // Line objects for a collection: the rows' lines without the sent mark.
+  std::vector<std::unique_ptr<TColLine>> LinesToSend(const std::vector<int>& rows) const;
   // Marks the rows sent and repaints them.
   void MarkRowsSent(const std::vector<int>& rows);
 
@@ -58,7 +63,7 @@ private:
   void ShowHeldRows();
 
   TSession& m_session;
-  std::vector<TColLine*> m_rows;
+  std::vector<quint32> m_rows;  // indexes of the session's result lines
   size_t m_shown = 0;  // the rows the view knows of, the first of m_rows
   quint64 m_generation = 0;  // moves with every change of the rows
   quint64 m_sortGeneration = 0;  // the generation SortLater works for

@@ -1,6 +1,7 @@
 #include "ui/generator/ResultSort.h"
 
-#include "documents/ColFiles.h"
+#include "documents/ResultStore.h"
+#include "platform/Memory.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -20,19 +21,19 @@ void PackHead(QStringView text, TResultKey& key) {
 
 // Three-way, in the order of ResultLess: numbers first by value, then texts by code units.
 // Equal heads with one text no longer than the head: the shorter is the other's prefix.
-int KeyCompare(const TResultKey& a, const TResultKey& b) {
+int KeyCompare(const TResultStore& results, const TResultKey& a, const TResultKey& b) {
   if (a.text != b.text) return a.text ? 1 : -1;
   if (!a.text && a.number != b.number) return a.number < b.number ? -1 : 1;
   for (int i = 0; i < TResultKey::kHead / 4; ++i)
     if (a.head[i] != b.head[i]) return a.head[i] < b.head[i] ? -1 : 1;
   if (a.length <= TResultKey::kHead || b.length <= TResultKey::kHead)
     return a.length == b.length ? 0 : a.length < b.length ? -1 : 1;
-  return a.line->Text().compare(b.line->Text(), Qt::CaseSensitive);
+  return results.Text(int(a.line)).compare(results.Text(int(b.line)), Qt::CaseSensitive);
 }
 
-auto LessIn(Qt::SortOrder order) {
-  return [order](const TResultKey& a, const TResultKey& b) {
-    return (order == Qt::AscendingOrder ? KeyCompare(a, b) : KeyCompare(b, a)) < 0;
+auto LessIn(const TResultStore& results, Qt::SortOrder order) {
+  return [&results, order](const TResultKey& a, const TResultKey& b) {
+    return (order == Qt::AscendingOrder ? KeyCompare(results, a, b) : KeyCompare(results, b, a)) < 0;
   };
 }
 
@@ -67,7 +68,7 @@ void SiftDown(std::vector<TCursor>& heap, size_t i, First first) {
 // from their back (largest first, writing backwards to out[-1]). Of equal keys the earlier
 // run's goes out first, so both ends make the one stable order and meet without overlap.
 template <bool kFront>
-void MergeEnd(const std::vector<TResultSpan>& runs, int sign, TColLine** out, size_t count) {
+void MergeEnd(const TResultStore& results, const std::vector<TResultSpan>& runs, int sign, TResultRow* out, size_t count) {
   std::vector<TCursor> heap;
   for (size_t r = 0; r < runs.size(); ++r) {
     if (runs[r].empty()) continue;
@@ -75,8 +76,8 @@ void MergeEnd(const std::vector<TResultSpan>& runs, int sign, TColLine** out, si
     const TResultKey* end = begin + runs[r].size();
     heap.push_back(kFront ? TCursor{begin, end, r} : TCursor{end, begin, r});
   }
-  const auto first = [sign](const TCursor& a, const TCursor& b) {
-    const int c = sign * KeyCompare(Next<kFront>(a), Next<kFront>(b));
+  const auto first = [&results, sign](const TCursor& a, const TCursor& b) {
+    const int c = sign * KeyCompare(results, Next<kFront>(a), Next<kFront>(b));
     return kFront ? c < 0 || (c == 0 && a.run < b.run) : c > 0 || (c == 0 && a.run > b.run);
   };
   for (size_t i = heap.size() / 2; i-- > 0;) SiftDown(heap, i, first);
@@ -96,15 +97,15 @@ void MergeEnd(const std::vector<TResultSpan>& runs, int sign, TColLine** out, si
 }
 
 // The keys sorted in order, in two halves at once when there are many: the sorted runs.
-std::vector<TResultSpan> SortInHalves(TResultRun& keys, Qt::SortOrder order) {
+std::vector<TResultSpan> SortInHalves(const TResultStore& results, TResultRun& keys, Qt::SortOrder order) {
   if (!TwoThreads(keys.size())) {
-    SortResultRun(keys, order);
+    SortResultRun(results, keys, order);
     return {TResultSpan(keys)};
   }
   const TResultSpan all(keys);
   const size_t half = keys.size() / 2;
-  const auto sort = [&keys, order](size_t from, size_t to) {
-    std::stable_sort(keys.begin() + std::ptrdiff_t(from), keys.begin() + std::ptrdiff_t(to), LessIn(order));
+  const auto sort = [&results, &keys, order](size_t from, size_t to) {
+    std::stable_sort(keys.begin() + std::ptrdiff_t(from), keys.begin() + std::ptrdiff_t(to), LessIn(results, order));
   };
   std::thread first(sort, 0, half);
   sort(half, keys.size());
@@ -121,13 +122,13 @@ bool ResultLess(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseSensitive) < 0;
 }
 
-TResultRun ResultKeys(TColLine* const* lines, size_t count) {
+TResultRun ResultKeys(const TResultStore& results, const TResultRow* rows, size_t count) {
   TResultRun keys(count);
   for (size_t i = 0; i < count; ++i) {
-    const QString& text = lines[i]->Text();
+    const QStringView text = results.Text(int(rows[i]));
     const std::optional<qint32> n = StrToIntOpt(text);
     TResultKey& key = keys[i];
-    key.line = lines[i];
+    key.line = rows[i];
     key.number = n.value_or(0);
     key.length = quint32(std::min<qsizetype>(text.size(), 0x7fffffff));
     key.text = !n.has_value();
@@ -136,11 +137,11 @@ TResultRun ResultKeys(TColLine* const* lines, size_t count) {
   return keys;
 }
 
-void SortResultRun(TResultRun& run, Qt::SortOrder order) {
-  std::stable_sort(run.begin(), run.end(), LessIn(order));
+void SortResultRun(const TResultStore& results, TResultRun& run, Qt::SortOrder order) {
+  std::stable_sort(run.begin(), run.end(), LessIn(results, order));
 }
 
-void MergeResultRuns(const std::vector<TResultSpan>& runs, Qt::SortOrder order, TColLine** out) {
+void MergeResultRuns(const TResultStore& results, const std::vector<TResultSpan>& runs, Qt::SortOrder order, TResultRow* out) {
   size_t total = 0;
   for (const TResultSpan& run : runs) total += run.size();
   const int sign = order == Qt::AscendingOrder ? 1 : -1;
@@ -148,21 +149,21 @@ void MergeResultRuns(const std::vector<TResultSpan>& runs, Qt::SortOrder order, 
     for (size_t i = 0; i < total; ++i) out[i] = runs.front()[i].line;
   } else if (TwoThreads(total)) {
     const size_t front = total / 2;
-    std::thread back([&] { MergeEnd<false>(runs, sign, out + total, total - front); });
-    MergeEnd<true>(runs, sign, out, front);
+    std::thread back([&] { MergeEnd<false>(results, runs, sign, out + total, total - front); });
+    MergeEnd<true>(results, runs, sign, out, front);
     back.join();
   } else {
-    MergeEnd<true>(runs, sign, out, total);
+    MergeEnd<true>(results, runs, sign, out, total);
   }
 }
 
-void SortResultLines(std::vector<TColLine*>& lines, Qt::SortOrder order) {
-  TResultRun keys = ResultKeys(lines.data(), lines.size());
-  MergeResultRuns(SortInHalves(keys, order), order, lines.data());
+void SortResultLines(const TResultStore& results, std::vector<TResultRow>& rows, Qt::SortOrder order) {
+  TResultRun keys = ResultKeys(results, rows.data(), rows.size());
+  MergeResultRuns(results, SortInHalves(results, keys, order), order, rows.data());
 }
 
-TResultSorter::TResultSorter(QObject* parent)
-    : QObject(parent), m_runs(std::make_shared<std::vector<TResultRun>>()) {}
+TResultSorter::TResultSorter(const TResultStore& results, QObject* parent)
+    : QObject(parent), m_results(results), m_runs(std::make_shared<std::vector<TResultRun>>()) {}
 
 TResultSorter::~TResultSorter() {
   Wait();
@@ -188,38 +189,43 @@ void TResultSorter::Start(std::function<void()> work, std::function<void()> fini
   });
 }
 
-void TResultSorter::Feed(const std::vector<TColLine*>& rows) {
+void TResultSorter::Feed(const std::vector<TResultRow>& rows) {
   // Runs grow with the rows (an eighth of those before at least), so that a long run of the
   // job leaves tens of runs to merge, not thousands.
   if (m_busy.load(std::memory_order_acquire) || rows.size() < m_pending + std::max(kRun, m_pending / 8)) return;
   m_busy.store(true, std::memory_order_release);
-  auto lines = std::make_shared<std::vector<TColLine*>>(rows.begin() + std::ptrdiff_t(m_pending), rows.end());
+  auto lines = std::make_shared<std::vector<TResultRow>>(rows.begin() + std::ptrdiff_t(m_pending), rows.end());
   m_pending = rows.size();
   // One thread: the other core is the job's.
   Start([this, runs = m_runs, lines] {
-    TResultRun keys = ResultKeys(lines->data(), lines->size());
-    SortResultRun(keys, Qt::AscendingOrder);
+    TResultRun keys = ResultKeys(m_results, lines->data(), lines->size());
+    SortResultRun(m_results, keys, Qt::AscendingOrder);
     runs->push_back(std::move(keys));
     m_busy.store(false, std::memory_order_release);
   }, {});
 }
 
-void TResultSorter::SortAll(std::vector<TColLine*> rows, Qt::SortOrder order, std::function<void(std::vector<TColLine*>)> done) {
+void TResultSorter::SortAll(std::vector<TResultRow> rows, Qt::SortOrder order, std::function<void(std::vector<TResultRow>)> done) {
   // Runs sorted ascending serve an ascending sort of the same rows; anything else starts over.
   if (order != Qt::AscendingOrder || m_pending > rows.size()) {
     Reset();
   }
-  auto result = std::make_shared<std::vector<TColLine*>>(std::move(rows));
+  auto result = std::make_shared<std::vector<TResultRow>>(std::move(rows));
   // The run under way, if any, is waited for on the worker: the window goes on meanwhile.
   const size_t covered = m_pending;
   auto previous = std::make_shared<std::thread>(std::move(m_worker));
-  Start([previous, runs = m_runs, result, covered, order] {
+  Start([this, previous, runs = m_runs, result, covered, order]() mutable {
     if (previous->joinable()) previous->join();
-    TResultRun rest = ResultKeys(result->data() + covered, result->size() - covered);
-    std::vector<TResultSpan> spans(runs->begin(), runs->end());
-    const std::vector<TResultSpan> restRuns = SortInHalves(rest, order);
-    spans.insert(spans.end(), restRuns.begin(), restRuns.end());
-    MergeResultRuns(spans, order, result->data());
+    {
+      TResultRun rest = ResultKeys(m_results, result->data() + covered, result->size() - covered);
+      std::vector<TResultSpan> spans(runs->begin(), runs->end());
+      const std::vector<TResultSpan> restRuns = SortInHalves(m_results, rest, order);
+      spans.insert(spans.end(), restRuns.begin(), restRuns.end());
+      MergeResultRuns(m_results, spans, order, result->data());
+    }
+    // The keys, as large as the rows' texts, are of no more use.
+    runs.reset();
+    ReleaseFreeMemory();
   }, [result, done = std::move(done)] { done(std::move(*result)); });
   // The rows are sorted whole now: later runs start afresh.
   m_runs = std::make_shared<std::vector<TResultRun>>();

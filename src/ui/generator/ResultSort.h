@@ -3,7 +3,9 @@
 // sorted in two halves at once; sorted runs merged in one pass by two threads, one from the
 // front and one from the back; and, during a run, the lines sorted in runs on a worker as they
 // come so that the sort after the run only merges.
-// The worker reads the lines' texts: whoever frees lines first calls Reset, which waits.
+// Rows are indexes of the session's result lines. The worker reads the lines' texts without
+// the session's lock (lines once added never move): whoever clears the results first calls
+// Reset, which waits.
 #pragma once
 
 #include <QObject>
@@ -17,7 +19,8 @@
 
 namespace gs {
 
-class TColLine;
+class TResultStore;
+using TResultRow = quint32;  // the index of a result line
 
 // The order of result lines: whole numbers first by value, then the other texts, case counting
 // (one total order, so sorting is well defined). The keys below sort in this order, faster.
@@ -26,7 +29,7 @@ bool ResultLess(const QString& a, const QString& b);
 struct TResultKey {
   static constexpr int kHead = 16;  // code units packed into head: most names whole
   quint64 head[kHead / 4];  // the first code units, zeros after the end
-  TColLine* line;
+  TResultRow line;
   qint32 number;
   quint32 length : 31;  // up to 2^31 - 1
   quint32 text : 1;  // not a number
@@ -34,14 +37,14 @@ struct TResultKey {
 using TResultRun = std::vector<TResultKey>;
 using TResultSpan = std::span<const TResultKey>;
 
-TResultRun ResultKeys(TColLine* const* lines, size_t count);
+TResultRun ResultKeys(const TResultStore& results, const TResultRow* rows, size_t count);
 // Stable: equal texts keep their order.
-void SortResultRun(TResultRun& run, Qt::SortOrder order);
+void SortResultRun(const TResultStore& results, TResultRun& run, Qt::SortOrder order);
 // Runs sorted in order, each holding lines that came before the next run's, merged into out
 // (as many places as the runs have keys): stable, one pass, two threads. The runs stay.
-void MergeResultRuns(const std::vector<TResultSpan>& runs, Qt::SortOrder order, TColLine** out);
+void MergeResultRuns(const TResultStore& results, const std::vector<TResultSpan>& runs, Qt::SortOrder order, TResultRow* out);
 // Stable.
-void SortResultLines(std::vector<TColLine*>& lines, Qt::SortOrder order);
+void SortResultLines(const TResultStore& results, std::vector<TResultRow>& rows, Qt::SortOrder order);
 
 class TResultSorter : public QObject {
   Q_OBJECT
@@ -49,15 +52,15 @@ public:
   // Lines come in runs of at least this many (and more as they grow).
   static constexpr size_t kRun = 65536;
 
-  explicit TResultSorter(QObject* parent = nullptr);
+  TResultSorter(const TResultStore& results, QObject* parent = nullptr);
   ~TResultSorter() override;
 
   // During a run: rows has grown; a run of what the worker has not seen yet is sorted when
   // it is long enough and the worker is free. Ascending order.
-  void Feed(const std::vector<TColLine*>& rows);
+  void Feed(const std::vector<TResultRow>& rows);
   // Sorts rows on the worker, merging the runs sorted so far, and hands the order to done on
   // this object's thread.
-  void SortAll(std::vector<TColLine*> rows, Qt::SortOrder order, std::function<void(std::vector<TColLine*>)> done);
+  void SortAll(std::vector<TResultRow> rows, Qt::SortOrder order, std::function<void(std::vector<TResultRow>)> done);
   // Waits for the worker and forgets the runs (the rows are about to change or go).
   void Reset();
   void Wait();
@@ -65,6 +68,7 @@ public:
 private:
   void Start(std::function<void()> work, std::function<void()> finished);
 
+  const TResultStore& m_results;  // not owned
   std::thread m_worker;  // joined before the next work and before anything it reads goes
   std::shared_ptr<std::vector<TResultRun>> m_runs;  // sorted, covering rows [0, m_pending)
   size_t m_pending = 0;  // rows the runs cover once the one under way is added

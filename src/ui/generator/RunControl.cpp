@@ -241,18 +241,7 @@ void TRunControl::SendResults() {
                      : static_cast<TColDocument*>(m_documents.New(ftCollection, true));
   if (!target) return;
   TResultModel& model = m_results->Model();
-  // The sent mark is the result line's own: the collection gets the lines without it.
-  std::vector<std::unique_ptr<TColLine>> copies;
-  {
-    const auto lock = m_shell.Session().Lock();
-    for (int row : rows) {
-      const TColLine& line = *model.LineAt(row);
-      copies.push_back(std::make_unique<TColLine>(line.Changed()));
-      copies.back()->Assign(line);
-      copies.back()->SetChecked(false);
-    }
-  }
-  target->AddLines(std::move(copies));
+  target->AddLines(model.LinesToSend(rows));
   model.MarkRowsSent(rows);
   Q_EMIT StateChanged();
 }

@@ -46,17 +46,18 @@ void TPanel::SetPage(int page) {
   if (page >= 0 && page < m_pages->count()) m_pages->setCurrentIndex(page);
 }
 
-QTreeView* TPanel::AddPage(quint16 emptyId, const char16_t* emptyText, QTreeView* list) {
+QAbstractItemView* TPanel::AddPage(quint16 emptyId, const char16_t* emptyText, QAbstractItemView* list) {
   auto* page = new QWidget(m_pages);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   if (list) {
     list->setParent(page);
   } else {
-    list = new QTreeView(page);
-    list->setRootIsDecorated(false);
-    list->setModel(new QStandardItemModel(0, 1, list));
-    list->setHeaderHidden(true);
+    auto* tree = new QTreeView(page);
+    tree->setRootIsDecorated(false);
+    tree->setModel(new QStandardItemModel(0, 1, tree));
+    tree->setHeaderHidden(true);
+    list = tree;
   }
   auto* empty = new QLabel(QString::fromUtf16(emptyText), page);
   empty->setAlignment(Qt::AlignCenter);

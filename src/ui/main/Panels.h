@@ -8,7 +8,7 @@
 
 class QLabel;
 class QStackedWidget;
-class QTreeView;
+class QAbstractItemView;
 
 namespace gs {
 
@@ -23,7 +23,7 @@ public:
   int Page() const;
   void SetPage(int page);
   // A page that shows list, or the text while the list is empty (a plain list when none).
-  QTreeView* AddPage(quint16 emptyId, const char16_t* emptyText, QTreeView* list = nullptr);
+  QAbstractItemView* AddPage(quint16 emptyId, const char16_t* emptyText, QAbstractItemView* list = nullptr);
   // The side as the settings keep it: 0 left, 1 right, 2 top, 3 bottom.
   static Qt::DockWidgetArea AreaOf(int side);
   static int SideOf(Qt::DockWidgetArea area);

@@ -135,6 +135,29 @@ TEST_F(GenRunTest, AFailingTryShowsTheErrorWindowAndTerminateEndsTheRun) {
   EXPECT_EQ(Rows(), 0);
 }
 
+// The run is paused while the error window is open: the time it stays open is downtime, not
+// generation, and Continue goes on with the next try.
+TEST_F(GenRunTest, TheTimeTheErrorWindowIsOpenIsDowntime) {
+  ASSERT_TRUE(shell->AssignMasterDictionary(Dictionary("words.qdx", kFailing)));
+  shell->Fields().SetCount(1);
+  shell->SetTryCount(2);
+  int shown = 0;
+  TDialogAnswerer answer([&](QDialog& d) {
+    auto* error = qobject_cast<TExceptionDialog*>(&d);
+    ASSERT_NE(error, nullptr);
+    ++shown;
+    QTest::qWait(150);
+    error->ContinueButton().click();
+  });
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(WaitForEnd(10000));
+  EXPECT_EQ(shown, 2) << "Continue goes on with the next try";
+  const TSessionStats s = shell->Session().Stats();
+  EXPECT_EQ(s.Processed, 1u);
+  EXPECT_GE(DaysToMs(s.Downtime), 2 * 140u);
+  EXPECT_LT(DaysToMs(s.GenerationTime), DaysToMs(s.Downtime)) << "the open windows are not generation";
+}
+
 TEST_F(GenRunTest, ClosingDuringARunEndsItWithoutHanging) {
   ASSERT_TRUE(shell->AssignMasterDictionary(Dictionary("never.qdx", kNever)));
   shell->Generator().SetTimeout(600000);

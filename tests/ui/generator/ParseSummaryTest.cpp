@@ -19,7 +19,8 @@ namespace {
 void AddParse(TSession& session, const std::vector<std::pair<QString, QString>>& elements) {
   TParse parse;
   for (const auto& [group, text] : elements) parse.Add(group, text);
-  session.AddResult(std::make_unique<TColLine>(), parse, 45000.0, 45000.0);
+  const TResultLine line;
+  session.AddResult(&line, parse, 45000.0, 45000.0);
 }
 
 // The rows as "value:count", a group's elements in brackets after it.

@@ -9,6 +9,7 @@
 #include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QDir>
+#include <numeric>
 #include <gtest/gtest.h>
 
 using namespace gs;
@@ -18,9 +19,8 @@ namespace {
 void AddResults(TSession& session, const QStringList& texts) {
   TParse parse;
   for (const QString& text : texts) {
-    auto line = std::make_unique<TColLine>();
-    line->SetText(text);
-    session.AddResult(std::move(line), parse, 45000.0, 45000.0);
+    const TResultLine line{text};
+    session.AddResult(&line, parse, 45000.0, 45000.0);
   }
 }
 
@@ -80,12 +80,11 @@ TEST(ResultModel, SortingByPackedKeysMatchesTheOrderOfResultLess) {
 
 TEST(ResultSort, RunsMergedFromBothEndsMakeTheStableOrder) {
   // Few distinct texts, so equal keys meet wherever the two ends of the merge meet.
-  std::vector<std::unique_ptr<TColLine>> owned;
-  std::vector<TColLine*> lines;
+  TResultStore results;
+  std::vector<TResultRow> lines;
   for (int i = 0; i < 140001; ++i) {
-    owned.push_back(std::make_unique<TColLine>());
-    owned.back()->SetText(i % 3 == 0 ? QStringLiteral("7") : i % 3 == 1 ? QStringLiteral("same") : QStringLiteral("same but longer"));
-    lines.push_back(owned.back().get());
+    results.Add(TResultLine(i % 3 == 0 ? QStringLiteral("7") : i % 3 == 1 ? QStringLiteral("same") : QStringLiteral("same but longer")));
+    lines.push_back(TResultRow(i));
   }
   const std::vector<std::vector<size_t>> splits{{140001}, {0, 70000, 1, 70000, 0}, {3, 5}, {100000, 40001}, {1, 1, 1, 139998}};
   for (const std::vector<size_t>& sizes : splits) {
@@ -93,16 +92,17 @@ TEST(ResultSort, RunsMergedFromBothEndsMakeTheStableOrder) {
       std::vector<TResultRun> runs;
       size_t from = 0;
       for (size_t size : sizes) {
-        runs.push_back(ResultKeys(lines.data() + from, size));
-        SortResultRun(runs.back(), order);
+        runs.push_back(ResultKeys(results, lines.data() + from, size));
+        SortResultRun(results, runs.back(), order);
         from += size;
       }
-      std::vector<TColLine*> expected(lines.begin(), lines.begin() + std::ptrdiff_t(from));
-      std::stable_sort(expected.begin(), expected.end(), [order](TColLine* a, TColLine* b) {
-        return order == Qt::AscendingOrder ? ResultLess(a->Text(), b->Text()) : ResultLess(b->Text(), a->Text());
+      std::vector<TResultRow> expected(lines.begin(), lines.begin() + std::ptrdiff_t(from));
+      std::stable_sort(expected.begin(), expected.end(), [&results, order](TResultRow a, TResultRow b) {
+        const QString x = results.Text(int(a)).toString(), y = results.Text(int(b)).toString();
+        return order == Qt::AscendingOrder ? ResultLess(x, y) : ResultLess(y, x);
       });
-      std::vector<TColLine*> merged(from);
-      MergeResultRuns(std::vector<TResultSpan>(runs.begin(), runs.end()), order, merged.data());
+      std::vector<TResultRow> merged(from);
+      MergeResultRuns(results, std::vector<TResultSpan>(runs.begin(), runs.end()), order, merged.data());
       EXPECT_TRUE(merged == expected) << sizes.size() << " runs of " << from << (order == Qt::AscendingOrder ? " up" : " down");
     }
   }
@@ -131,9 +131,11 @@ TEST(ResultModel, LinesSortedInRunsDuringARunMergeIntoTheSameOrder) {
   std::stable_sort(all.begin(), all.end(), ResultLess);
   EXPECT_EQ(Shown(model), all);
   // Equal texts from different runs keep their session order.
-  std::vector<TColLine*> lines;
-  for (int i = 0; i < session.ResultCount(); ++i) lines.push_back(&session.Results().Line(i));
-  std::stable_sort(lines.begin(), lines.end(), [](TColLine* a, TColLine* b) { return ResultLess(a->Text(), b->Text()); });
+  std::vector<int> lines(size_t(session.ResultCount()));
+  std::iota(lines.begin(), lines.end(), 0);
+  const TResultStore& results = session.Results();
+  std::stable_sort(lines.begin(), lines.end(),
+                   [&results](int a, int b) { return ResultLess(results.Text(a).toString(), results.Text(b).toString()); });
   for (int row = 0; row < model.rowCount(); ++row) ASSERT_EQ(model.LineAt(row), lines[size_t(row)]) << row;
 }
 
@@ -204,8 +206,8 @@ TEST_F(ResultsTest, AddToCollectionSendsTheSelectedLinesAndMarksThemSent) {
   ASSERT_EQ(target.Collection().Count(), 2);
   EXPECT_EQ(target.Collection().Line(0).Text(), "Ardil");
   EXPECT_EQ(target.Collection().Line(1).Text(), "Cirdan");
-  EXPECT_TRUE(IsSent(*list.Model().LineAt(0)));
-  EXPECT_FALSE(IsSent(*list.Model().LineAt(1)));
+  EXPECT_TRUE(IsSent(shell->Session().Results(), list.Model().LineAt(0)));
+  EXPECT_FALSE(IsSent(shell->Session().Results(), list.Model().LineAt(1)));
   EXPECT_TRUE(list.model()->index(0, 0).data(Qt::ForegroundRole).isValid()) << "a sent line is grey";
   EXPECT_FALSE(list.model()->index(1, 0).data(Qt::ForegroundRole).isValid());
 
@@ -226,7 +228,7 @@ TEST_F(ResultsTest, AddToCollectionSendsTheSelectedLinesAndMarksThemSent) {
   TSession back;
   back.LoadFromFile(file);
   ASSERT_EQ(back.Results().Count(), 3);
-  EXPECT_TRUE(IsSent(back.Results().Line(0)) && IsSent(back.Results().Line(1)) && IsSent(back.Results().Line(2)));
+  EXPECT_TRUE(IsSent(back.Results(), 0) && IsSent(back.Results(), 1) && IsSent(back.Results(), 2));
 }
 
 TEST_F(ResultsTest, CopyPutsTheTextsOnTheClipboardAndTheLinesInTheBuffer) {

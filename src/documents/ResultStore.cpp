@@ -1,0 +1,206 @@
+#include "documents/ResultStore.h"
+
+#include "platform/Text.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace gs {
+
+// ---- TResultStore
+
+namespace {
+
+constexpr int kMaxPages = (std::numeric_limits<int>::max() >> TResultStore::kPageBits) + 1;
+const TLangStr kNoHint;
+
+} // namespace
+
+
+TResultStore::TResultStore() = default;
+TResultStore::~TResultStore() = default;
+
+const TLangStr& TResultStore::Hint(int index) const {
+  if (m_hints.empty()) return kNoHint;
+  const auto it = m_hints.find(index);
+  return it == m_hints.end() ? kNoHint : it->second;
+}
+
+void TResultStore::SetChecked(int index, bool checked) {
+  quint8& mark = m_pages[size_t(index) >> kPageBits]->checked[Slot(index)];
+  if ((mark != 0) == checked) return;
+  mark = checked ? 1 : 0;
+  m_checkedCount += checked ? 1 : -1;
+}
+
+std::unique_ptr<TColLine> TResultStore::MakeLine(int index) const {
+  auto line = std::make_unique<TColLine>(Text(index).toString(), Rating(index), Group(index), Checked(index), Changed(index));
+  const TLangStr& hint = Hint(index);
+  if (hint.Count() > 0) line->SetHint(hint);
+  return line;
+}
+
+char16_t* TResultStore::NewTextRoom(qsizetype units) {
+  if (units > kChunkUnits) {
+    // A text longer than a chunk gets one of its own; the chunk being filled stays so.
+    m_blocks.emplace_back(size_t(units) * sizeof(char16_t));
+    return static_cast<char16_t*>(m_blocks.back().Data());
+  }
+  m_blocks.emplace_back(size_t(kChunkUnits) * sizeof(char16_t));
+  m_room = static_cast<char16_t*>(m_blocks.back().Data());
+  m_roomEnd = m_room + kChunkUnits;
+  return TextRoom(units);
+}
+
+TResultStore::TPage& TResultStore::PageOf(int index) {
+  if (!m_pages) m_pages = std::make_unique<TPage*[]>(size_t(kMaxPages));
+  TPage*& page = m_pages[size_t(index) >> kPageBits];
+  if (!page) {
+    // Lines not written yet take no memory.
+    m_blocks.emplace_back(sizeof(TPage));
+    page = new (m_blocks.back().Data()) TPage;
+  }
+  return *page;
+}
+
+void TResultStore::Write(const char16_t* text, quint32 length, quint8 rating, quint32 group, bool checked, TDateTime changed) {
+  const int index = Count() + m_staged;
+  TPage& page = PageOf(index);
+  const int slot = Slot(index);
+  page.text[slot] = text;
+  page.length[slot] = length;
+  page.group[slot] = group;
+  page.changed[slot] = changed;
+  page.rating[slot] = rating;
+  page.checked[slot] = checked ? 1 : 0;
+  m_stagedChecked += checked ? 1 : 0;
+  ++m_staged;
+}
+
+void TResultStore::Stage(QStringView text, quint8 rating, const QString& group, bool checked, TDateTime changed) {
+  const qsizetype size = text.size();
+  char16_t* room = TextRoom(size);
+  if (size > 0) std::memcpy(room, text.utf16(), size_t(size) * 2);
+  if (!group.isEmpty()) m_stagedGroups.emplace_back(Count() + m_staged, group);
+  Write(room, quint32(size), rating, 0, checked, changed);
+}
+
+void TResultStore::Publish() {
+  for (const auto& [index, name] : m_stagedGroups) {
+    m_pages[size_t(index) >> kPageBits]->group[Slot(index)] = GroupOf(name);
+    ++m_groupedCount;
+  }
+  m_stagedGroups.clear();
+  m_checkedCount += m_stagedChecked;
+  m_stagedChecked = 0;
+  m_count.store(Count() + m_staged, std::memory_order_relaxed);
+  m_staged = 0;
+}
+
+quint32 TResultStore::GroupOf(const QString& name) {
+  if (name.isEmpty()) return 0;
+  const auto it = m_groupIndex.constFind(name);
+  if (it != m_groupIndex.constEnd()) return it.value();
+  const quint32 group = quint32(m_groupNames.size());
+  m_groupNames.push_back(name);
+  m_groupIndex.insert(name, group);
+  return group;
+}
+
+void TResultStore::Add(const TResultLine& line) {
+  Stage(line.text, line.rating, line.group, line.checked, line.changed);
+  Publish();
+}
+
+void TResultStore::Clear() {
+  m_count.store(0, std::memory_order_relaxed);
+  m_pages.reset();
+  m_blocks.clear();
+  m_room = m_roomEnd = nullptr;
+  m_groupNames.assign(1, QString());
+  m_groupIndex.clear();
+  m_hints.clear();
+  m_checkedCount = 0;
+  m_groupedCount = 0;
+  m_declaredCount = -1;
+  m_staged = 0;
+  m_stagedChecked = 0;
+  m_stagedGroups.clear();
+}
+
+// The same bytes as a collection with these lines: the group table holds the names of the
+// lines, the first spelling met of each name without regard to case.
+void TResultStore::SaveToStream(TStreamWriter& stream, const QString& baseFolder) const {
+  TFile::SaveToStream(stream, baseFolder);
+  TGroupTable table;
+  if (Count() > m_groupedCount) table.Add(QString());
+  if (m_groupedCount > 0)
+    for (size_t g = 1; g < m_groupNames.size(); ++g) table.Add(m_groupNames[g]);
+  std::vector<quint16> tableIndex(m_groupNames.size(), 0);
+  if (m_groupedCount > 0)
+    for (size_t g = 0; g < m_groupNames.size(); ++g) tableIndex[g] = quint16(std::max(0, table.IndexOf(m_groupNames[g])));
+  stream.WriteWideText(table.Text());
+  stream.WriteI32(qint32(Count()));
+  for (int i = 0; i < Count(); ++i) {
+    stream.WriteWideText(Text(i));
+    stream.WriteU8(Rating(i));
+    stream.WriteU16(tableIndex[GroupIndex(i)]);
+    stream.WriteU8(Checked(i) ? 1 : 0);
+    stream.WriteDouble(Changed(i));
+    if (m_hints.empty()) stream.WriteU8(0);  // the empty hint
+    else Hint(i).WriteTo(stream);
+  }
+}
+
+void TResultStore::LoadFromStream(TStreamReader& stream, const QString& baseFolder) {
+  m_declaredCount = -1;
+  TFile::LoadFromStream(stream, baseFolder);
+  TGroupTable groups;
+  groups.SetText(stream.ReadWideText());
+  const qint64 countAt = stream.Position();
+  const qint32 count = stream.ReadI32();
+  if (count < 0) stream.FailAt(countAt);
+  m_declaredCount = count;
+  ReadLines(stream, groups, count);
+}
+
+// Line by line: a line is added once all its fields are read, so a fault keeps the lines
+// before it whole. Nothing is reserved from the count, which a damaged file may overstate.
+void TResultStore::ReadLines(TStreamReader& stream, const TGroupTable& groups, qint32 count) {
+  // A name of the table is taken when a line uses it: names no line has are not kept.
+  constexpr quint32 kUnused = 0xFFFFFFFFu;
+  std::vector<quint32> groupOf(size_t(groups.Count()), kUnused);
+  const quint8 formatVersion = m_info.FormatVersion();
+  TLangStr hint;
+  for (qint32 i = 0; i < count; ++i) {
+    const qint64 textAt = stream.Position();
+    const qint32 length = stream.ReadI32();
+    if (length < 0 || qint64(length) * 2 > stream.Remaining()) stream.FailAt(textAt);
+    const QByteArrayView bytes = stream.ReadBytes(qint64(length) * 2);
+    const quint8 rating = stream.ReadU8();
+    const qint64 groupAt = stream.Position();
+    const int group = stream.ReadU16();
+    if (group >= groups.Count()) stream.FailAt(groupAt);
+    const bool checked = stream.ReadU8() != 0;
+    const TDateTime changed = stream.ReadDateTime();
+    if (formatVersion >= 2) {
+      hint.ReadFrom(stream);
+    } else {
+      hint.Clear();
+      hint.SetCurrentText(stream.ReadWideText());
+    }
+    char16_t* room = TextRoom(length);
+    if (length > 0) qFromLittleEndian<quint16>(bytes.data(), length, room);
+    if (hint.Count() > 0) m_hints[Count()] = hint;
+    quint32& storeGroup = groupOf[size_t(group)];
+    if (storeGroup == kUnused) storeGroup = GroupOf(groups[group]);
+    if (storeGroup != 0) ++m_groupedCount;
+    Write(room, quint32(length), rating, storeGroup, checked, changed);
+    Publish();
+  }
+}
+
+} // namespace gs

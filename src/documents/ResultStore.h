@@ -1,0 +1,141 @@
+// TResultStore: the lines of a generation session, kept compactly. The texts lie one after
+// another in large chunks of UTF-16 text; the other fields of a line (rating, group, checked
+// mark, time of production) lie in parallel arrays, in pages of a fixed number of lines. A line
+// object (TColLine) is made only where a document needs one. The store reads and writes the
+// bytes of a collection with the same header and lines.
+//
+// Threads: one thread appends while others read, all under the owner's lock. Appending never
+// moves or changes a line already there, and the pages and chunks stay where they are until
+// Clear: a reader that took Count under the lock may read Text and the other fields of the
+// lines below it afterwards without the lock, until the owner clears the store. SetChecked is
+// the one change of a line that is there; it happens under the lock. The appending thread may
+// also write lines ahead without the lock (Stage: no reader looks past Count) and add them all
+// at once with Publish, under the lock: a batch of lines for one lock, copied once.
+#pragma once
+
+#include "documents/ColFiles.h"
+#include "platform/Memory.h"
+
+#include <QHash>
+#include <atomic>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace gs {
+
+// One line as the generator made it.
+struct TResultLine {
+  TResultLine() = default;
+  explicit TResultLine(QString text, quint8 rating = 0, QString group = {}, bool checked = false, TDateTime changed = 0)
+      : text(std::move(text)), rating(rating), group(std::move(group)), checked(checked), changed(changed) {}
+
+  QString text;
+  quint8 rating = 0;
+  QString group;
+  bool checked = false;
+  TDateTime changed = 0;
+};
+
+class TResultStore : public TFile {
+public:
+  static constexpr int kPageBits = 16;
+  static constexpr int kPageLines = 1 << kPageBits;
+  static constexpr qsizetype kChunkUnits = qsizetype(1) << 19;  // 1 MB of text; a longer text gets a chunk of its own
+
+  TResultStore();
+  ~TResultStore() override;
+  TResultStore(const TResultStore&) = delete;
+  TResultStore& operator=(const TResultStore&) = delete;
+
+  TInfo& GetInfo() override { return m_info; }
+  TColInfo& Info() { return m_info; }
+  const TColInfo& Info() const { return m_info; }
+
+  int Count() const { return m_count.load(std::memory_order_relaxed); }
+  QStringView Text(int index) const {
+    const TPage& p = Page(index);
+    return QStringView(p.text[Slot(index)], qsizetype(p.length[Slot(index)]));
+  }
+  quint8 Rating(int index) const { return Page(index).rating[Slot(index)]; }
+  bool Checked(int index) const { return Page(index).checked[Slot(index)] != 0; }
+  TDateTime Changed(int index) const { return Page(index).changed[Slot(index)]; }
+  // The group's index among GroupName's; 0 is no group.
+  quint32 GroupIndex(int index) const { return Page(index).group[Slot(index)]; }
+  const QString& Group(int index) const { return m_groupNames[GroupIndex(index)]; }
+  const QString& GroupName(quint32 group) const { return m_groupNames[group]; }
+  int GroupNameCount() const { return int(m_groupNames.size()); }
+  // Empty for almost every line: results have no hint, only a loaded file can bring one.
+  const TLangStr& Hint(int index) const;
+  qint32 CheckedCount() const { return m_checkedCount; }
+  // The number of lines the file last read said it holds; -1 when reading ended before it.
+  qint32 DeclaredCount() const { return m_declaredCount; }
+
+  void SetChecked(int index, bool checked);
+  // A line object with all the fields of the line.
+  std::unique_ptr<TColLine> MakeLine(int index) const;
+
+  void Add(const TResultLine& line);
+  // The appending thread, without the lock: the next line, after those staged before it.
+  void Stage(QStringView text, quint8 rating, const QString& group, bool checked, TDateTime changed);
+  int StagedCount() const { return m_staged; }
+  // Under the lock: the staged lines become the store's last lines.
+  void Publish();
+  void Clear();
+
+  // Reading keeps the lines read before a fault, which it then raises.
+  void LoadFromStream(TStreamReader& stream, const QString& baseFolder) override;
+  void SaveToStream(TStreamWriter& stream, const QString& baseFolder) const override;
+
+private:
+  // The fields of kPageLines lines. Allocated without being cleared: the system provides the
+  // memory as lines come.
+  struct TPage {
+    const char16_t* text[kPageLines];
+    quint32 length[kPageLines];
+    quint32 group[kPageLines];
+    TDateTime changed[kPageLines];
+    quint8 rating[kPageLines];
+    quint8 checked[kPageLines];
+  };
+
+  const TPage& Page(int index) const { return *m_pages[size_t(index) >> kPageBits]; }
+  static int Slot(int index) { return index & (kPageLines - 1); }
+  // Room for the text of the next line; its units are written there by the caller.
+  char16_t* TextRoom(qsizetype units) {
+    if (m_roomEnd - m_room < units) return NewTextRoom(units);
+    char16_t* room = m_room;
+    m_room += units;
+    return room;
+  }
+  char16_t* NewTextRoom(qsizetype units);
+  TPage& PageOf(int index);
+  // The next line after the staged ones; its text is already in place at text.
+  void Write(const char16_t* text, quint32 length, quint8 rating, quint32 group, bool checked, TDateTime changed);
+  quint32 GroupOf(const QString& name);
+  void ReadLines(TStreamReader& stream, const TGroupTable& groups, qint32 count);
+
+  TColInfo m_info;
+  std::atomic<int> m_count{0};
+  // One slot for every page the largest store can have, filled as pages come: readers find a
+  // page where it was while others are added.
+  std::unique_ptr<TPage*[]> m_pages;
+  // The memory of the pages and of the text: only the appending thread looks at these. Large
+  // blocks from the system, so that clearing gives all of it back.
+  std::vector<TBigBlock> m_blocks;
+  char16_t* m_room = nullptr;     // the free part of the chunk being filled
+  char16_t* m_roomEnd = nullptr;
+  std::vector<QString> m_groupNames{QString()};   // exact spellings, in the order first met
+  QHash<QString, quint32> m_groupIndex;
+  std::unordered_map<int, TLangStr> m_hints;
+  qint32 m_checkedCount = 0;
+  qint32 m_groupedCount = 0;  // lines with a group
+  qint32 m_declaredCount = -1;
+  // Lines written after Count, not yet published: how many, how many are checked, and the
+  // group names of those that have one (their index; their group is 0 until published).
+  int m_staged = 0;
+  qint32 m_stagedChecked = 0;
+  std::vector<std::pair<int, QString>> m_stagedGroups;
+};
+
+} // namespace gs

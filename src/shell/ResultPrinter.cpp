@@ -1,0 +1,68 @@
+#include "shell/ResultPrinter.h"
+
+#include "documents/DocTextDump.h"
+#include "platform/Text.h"
+
+namespace gs {
+
+TResultPrinter::TResultPrinter(TOutputFormat format, int first, QTextStream& out)
+    : m_format(format), m_next(first), m_out(out) {
+  if (m_format == TOutputFormat::Json) m_json.BeginArray();
+}
+
+void TResultPrinter::PrintNew(const TSession& session) {
+  const TResultStore& results = session.Results();
+  int count = 0;
+  {
+    const auto lock = session.Lock();
+    count = results.Count();
+    for (int g = int(m_groupNames.size()); g < results.GroupNameCount(); ++g) m_groupNames.push_back(results.GroupName(quint32(g)));
+  }
+  for (; m_next < count; ++m_next) Format(results, m_next);
+  if (m_format == TOutputFormat::Json) AppendUtf8(m_bytes, m_json.TakeText());
+  Write();
+}
+
+void TResultPrinter::Finish(const TSession& session) {
+  PrintNew(session);
+  if (m_format != TOutputFormat::Json) return;
+  m_json.EndArray();
+  AppendUtf8(m_bytes, m_json.TakeText());
+  m_bytes += '\n';
+  Write();
+}
+
+void TResultPrinter::Format(const TResultStore& results, int index) {
+  const QString& group = m_groupNames[results.GroupIndex(index)];
+  switch (m_format) {
+  case TOutputFormat::Text: AppendUtf8(m_bytes, results.Text(index)); break;
+  case TOutputFormat::Tsv:
+    AppendUtf8(m_bytes, results.Text(index));
+    m_bytes += '\t';
+    if (const quint8 rating = results.Rating(index); rating < 10) m_bytes += char('0' + rating);
+    else m_bytes += QByteArray::number(rating);
+    m_bytes += '\t';
+    AppendUtf8(m_bytes, group);
+    m_bytes += results.Checked(index) ? "\t1" : "\t0";
+    break;
+  case TOutputFormat::Json:
+    WriteLineJson(m_json, {results.Text(index), results.Rating(index), group, results.Checked(index)}, false);
+    return;
+  }
+  m_bytes += '\n';
+}
+
+// Straight to the device when the stream has one (what it buffered goes first).
+void TResultPrinter::Write() {
+  if (m_bytes.isEmpty()) return;
+  QIODevice* device = m_out.device();
+  if (device) {
+    m_out.flush();
+    device->write(m_bytes);
+  } else {
+    m_out << QString::fromUtf8(m_bytes);
+  }
+  m_bytes.resize(0);  // keeps its room
+}
+
+} // namespace gs
