@@ -34,6 +34,11 @@ void Item(TJsonWriter& j, const TItem& item, const QString& base) {
 
 void WriteLineJson(TJsonWriter& j, const TColLine& line, bool whole) {
   j.BeginObject();
+  WriteLineFields(j, line, whole);
+  j.EndObject();
+}
+
+void WriteLineFields(TJsonWriter& j, const TColLine& line, bool whole) {
   j.Key(u"text");
   j.String(line.Text());
   j.Key(u"rating");
@@ -48,7 +53,6 @@ void WriteLineJson(TJsonWriter& j, const TColLine& line, bool whole) {
     j.Key(u"hint");
     WriteLangStrJson(j, line.Hint());
   }
-  j.EndObject();
 }
 
 void WriteCollectionJson(TJsonWriter& j, const TColFile& col, const QString& baseFolder) {

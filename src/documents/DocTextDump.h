@@ -15,6 +15,8 @@ namespace gs {
 QString DumpCollection(const TColFile& col, const QString& baseFolder);
 // One line: text, rating, group and checked mark; whole adds its date and hint.
 void WriteLineJson(TJsonWriter& json, const TColLine& line, bool whole);
+// The keys and values of WriteLineJson inside an object the caller opened.
+void WriteLineFields(TJsonWriter& json, const TColLine& line, bool whole);
 void WriteCollectionJson(TJsonWriter& json, const TColFile& col, const QString& baseFolder);
 // The header, the main file and the payload's entries with their sizes and dates.
 QString DumpInstaller(TInsFile& installer);

@@ -8,6 +8,7 @@
 #include "platform/JsonWriter.h"
 #include "platform/Text.h"
 #include "engine/GenThread.h"
+#include "engine/LineTrace.h"
 #include "engine/TextFileList.h"
 #include "platform/Paths.h"
 #include "formats/FileMessages.h"
@@ -43,6 +44,7 @@ struct TOptions {
   bool append = false;
   bool unique = false;
   bool summary = false;
+  bool trace = false;
 };
 
 // Reads the options over the defaults; returns an error text for a usage fault.
@@ -87,10 +89,13 @@ QString ReadOptions(const TParsedArgs& args, TOptions& o) {
       o.unique = true;
     } else if (name == u"--summary") {
       o.summary = true;
+    } else if (name == u"--trace") {
+      o.trace = true;
     } else {
       return QStringLiteral("unknown option ") + name + QStringLiteral(" for generate");
     }
   }
+  if (o.trace && o.format == TFormat::Text) return QStringLiteral("--trace needs --format tsv or json");
   return {};
 }
 
@@ -113,7 +118,9 @@ void PrintReport(const TErrorReport& report, QTextStream& err) {
 // session's lock and formatted after it is released.
 class TResultPrinter {
 public:
-  TResultPrinter(TFormat format, int first, QTextStream& out) : m_format(format), m_next(first), m_out(out) {
+  // trace, when given, tells each line's origin (not owned).
+  TResultPrinter(TFormat format, int first, QTextStream& out, TLineTrace* trace = nullptr)
+      : m_format(format), m_next(first), m_out(out), m_trace(trace) {
     if (m_format == TFormat::Json) m_json.BeginArray();
   }
 
@@ -142,8 +149,18 @@ private:
     case TFormat::Text: m_batch += r.Text(); break;
     case TFormat::Tsv:
       m_batch += r.Text() + u'\t' + IntegerText(r.Rating()) + u'\t' + r.Group() + u'\t' + (r.Checked() ? u'1' : u'0');
+      if (m_trace) m_batch += u'\t' + m_trace->Take(r.Text()).join(u' ');
       break;
-    case TFormat::Json: WriteLineJson(m_json, r, false); return;
+    case TFormat::Json:
+      if (!m_trace) return WriteLineJson(m_json, r, false);
+      m_json.BeginObject();
+      WriteLineFields(m_json, r, false);
+      m_json.Key(u"trace");
+      m_json.BeginArray();
+      for (const QString& path : m_trace->Take(r.Text())) m_json.String(path);
+      m_json.EndArray();
+      m_json.EndObject();
+      return;
     }
     m_batch += u'\n';
   }
@@ -154,6 +171,7 @@ private:
   std::vector<const TColLine*> m_lines;
   QString m_batch;
   TJsonWriter m_json;
+  TLineTrace* m_trace;
 };
 
 void PrintSummary(const TSession& session, quint32 tries, QTextStream& err) {
@@ -245,8 +263,11 @@ int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
   if (!o.append) shell.Session().Clear();
   const int before = o.append ? shell.Session().ResultCount() : 0;
   const quint32 processedBefore = o.append ? shell.Session().Stats().Processed : 0;
-  TResultPrinter printer(o.format, before, out);
+  TLineTrace trace;
+  if (o.trace) generator.SetObserver(&trace);
+  TResultPrinter printer(o.format, before, out, o.trace ? &trace : nullptr);
   const TJobOutcome outcome = RunJob(shell, std::move(inputs), o.append, printer, err);
+  generator.SetObserver(nullptr);
 
   const TSession& session = shell.Session();
   printer.Finish(session);

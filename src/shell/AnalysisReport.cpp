@@ -1,0 +1,131 @@
+#include "shell/AnalysisReport.h"
+
+#include "engine/Analysis.h"
+#include "model/DicTextForm.h"
+#include "platform/JsonWriter.h"
+
+#include <cmath>
+
+namespace gs {
+namespace {
+
+QString Count(double value) {
+  return QString::number(qint64(std::llround(value)));
+}
+
+QString Percent(double fraction) {
+  return QString::number(fraction * 100, 'g', 4) + u'%';
+}
+
+QString DistinctLine(const TAnalysis& a) {
+  if (a.exact) return QStringLiteral("Distinct lines: %1 (exact)\n").arg(Count(a.distinct));
+  return QStringLiteral("Distinct lines: about %1 (95%% interval %2 to %3)\n").arg(Count(a.distinct), Count(a.distinctLow), Count(a.distinctHigh));
+}
+
+QString NodeLines(const TAnalysis& a) {
+  int width = 4;
+  for (const TNodeAnalysis& n : a.nodes) width = std::max(width, int(n.path.size()));
+  QString text;
+  for (const TNodeAnalysis& n : a.nodes) {
+    const QString label = NodeKindName(n.kind) + (n.text.isEmpty() ? QString() : u' ' + n.text);
+    text += QStringLiteral("  ") + n.path.leftJustified(width) + QStringLiteral("  ") + Percent(n.reach).rightJustified(8) +
+            QStringLiteral("  ") + label + u'\n';
+  }
+  return text;
+}
+
+} // namespace
+
+QString AnalysisText(const TAnalysis& a) {
+  QString text;
+  if (!a.exact)
+    text += QStringLiteral("Estimated from %1 sampled lines: %2.\n").arg(a.samples).arg(a.inexactReason);
+  text += DistinctLine(a);
+  text += QStringLiteral("Paths: %1%2\n").arg(a.exact ? QString() : QStringLiteral("about "), Count(a.paths));
+  text += QStringLiteral("Failed tries: %1\n").arg(Percent(a.failed));
+  text += QStringLiteral("Line length: %1 to %2, mean %3\n").arg(a.minLength).arg(a.maxLength).arg(a.meanLength, 0, 'f', 2);
+  text += QStringLiteral("Reach of the nodes%1:\n").arg(a.exact ? QString() : QStringLiteral(" (measured)"));
+  text += NodeLines(a);
+  if (a.unreachable.empty()) return text + QStringLiteral("Every node can be reached.\n");
+  text += QStringLiteral("Unreachable:\n");
+  for (const TUnreachableNode& u : a.unreachable) text += QStringLiteral("  ") + u.path + QStringLiteral("  ") + u.reason + u'\n';
+  return text;
+}
+
+QString AnalysisJson(const TAnalysis& a) {
+  TJsonWriter j;
+  j.BeginObject();
+  j.Key(u"exact");
+  j.Bool(a.exact);
+  if (!a.exact) {
+    j.Key(u"reason");
+    j.String(a.inexactReason);
+    j.Key(u"samples");
+    j.Integer(a.samples);
+  }
+  j.Key(u"distinct");
+  j.BeginObject();
+  j.Key(u"value");
+  j.Integer(std::llround(a.distinct));
+  j.Key(u"exact");
+  j.Bool(a.exact);
+  if (!a.exact) {
+    j.Key(u"low");
+    j.Integer(std::llround(a.distinctLow));
+    j.Key(u"high");
+    j.Integer(std::llround(a.distinctHigh));
+  }
+  j.EndObject();
+  j.Key(u"paths");
+  j.BeginObject();
+  j.Key(u"value");
+  j.Integer(std::llround(a.paths));
+  j.Key(u"exact");
+  j.Bool(a.exact);
+  j.EndObject();
+  j.Key(u"failed");
+  j.Number(a.failed);
+  j.Key(u"length");
+  j.BeginObject();
+  j.Key(u"min");
+  j.Integer(a.minLength);
+  j.Key(u"mean");
+  j.Number(a.meanLength);
+  j.Key(u"max");
+  j.Integer(a.maxLength);
+  j.Key(u"exact");
+  j.Bool(a.exact);
+  j.EndObject();
+  j.Key(u"nodes");
+  j.BeginArray();
+  for (const TNodeAnalysis& n : a.nodes) {
+    j.BeginObject();
+    j.Key(u"path");
+    j.String(n.path);
+    j.Key(u"kind");
+    j.String(NodeKindName(n.kind));
+    j.Key(u"text");
+    j.String(n.text);
+    j.Key(u"reach");
+    j.Number(n.reach);
+    j.Key(u"exact");
+    j.Bool(n.exact);
+    j.EndObject();
+  }
+  j.EndArray();
+  j.Key(u"unreachable");
+  j.BeginArray();
+  for (const TUnreachableNode& u : a.unreachable) {
+    j.BeginObject();
+    j.Key(u"path");
+    j.String(u.path);
+    j.Key(u"reason");
+    j.String(u.reason);
+    j.EndObject();
+  }
+  j.EndArray();
+  j.EndObject();
+  return j.Text() + u'\n';
+}
+
+} // namespace gs
