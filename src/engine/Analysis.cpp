@@ -107,7 +107,7 @@ public:
       tally = TTally(m_table->Count());
       total = Sample(tally);
       a.samples = quint32(total);
-      tally.FillSampled(a, total, double(m_inputs.size()));
+      tally.FillSampled(a, total);
     }
     FillNodes(a, tally, total);
     return a;
@@ -117,19 +117,22 @@ private:
   // Walks every draw sequence of every input; the total weight is the number of inputs.
   double Enumerate(TTally& tally) {
     TDrawEnumerator walk(false, 100000, quint32(std::min<quint64>(m_options.maxPaths, UINT32_MAX)));
+    walk.SetDerivation(m_recorder->Derivation());
     const THookGuard hook(&walk);
     QElapsedTimer clock;
     clock.start();
     quint64 runs = 0;
     const bool loops = HasLoop(m_dic->Root());
-    for (const TNameValues& parameters : m_inputs) {
+    for (size_t input = 0; input < m_inputs.size(); ++input) {
+      const TNameValues& parameters = m_inputs[input];
+      m_recorder->SetInput(int(input));
       do {
         walk.BeginRun();
         const TTry t = RunTry(m_generator, *m_recorder, parameters);
         if (loops && m_recorder->Stopped()) throw EDrawLimit("a line was stopped by the time-out of a Loop block");
         tally.Add(t, walk.Probability(), m_recorder->Visited());
         if (t.produced) {
-          tally.KeepText(t.text);
+          tally.Keep(t);
           if (m_options.onLine) m_options.onLine(t.text, walk.Probability() / double(m_inputs.size()));
         }
         if (++runs > m_options.maxPaths) throw EDrawLimit("more derivations than the limit");
@@ -142,18 +145,18 @@ private:
 
   // Draws the samples from the random source, seeded for them; returns their number.
   double Sample(TTally& tally) {
-    TDrawSampler weigh(ReadsChance(*m_dic));
-    const THookGuard hook(&weigh);
+    TDrawSampler draws(ReadsChance(*m_dic));
+    draws.SetDerivation(m_recorder->Derivation());
+    const THookGuard hook(&draws);
     RandomSeed(m_options.seed);
     const quint32 count = std::max<quint32>(1, m_options.samples);
     for (quint32 k = 0; k < count; ++k) {
-      weigh.BeginRun();
+      m_recorder->SetInput(int(k % m_inputs.size()));
       const TTry t = RunTry(m_generator, *m_recorder, m_inputs[k % m_inputs.size()]);
       tally.Add(t, 1.0, m_recorder->Visited());
       if (!t.produced) continue;
-      tally.CountText(t.text);
+      tally.Count(t);
       if (m_options.onLine) m_options.onLine(t.text, 1.0);
-      tally.AddPathWeight(weigh.Weight());
     }
     return double(count);
   }

@@ -7,7 +7,7 @@
 // each sequence weighed by its probability. A dictionary with too many sequences for the limits,
 // one that reads the chance of its requests, or one whose lines depend on the clock (a Loop
 // block stopped by the time-out) is sampled instead: the figures are measured over the sampled
-// lines and flagged, and the distinct lines are estimated (DistinctEstimate.h).
+// lines and flagged, and the distinct lines and derivations are estimated (DistinctEstimate.h).
 //
 // Lines are taken as each would come out of a fresh start: a caching link is called anew every
 // time. A node's reach is the probability that one try at a line passes through it: for an
@@ -72,7 +72,14 @@ struct TAnalysis {
 
   double distinct = 0;  // different texts of produced lines
   double distinctLow = 0, distinctHigh = 0;  // the 95% interval when estimated
-  double paths = 0;     // draw sequences that produce a line (estimated: Knuth's estimate)
+  // Derivations of produced lines: the answers taken in order (in linked dictionaries too) and
+  // the draws of functions; several may make one text. With the 95% interval when estimated.
+  double paths = 0;
+  double pathsLow = 0, pathsHigh = 0;
+  // The share of the lines' probability that the texts seen make up (Good and Turing's
+  // estimate 1 - f1/n); 1 when exact. Far below 1 the sample saw few of the texts, and the
+  // estimate of the distinct lines is a lower bound.
+  double coverage = 1;
   double failed = 0;    // the probability that a try fails
   int minLength = 0, maxLength = 0;  // in characters, of produced lines
   double meanLength = 0;

@@ -29,6 +29,7 @@ void TReachRecorder::LineBegun(const TGenerator& g) {
   }
   m_visited.clear();
   m_stopped = false;
+  m_derivation = MixDerivation(0, quint64(m_input));
 }
 
 void TReachRecorder::NodeVisited(const TGenerator& g, const TDicNode& node) {
@@ -36,6 +37,7 @@ void TReachRecorder::NodeVisited(const TGenerator& g, const TDicNode& node) {
 }
 
 void TReachRecorder::AnswerTaken(const TGenerator& g, const TDicNode& node) {
+  m_derivation = MixDerivation(m_derivation, quint64(quintptr(&node)));
   if (g.Level() == 0) Mark(node);
 }
 
@@ -50,7 +52,7 @@ void TReachRecorder::Mark(const TDicNode& node) {
   m_visited.push_back(i);
 }
 
-TTry RunTry(TGenerator& g, const TReachRecorder& recorder, const TNameValues& parameters) {
+TTry RunTry(TGenerator& g, TReachRecorder& recorder, const TNameValues& parameters) {
   TLineResult result;
   try {
     g.Generate(parameters, result);
@@ -63,7 +65,7 @@ TTry RunTry(TGenerator& g, const TReachRecorder& recorder, const TNameValues& pa
     return {};
   }
   if (recorder.Stopped()) return {};
-  return {true, std::move(result.text)};
+  return {true, std::move(result.text), *recorder.Derivation()};
 }
 
 void TTally::Add(const TTry& t, double weight, const std::vector<int>& visited) {
@@ -88,23 +90,39 @@ void TTally::FillLengths(TAnalysis& a) const {
 
 void TTally::FillExact(TAnalysis& a, double total) const {
   a.distinct = a.distinctLow = a.distinctHigh = double(m_texts.size());
-  a.paths = double(m_produced);
+  a.paths = a.pathsLow = a.pathsHigh = double(m_derivations.size());
+  a.coverage = 1;
   a.failed = total > 0 ? m_failed / total : 0;
   FillLengths(a);
 }
 
-void TTally::FillSampled(TAnalysis& a, double total, double inputs) const {
-  quint64 once = 0, twice = 0;
-  for (quint32 n : m_counts) {
+namespace {
+
+template <typename TKey>
+TDistinctEstimate Estimate(const QHash<TKey, quint32>& counts, quint64 sample, quint64& once) {
+  quint64 twice = 0;
+  once = 0;
+  for (quint32 n : counts) {
     if (n == 1) ++once;
     else if (n == 2) ++twice;
   }
-  const TDistinctEstimate e = EstimateDistinct(quint64(m_counts.size()), once, twice, m_produced);
-  a.distinct = e.value;
-  a.distinctLow = e.low;
-  a.distinctHigh = e.high;
-  // Knuth: the mean weight of a try estimates the draw sequences of one input.
-  a.paths = total > 0 ? m_pathWeight / total * inputs : 0;
+  return EstimateDistinct(quint64(counts.size()), once, twice, sample);
+}
+
+} // namespace
+
+void TTally::FillSampled(TAnalysis& a, double total) const {
+  quint64 once = 0;
+  const TDistinctEstimate texts = Estimate(m_counts, m_produced, once);
+  a.distinct = texts.value;
+  a.distinctLow = texts.low;
+  a.distinctHigh = texts.high;
+  // Good and Turing: the share of the lines' probability that the texts seen make up.
+  a.coverage = m_produced ? 1 - double(once) / double(m_produced) : 0;
+  const TDistinctEstimate paths = Estimate(m_derivationCounts, m_produced, once);
+  a.paths = paths.value;
+  a.pathsLow = paths.low;
+  a.pathsHigh = paths.high;
   a.failed = total > 0 ? m_failed / total : 0;
   FillLengths(a);
 }

@@ -19,12 +19,14 @@ quint32 TDrawEnumerator::Draw(quint32 n, TDrawKind kind) {
       step = {std::min(step.choice, n - 1), n};
     }
     m_probability /= n;
+    Mix(n, step.choice, kind);
     return step.choice;
   }
   if (m_steps.size() >= m_maxDraws) throw EDrawLimit("a line of too many draws");
   m_steps.push_back({0, n});
   ++m_position;
   m_probability /= n;
+  Mix(n, 0, kind);
   return 0;
 }
 
@@ -38,8 +40,9 @@ bool TDrawEnumerator::Advance() {
 }
 
 quint32 TDrawSampler::Draw(quint32 n, TDrawKind kind) {
-  if (n > 1 && (kind != dkChance || m_chances)) m_weight *= n;
-  return RandomFromSource(n);
+  const quint32 value = RandomFromSource(n);
+  if (kind != dkChance || m_chances) Mix(n, value, kind);
+  return value;
 }
 
 } // namespace gs

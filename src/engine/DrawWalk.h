@@ -1,8 +1,8 @@
 // Draw hooks of the analysis. TDrawEnumerator walks every sequence of random draws that a line
 // can take, one line run per sequence, depth first: each run replays the choices of the last
 // one up to its deepest draw that has a next value, takes that value and goes on with the
-// first value of every later draw. TDrawSampler lets the source decide and weighs the line by
-// the number of values its draws had (Knuth's estimate of the size of a search tree).
+// first value of every later draw. TDrawSampler lets the source decide. Both mix the values of
+// the draws that decide texts (the functions', and chances that matter) into a derivation key.
 #pragma once
 
 #include "engine/Random.h"
@@ -18,7 +18,27 @@ public:
   explicit EDrawLimit(const char* what) : std::runtime_error(what) {}
 };
 
-class TDrawEnumerator : public TDrawHook {
+// A step of a derivation mixed into its key.
+inline quint64 MixDerivation(quint64 key, quint64 step) {
+  key ^= step + 0x9E3779B97F4A7C15ull + (key << 6) + (key >> 2);
+  return key * 0xFF51AFD7ED558CCDull;
+}
+
+// What both hooks share: the key that the draws of functions go into (not owned; none when null).
+class TDerivationDraws : public TDrawHook {
+public:
+  void SetDerivation(quint64* key) { m_key = key; }
+
+protected:
+  void Mix(quint32 n, quint32 value, TDrawKind kind) {
+    if (m_key && kind != dkPick) *m_key = MixDerivation(*m_key, (quint64(n) << 32) | value);
+  }
+
+private:
+  quint64* m_key = nullptr;
+};
+
+class TDrawEnumerator : public TDerivationDraws {
 public:
   // chances: whether the chance drawn before each request can matter (a dictionary that reads
   // it); when not, it is drawn as one fixed value. A sequence of more than maxDraws draws, or a
@@ -54,18 +74,13 @@ private:
   bool m_diverged = false;
 };
 
-class TDrawSampler : public TDrawHook {
+class TDrawSampler : public TDerivationDraws {
 public:
   explicit TDrawSampler(bool chances) : m_chances(chances) {}
   quint32 Draw(quint32 n, TDrawKind kind) override;
-  void BeginRun() { m_weight = 1.0; }
-  // The product of the numbers of values of the run's draws: its expectation over runs is the
-  // number of draw sequences.
-  double Weight() const { return m_weight; }
 
 private:
   bool m_chances;
-  double m_weight = 1.0;
 };
 
 } // namespace gs

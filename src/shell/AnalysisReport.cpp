@@ -17,9 +17,26 @@ QString Percent(double fraction) {
   return QString::number(fraction * 100, 'g', 4) + u'%';
 }
 
-QString DistinctLine(const TAnalysis& a) {
-  if (a.exact) return QStringLiteral("Distinct lines: %1 (exact)\n").arg(Count(a.distinct));
-  return QStringLiteral("Distinct lines: about %1 (95%% interval %2 to %3)\n").arg(Count(a.distinct), Count(a.distinctLow), Count(a.distinctHigh));
+QString Figure(const char* caption, const TAnalysis& a, double value, double low, double high) {
+  const QString name = QString::fromUtf8(caption);
+  if (a.exact) return QStringLiteral("%1: %2 (exact)\n").arg(name, Count(value));
+  return QStringLiteral("%1: about %2 (95% interval %3 to %4)\n").arg(name, Count(value), Count(low), Count(high));
+}
+
+// The interval and its figure, when estimated.
+void WriteFigure(TJsonWriter& j, const TAnalysis& a, double value, double low, double high) {
+  j.BeginObject();
+  j.Key(u"value");
+  j.Integer(std::llround(value));
+  j.Key(u"exact");
+  j.Bool(a.exact);
+  if (!a.exact) {
+    j.Key(u"low");
+    j.Integer(std::llround(low));
+    j.Key(u"high");
+    j.Integer(std::llround(high));
+  }
+  j.EndObject();
 }
 
 QString NodeLines(const TAnalysis& a) {
@@ -38,10 +55,14 @@ QString NodeLines(const TAnalysis& a) {
 
 QString AnalysisText(const TAnalysis& a) {
   QString text;
-  if (!a.exact)
-    text += QStringLiteral("Estimated from %1 sampled lines: %2.\n").arg(a.samples).arg(a.inexactReason);
-  text += DistinctLine(a);
-  text += QStringLiteral("Paths: %1%2\n").arg(a.exact ? QString() : QStringLiteral("about "), Count(a.paths));
+  if (!a.exact) {
+    text += QStringLiteral("Estimated from %1 sampled lines (%2), which cover %3 of the lines' probability")
+                .arg(a.samples)
+                .arg(a.inexactReason, Percent(a.coverage));
+    text += a.coverage < 0.5 ? QStringLiteral(": the distinct lines may be many more.\n") : QStringLiteral(".\n");
+  }
+  text += Figure("Distinct lines", a, a.distinct, a.distinctLow, a.distinctHigh);
+  text += Figure("Paths", a, a.paths, a.pathsLow, a.pathsHigh);
   text += QStringLiteral("Failed tries: %1\n").arg(Percent(a.failed));
   text += QStringLiteral("Line length: %1 to %2, mean %3\n").arg(a.minLength).arg(a.maxLength).arg(a.meanLength, 0, 'f', 2);
   text += QStringLiteral("Reach of the nodes%1:\n").arg(a.exact ? QString() : QStringLiteral(" (measured)"));
@@ -62,27 +83,13 @@ QString AnalysisJson(const TAnalysis& a) {
     j.String(a.inexactReason);
     j.Key(u"samples");
     j.Integer(a.samples);
+    j.Key(u"coverage");
+    j.Number(a.coverage);
   }
   j.Key(u"distinct");
-  j.BeginObject();
-  j.Key(u"value");
-  j.Integer(std::llround(a.distinct));
-  j.Key(u"exact");
-  j.Bool(a.exact);
-  if (!a.exact) {
-    j.Key(u"low");
-    j.Integer(std::llround(a.distinctLow));
-    j.Key(u"high");
-    j.Integer(std::llround(a.distinctHigh));
-  }
-  j.EndObject();
+  WriteFigure(j, a, a.distinct, a.distinctLow, a.distinctHigh);
   j.Key(u"paths");
-  j.BeginObject();
-  j.Key(u"value");
-  j.Integer(std::llround(a.paths));
-  j.Key(u"exact");
-  j.Bool(a.exact);
-  j.EndObject();
+  WriteFigure(j, a, a.paths, a.pathsLow, a.pathsHigh);
   j.Key(u"failed");
   j.Number(a.failed);
   j.Key(u"length");

@@ -181,7 +181,7 @@ TEST_F(Analysis, TheEstimateOfDistinctLinesHoldsTheTrueCount) {
                               .arg(answers)
                               .toUtf8();
   const QString file = Dictionary(json.constData());
-  int held = 0;
+  int held = 0, pathsHeld = 0;
   for (quint32 seed = 1; seed <= 20; ++seed) {
     TAnalysisOptions o;
     o.maxPaths = 1000;
@@ -192,12 +192,15 @@ TEST_F(Analysis, TheEstimateOfDistinctLinesHoldsTheTrueCount) {
     EXPECT_LE(a.distinctLow, a.distinct);
     EXPECT_LE(a.distinct, a.distinctHigh);
     if (a.distinctLow <= 8000 && 8000 <= a.distinctHigh) ++held;
-    // Every line has the same draws: Knuth's estimate is exact here.
-    EXPECT_NEAR(a.paths, 8000, 1e-6);
+    // One derivation a line here.
+    if (a.pathsLow <= 8000 && 8000 <= a.pathsHigh) ++pathsHeld;
+    EXPECT_GT(a.coverage, 0.5);
+    EXPECT_LT(a.coverage, 0.9);
     // The measured reach of one syllable: 1 - (19/20)^3, within five standard errors.
     EXPECT_NEAR(Reach(a, "1/0/0"), 1 - std::pow(0.95, 3), 5 * std::sqrt(0.1426 * 0.8574 / 10000));
   }
   EXPECT_GE(held, 19);
+  EXPECT_GE(pathsHeld, 19);
 }
 
 TEST_F(Analysis, TheRandomSourceIsLeftAsItWas) {

@@ -17,7 +17,7 @@ TEST_F(AnalyseCommand, TextAndJsonReports) {
       {"kind": "answer", "value": "never"}]}]})");
   const TRun text = RunProgram({"analyse", dic});
   ASSERT_EQ(text.status, exitOk) << text.err.toStdString();
-  EXPECT_TRUE(text.out.startsWith("Distinct lines: 2 (exact)\nPaths: 3\nFailed tries: 0%\nLine length: 1 to 2, mean 1.67\n"))
+  EXPECT_TRUE(text.out.startsWith("Distinct lines: 2 (exact)\nPaths: 3 (exact)\nFailed tries: 0%\nLine length: 1 to 2, mean 1.67\n"))
       << text.out.toStdString();
   EXPECT_TRUE(text.out.contains("  0/1  comes after 0/0, which always answers\n")) << text.out.toStdString();
 
