@@ -16,39 +16,21 @@
 namespace gs {
 namespace {
 
-struct TOptions {
-  TNameValues params;
-  QString list;
+struct TOptions : TRunOptions {
   quint32 samples = 10000;
-  std::optional<quint32> seed;
-  std::optional<quint32> timeout;
   bool json = false;
 };
 
 // Reads the options; returns an error text for a usage fault.
 QString ReadOptions(const TParsedArgs& args, TOptions& o) {
-  const auto number = [](const QString& text, qint64 low, qint64 high, qint64& value) {
-    bool ok = false;
-    value = text.toLongLong(&ok);
-    return ok && value >= low && value <= high;
-  };
   for (const auto& [name, value] : args.options) {
     qint64 n = 0;
-    if (name == u"-p" || name == u"--param") {
-      const qsizetype eq = value.indexOf(u'=');
-      if (eq <= 0) return QStringLiteral("--param takes NAME=VALUE");
-      o.params.SetValue(value.left(eq), value.mid(eq + 1));
-    } else if (name == u"--list") {
-      o.list = QFileInfo(value).absoluteFilePath();
+    QString fault;
+    if (ReadRunOption(name, value, o, fault)) {
+      if (!fault.isEmpty()) return fault;
     } else if (name == u"--samples") {
-      if (!number(value, 1, INT32_MAX, n)) return QStringLiteral("--samples takes a whole number from 1");
+      if (!OptionNumber(value, 1, INT32_MAX, n)) return QStringLiteral("--samples takes a whole number from 1");
       o.samples = quint32(n);
-    } else if (name == u"--seed") {
-      if (!number(value, 0, 0xFFFFFFFFLL, n)) return QStringLiteral("--seed takes a whole number from 0 to 4294967295");
-      o.seed = quint32(n);
-    } else if (name == u"--timeout") {
-      if (!number(value, 0, 0xFFFFFFFFLL, n)) return QStringLiteral("--timeout takes milliseconds");
-      o.timeout = quint32(n);
     } else if (name == u"--format") {
       if (value != u"text" && value != u"json") return QStringLiteral("--format is text or json");
       o.json = value == u"json";

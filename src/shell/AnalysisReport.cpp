@@ -5,6 +5,7 @@
 #include "platform/JsonWriter.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace gs {
 namespace {
@@ -75,48 +76,43 @@ QString AnalysisText(const TAnalysis& a) {
 
 QString AnalysisJson(const TAnalysis& a) {
   TJsonWriter j;
+  // One key and its value.
+  const auto field = [&j](const char16_t* key, const auto& value) {
+    j.Key(key);
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, bool>) j.Bool(value);
+    else if constexpr (std::is_same_v<T, double>) j.Number(value);
+    else if constexpr (std::is_integral_v<T>) j.Integer(value);
+    else j.String(value);
+  };
   j.BeginObject();
-  j.Key(u"exact");
-  j.Bool(a.exact);
+  field(u"exact", a.exact);
   if (!a.exact) {
-    j.Key(u"reason");
-    j.String(a.inexactReason);
-    j.Key(u"samples");
-    j.Integer(a.samples);
-    j.Key(u"coverage");
-    j.Number(a.coverage);
+    field(u"reason", a.inexactReason);
+    field(u"samples", a.samples);
+    field(u"coverage", a.coverage);
   }
   j.Key(u"distinct");
   WriteFigure(j, a, a.distinct, a.distinctLow, a.distinctHigh);
   j.Key(u"paths");
   WriteFigure(j, a, a.paths, a.pathsLow, a.pathsHigh);
-  j.Key(u"failed");
-  j.Number(a.failed);
+  field(u"failed", a.failed);
   j.Key(u"length");
   j.BeginObject();
-  j.Key(u"min");
-  j.Integer(a.minLength);
-  j.Key(u"mean");
-  j.Number(a.meanLength);
-  j.Key(u"max");
-  j.Integer(a.maxLength);
-  j.Key(u"exact");
-  j.Bool(a.exact);
+  field(u"min", a.minLength);
+  field(u"mean", a.meanLength);
+  field(u"max", a.maxLength);
+  field(u"exact", a.exact);
   j.EndObject();
   j.Key(u"nodes");
   j.BeginArray();
   for (const TNodeAnalysis& n : a.nodes) {
     j.BeginObject();
-    j.Key(u"path");
-    j.String(n.path);
-    j.Key(u"kind");
-    j.String(NodeKindName(n.kind));
-    j.Key(u"text");
-    j.String(n.text);
-    j.Key(u"reach");
-    j.Number(n.reach);
-    j.Key(u"exact");
-    j.Bool(n.exact);
+    field(u"path", n.path);
+    field(u"kind", NodeKindName(n.kind));
+    field(u"text", n.text);
+    field(u"reach", n.reach);
+    field(u"exact", n.exact);
     j.EndObject();
   }
   j.EndArray();
@@ -124,10 +120,8 @@ QString AnalysisJson(const TAnalysis& a) {
   j.BeginArray();
   for (const TUnreachableNode& u : a.unreachable) {
     j.BeginObject();
-    j.Key(u"path");
-    j.String(u.path);
-    j.Key(u"reason");
-    j.String(u.reason);
+    field(u"path", u.path);
+    field(u"reason", u.reason);
     j.EndObject();
   }
   j.EndArray();

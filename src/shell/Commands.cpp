@@ -98,6 +98,44 @@ QString TParsedArgs::Value(QStringView name, const QString& fallback) const {
   return value;
 }
 
+bool OptionNumber(const QString& text, qint64 low, qint64 high, qint64& value) {
+  bool ok = false;
+  value = text.toLongLong(&ok);
+  return ok && value >= low && value <= high;
+}
+
+bool ReadRunOption(const QString& name, const QString& value, TRunOptions& o, QString& fault) {
+  qint64 n = 0;
+  if (name == u"-p" || name == u"--param") {
+    const qsizetype eq = value.indexOf(u'=');
+    if (eq <= 0) fault = QStringLiteral("--param takes NAME=VALUE");
+    else o.params.SetValue(value.left(eq), value.mid(eq + 1));
+  } else if (name == u"--seed") {
+    if (!OptionNumber(value, 0, 0xFFFFFFFFLL, n)) fault = QStringLiteral("--seed takes a whole number from 0 to 4294967295");
+    else o.seed = quint32(n);
+  } else if (name == u"--timeout") {
+    if (!OptionNumber(value, 0, 0xFFFFFFFFLL, n)) fault = QStringLiteral("--timeout takes milliseconds");
+    else o.timeout = quint32(n);
+  } else if (name == u"--list") {
+    o.list = QFileInfo(value).absoluteFilePath();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ReportJsonFault(const std::exception& e, const QString& jsonName, QTextStream& err) {
+  if (const auto* syntax = dynamic_cast<const EJsonSyntax*>(&e)) {
+    err << ExtractFileName(jsonName) << ":" << syntax->Line() << ":" << syntax->Column() << ": " << syntax->Message() << "\n";
+    return true;
+  }
+  if (const auto* form = dynamic_cast<const ETextForm*>(&e)) {
+    err << ExtractFileName(jsonName) << ": " << form->Text() << "\n";
+    return true;
+  }
+  return false;
+}
+
 QString ProgramVersionText() {
   return QStringLiteral("Glossmith " GLOSSMITH_VERSION);
 }
@@ -266,14 +304,8 @@ int RunBuild(const QString& jsonName, const QString& outName, QTextStream& out, 
       BuildDictionary(document, ExtractFileDir(json), dic);
       dic.SaveToFile(target);
     }
-  } catch (const EJsonSyntax& e) {
-    err << ExtractFileName(json) << ":" << e.Line() << ":" << e.Column() << ": " << e.Message() << "\n";
-    return exitFileError;
-  } catch (const ETextForm& e) {
-    err << ExtractFileName(json) << ": " << e.Text() << "\n";
-    return exitFileError;
   } catch (const std::exception& e) {
-    return FileError(e, target, err);
+    return ReportJsonFault(e, json, err) ? exitFileError : FileError(e, target, err);
   }
   Q_UNUSED(out);
   return exitOk;

@@ -31,15 +31,11 @@ enum class TFormat { Text, Tsv, Json };
 // How often the results of a running job are printed, in milliseconds.
 constexpr int kPrintInterval = 20;
 
-struct TOptions {
+struct TOptions : TRunOptions {
   int count = 25;
-  std::optional<quint32> seed;
-  quint32 timeout = 1000;
   int tries = 5;
   TFormat format = TFormat::Text;
-  TNameValues params;
   bool parse = false;
-  QString list;
   QString session;
   bool append = false;
   bool unique = false;
@@ -49,36 +45,22 @@ struct TOptions {
 
 // Reads the options over the defaults; returns an error text for a usage fault.
 QString ReadOptions(const TParsedArgs& args, TOptions& o) {
-  const auto number = [](const QString& text, qint64 low, qint64 high, qint64& value) {
-    bool ok = false;
-    value = text.toLongLong(&ok);
-    return ok && value >= low && value <= high;
-  };
   for (const auto& [name, value] : args.options) {
     qint64 n = 0;
-    if (name == u"-n" || name == u"--count") {
-      if (!number(value, 0, INT32_MAX, n)) return QStringLiteral("--count takes a whole number from 0");
+    QString fault;
+    if (ReadRunOption(name, value, o, fault)) {
+      if (!fault.isEmpty()) return fault;
+    } else if (name == u"-n" || name == u"--count") {
+      if (!OptionNumber(value, 0, INT32_MAX, n)) return QStringLiteral("--count takes a whole number from 0");
       o.count = int(n);
-    } else if (name == u"--seed") {
-      if (!number(value, 0, 0xFFFFFFFFLL, n)) return QStringLiteral("--seed takes a whole number from 0 to 4294967295");
-      o.seed = quint32(n);
-    } else if (name == u"--timeout") {
-      if (!number(value, 0, 0xFFFFFFFFLL, n)) return QStringLiteral("--timeout takes milliseconds");
-      o.timeout = quint32(n);
     } else if (name == u"--tries") {
-      if (!number(value, 1, INT32_MAX, n)) return QStringLiteral("--tries takes a whole number from 1");
+      if (!OptionNumber(value, 1, INT32_MAX, n)) return QStringLiteral("--tries takes a whole number from 1");
       o.tries = int(n);
     } else if (name == u"--format") {
       if (value == u"text") o.format = TFormat::Text;
       else if (value == u"tsv") o.format = TFormat::Tsv;
       else if (value == u"json") o.format = TFormat::Json;
       else return QStringLiteral("--format is text, tsv or json");
-    } else if (name == u"-p" || name == u"--param") {
-      const qsizetype eq = value.indexOf(u'=');
-      if (eq <= 0) return QStringLiteral("--param takes NAME=VALUE");
-      o.params.SetValue(value.left(eq), value.mid(eq + 1));
-    } else if (name == u"--list") {
-      o.list = QFileInfo(value).absoluteFilePath();
     } else if (name == u"--session") {
       o.session = QFileInfo(value).absoluteFilePath();
     } else if (name == u"--parse") {
@@ -232,12 +214,12 @@ int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
   // Read again over the settings' defaults.
   o = TOptions();
   o.count = shell.Fields().Count();
-  o.timeout = quint32(std::max(0, shell.Settings().timeOut));
+  o.timeout = quint32(std::max(0, shell.Settings().timeOut));  // unless the options say otherwise
   o.tries = std::max(1, shell.Settings().tryCount);
   ReadOptions(args, o);
   const QString file = QFileInfo(args.positional[1]).absoluteFilePath();
   TGenerator& generator = shell.Generator();
-  generator.SetTimeout(o.timeout);
+  generator.SetTimeout(*o.timeout);
   TJobInputs inputs = shell.JobInputs(o.params, o.unique);
   try {
     generator.SetFileName(file);

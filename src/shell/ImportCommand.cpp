@@ -56,12 +56,9 @@ int RunImport(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
   std::vector<TTraceryOmission> omissions;
   try {
     omissions = ImportTracery(ParseJson(DecodeText(file.readAll()).text), options, dic);
-  } catch (const EJsonSyntax& e) {
-    err << ExtractFileName(grammarFile) << ":" << e.Line() << ":" << e.Column() << ": " << e.Message() << "\n";
-    return exitFileError;
-  } catch (const ETextForm& e) {
-    err << ExtractFileName(grammarFile) << ": " << e.Text() << "\n";
-    return exitFileError;
+  } catch (const std::exception& e) {
+    if (ReportJsonFault(e, grammarFile, err)) return exitFileError;
+    throw;
   }
   ListOmissions(omissions, partial, err);
   if (!omissions.empty() && !partial) return exitPartial;

@@ -105,8 +105,8 @@ const TCommandHelp kCommands[] = {
 };
 
 const char kStatus[] =
-    "Exit status: 0 all done, 1 some line could not be generated, 2 a usage error,\n"
-    "3 a file could not be read or written.\n";
+    "Exit status: 0 all done, 1 some line could not be generated (or an import left something out),\n"
+    "2 a usage error, 3 a file could not be read or written.\n";
 
 // One option a line, the texts in a column; a long name puts its text on the next line.
 QString OptionLines(std::span<const TOptionHelp> options) {
