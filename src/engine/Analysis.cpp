@@ -53,19 +53,6 @@ std::vector<TNameValues> InputParameters(const TDicFile& dic, const TAnalysisOpt
   return lists;
 }
 
-// Keeps the random source's state while it lives: the analysis's generator draws a chance when
-// it is made, and its samples seed the source.
-class TRandomKeeper {
-public:
-  TRandomKeeper() : m_state(RandomState()) {}
-  ~TRandomKeeper() { RandomSeed(m_state); }
-  TRandomKeeper(const TRandomKeeper&) = delete;
-  TRandomKeeper& operator=(const TRandomKeeper&) = delete;
-
-private:
-  quint32 m_state;
-};
-
 bool HasLoop(const TDicNode& node) {
   if (node.Disabled()) return false;
   if (node.Kind() == nkOrder && node.Option() == okLoop) return true;
@@ -143,12 +130,11 @@ private:
     return double(m_inputs.size());
   }
 
-  // Draws the samples from the random source, seeded for them; returns their number.
+  // Draws the samples from a source of their own, seeded; returns their number.
   double Sample(TTally& tally) {
-    TDrawSampler draws(ReadsChance(*m_dic));
+    TDrawSampler draws(ReadsChance(*m_dic), m_options.seed);
     draws.SetDerivation(m_recorder->Derivation());
     const THookGuard hook(&draws);
-    RandomSeed(m_options.seed);
     const quint32 count = std::max<quint32>(1, m_options.samples);
     for (quint32 k = 0; k < count; ++k) {
       m_recorder->SetInput(int(k % m_inputs.size()));
@@ -187,7 +173,10 @@ private:
   }
 
   const TAnalysisOptions& m_options;
-  TRandomKeeper m_random;  // before the generator, which draws when it is made
+  // The analysis never draws from the process-wide source: not even the chance that its
+  // generator draws when it is made (the hook outlives the generator).
+  TNoDraws m_noDraws;
+  THookGuard m_quiet{&m_noDraws};
   TGenerator m_generator;
   std::shared_ptr<TDicFile> m_dic;
   std::unique_ptr<TNodeTable> m_table;

@@ -14,8 +14,9 @@
 // answer, that it is taken; for any other node, that the walk runs or tests it. Only the nodes
 // of the dictionary analysed count (not those of linked dictionaries).
 //
-// Threads: runs the generator on the calling thread (which must not be generating meanwhile);
-// it seeds the process-wide random source for its samples and restores its state afterwards.
+// Threads: runs a generator of its own on the calling thread. Not while a job generates: the
+// active generator that error reports read is process-wide. It never draws from the
+// process-wide random source (its samples have a seeded source of their own).
 #pragma once
 
 #include "model/NameValues.h"

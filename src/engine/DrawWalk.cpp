@@ -40,7 +40,7 @@ bool TDrawEnumerator::Advance() {
 }
 
 quint32 TDrawSampler::Draw(quint32 n, TDrawKind kind) {
-  const quint32 value = RandomFromSource(n);
+  const quint32 value = RandomStep(m_state, n);
   if (kind != dkChance || m_chances) Mix(n, value, kind);
   return value;
 }

@@ -1,7 +1,8 @@
 // Draw hooks of the analysis. TDrawEnumerator walks every sequence of random draws that a line
 // can take, one line run per sequence, depth first: each run replays the choices of the last
 // one up to its deepest draw that has a next value, takes that value and goes on with the
-// first value of every later draw. TDrawSampler lets the source decide. Both mix the values of
+// first value of every later draw. TDrawSampler draws from a source of its own, seeded, so that
+// the process-wide source (a job may be drawing from it) is left alone. Both mix the values of
 // the draws that decide texts (the functions', and chances that matter) into a derivation key.
 #pragma once
 
@@ -76,11 +77,18 @@ private:
 
 class TDrawSampler : public TDerivationDraws {
 public:
-  explicit TDrawSampler(bool chances) : m_chances(chances) {}
+  TDrawSampler(bool chances, quint32 seed) : m_chances(chances), m_state(seed) {}
   quint32 Draw(quint32 n, TDrawKind kind) override;
 
 private:
   bool m_chances;
+  quint32 m_state;
+};
+
+// Draws nothing: every draw gives 0 (a generator made under it leaves the source alone).
+class TNoDraws : public TDrawHook {
+public:
+  quint32 Draw(quint32, TDrawKind) override { return 0; }
 };
 
 } // namespace gs

@@ -30,9 +30,10 @@ TDrawHook* SetDrawHook(TDrawHook* hook) {
 }
 
 quint32 RandomFromSource(quint32 n) {
-  const quint32 s = g_state.load(std::memory_order_relaxed) * 134775813u + 1u;
+  quint32 s = g_state.load(std::memory_order_relaxed);
+  const quint32 value = RandomStep(s, n);
   g_state.store(s, std::memory_order_relaxed);
-  return quint32((quint64(s) * n) >> 32);
+  return value;
 }
 
 quint32 RandomOf(quint32 n, TDrawKind kind) {

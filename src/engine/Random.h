@@ -37,5 +37,10 @@ inline quint32 Random(quint32 n) {
 }
 // The source itself, past any hook: what a hook that only watches draws from.
 quint32 RandomFromSource(quint32 n);
+// One draw of the source's kind from a state of the caller's (a source of its own).
+inline quint32 RandomStep(quint32& state, quint32 n) {
+  state = state * 134775813u + 1u;
+  return quint32((quint64(state) * n) >> 32);
+}
 
 } // namespace gs
