@@ -43,6 +43,11 @@ TLineFields FieldsOf(const TResultStore& results, int index) {
 
 void WriteLineJson(TJsonWriter& j, const TLineFields& line, bool whole) {
   j.BeginObject();
+  WriteLineFields(j, line, whole);
+  j.EndObject();
+}
+
+void WriteLineFields(TJsonWriter& j, const TLineFields& line, bool whole) {
   j.Key(u"text");
   j.String(line.text);
   j.Key(u"rating");
@@ -57,7 +62,6 @@ void WriteLineJson(TJsonWriter& j, const TLineFields& line, bool whole) {
     j.Key(u"hint");
     WriteLangStrJson(j, line.hint ? *line.hint : TLangStr());
   }
-  j.EndObject();
 }
 
 namespace {

@@ -30,6 +30,8 @@ TLineFields FieldsOf(const TResultStore& results, int index);
 
 // One line: text, rating, group and checked mark; whole adds its date and hint.
 void WriteLineJson(TJsonWriter& json, const TLineFields& line, bool whole);
+// The keys and values of WriteLineJson inside an object the caller opened.
+void WriteLineFields(TJsonWriter& json, const TLineFields& line, bool whole);
 void WriteCollectionJson(TJsonWriter& json, const TColFile& col, const QString& baseFolder);
 // The results of a session, in the form of a collection with these lines.
 void WriteCollectionJson(TJsonWriter& json, const TResultStore& results, const QString& baseFolder);

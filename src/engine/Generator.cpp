@@ -73,9 +73,19 @@ TGenerator& TGenerator::ObtainChild() {
   if (!m_child) {
     m_child = std::make_unique<TGenerator>(m_level + 1);
     m_child->OnStop = [this](TGenerator&) { Stop(); };
+    m_child->m_observer = m_observer;
+    m_child->m_linkCacheUsed = m_linkCacheUsed;
     m_childView.store(m_child.get(), std::memory_order_release);
   }
   return *m_child;
+}
+
+void TGenerator::SetObserver(TGenObserver* observer) {
+  for (TGenerator* g = this; g; g = g->m_child.get()) g->m_observer = observer;
+}
+
+void TGenerator::SetLinkCacheUsed(bool used) {
+  for (TGenerator* g = this; g; g = g->m_child.get()) g->m_linkCacheUsed = used;
 }
 
 // ---- Loading
@@ -165,6 +175,8 @@ const TValue* TGenerator::Answer(int code, const QString& fallback) {
   const std::vector<TDicNode*>& requests = m_dictionary->RequestNodes(code);
   for (size_t i = 0; i < requests.size() && !answer; ++i) {
     TDicNode& request = *requests[i];
+    if (m_observer) [[unlikely]]
+      m_observer->NodeVisited(*this, request);
     // A plain request with no common conditions in force, walked without the bookkeeping
     // (when its nesting stays below the limit, so that no recursion failure is skipped).
     qint32 depth = -1;
@@ -260,7 +272,7 @@ template <typename TExecute>
 TValue* TGenerator::RunRandom(TDicNode& node, const TExecute& execute, qint32& iteration) {
   // The first pick needs no list: it is the k-th enabled child. Most blocks answer at once.
   const int enabled = node.EnabledCount();
-  const int first = int(Random(quint32(enabled)));
+  const int first = int(RandomOf(quint32(enabled), dkPick));
   int index = first;
   if (enabled != node.Count()) {
     for (int i = 0, seen = 0; i < node.Count(); ++i)
@@ -276,7 +288,7 @@ TValue* TGenerator::RunRandom(TDicNode& node, const TExecute& execute, qint32& i
   ++iteration;
   if (IsStopped(false)) return v;
   while (list.Size() > 0) {
-    const int k = int(Random(quint32(list.Size())));
+    const int k = int(RandomOf(quint32(list.Size()), dkPick));
     v = execute(node.Child(list[k]));
     if (v) break;
     list.RemoveAt(k);
@@ -341,6 +353,8 @@ TValue* TGenerator::ExecuteNode(TDicNode& node) {
     CurrentNode = savedNode;
     return nullptr;
   }
+  if (m_observer) [[unlikely]]
+    m_observer->NodeVisited(*this, node);
   TValue* v = nullptr;
   switch (node.Kind()) {
   case nkOrder: v = RunBlock(node); break;
@@ -368,6 +382,8 @@ TValue* TGenerator::ExecuteNode(TDicNode& node) {
   if (CheckedDone) value->Validate();
   else if (value->Kind() != vkText) value->SetComputedText(Evaluate(value, true));
   else CheckConstant(*value, true);  // a constant's text is its own result
+  if (m_observer) [[unlikely]]
+    m_observer->AnswerTaken(*this, node);
   return value;
 }
 
@@ -411,6 +427,8 @@ bool TGenerator::TestChildren(TDicNode& node) {
 bool TGenerator::TestNode(TDicNode& node) {
   TDicNode* savedNode = CurrentNode;
   CurrentNode = &node;
+  if (m_observer) [[unlikely]]
+    m_observer->NodeVisited(*this, node);
   bool result = true;
   switch (node.Kind()) {
   case nkLogic: result = TestChildren(node); break;
@@ -471,6 +489,8 @@ TValue* TGenerator::RunSelector(TDicNode& node) {
     if (c.Disabled()) continue;
     const QString& t = EvaluateView(c.Value1(), true, ts);
     if (CompareBySign(t, s, node.Option())) {
+      if (m_observer) [[unlikely]]
+        m_observer->NodeVisited(*this, c);
       v = RunBlock(c);
       break;
     }
@@ -577,6 +597,8 @@ TValue* TGenerator::RunPlainBlock(TDicNode& node) {
 TValue* TGenerator::ExecutePlainNode(TDicNode& node) {
   CheckedValue = nullptr;
   if (IsStopped(false)) return nullptr;
+  if (m_observer) [[unlikely]]
+    m_observer->NodeVisited(*this, node);
   if (node.Kind() == nkOrder) return RunPlainBlock(node);
   TValue* value = node.Value1();
   CheckedDone = false;
@@ -589,6 +611,8 @@ TValue* TGenerator::ExecutePlainNode(TDicNode& node) {
     ValidateConstant(*value, true);
     CurrentNode = savedNode;
   }
+  if (m_observer) [[unlikely]]
+    m_observer->AnswerTaken(*this, node);
   return value;
 }
 
@@ -711,7 +735,11 @@ void TGenerator::Generate(const TNameValues& parameters, TLineResult& result) {
   TGenerator* savedActive = ActiveGenerator();
   SetActiveGenerator(this);
   ResetLine(parameters);
+  if (m_observer) [[unlikely]]
+    m_observer->LineBegun(*this);
   WalkLine(result);
+  if (m_observer) [[unlikely]]
+    m_observer->LineEnded(*this, result, Idle());
   // Finished or stopped: the line is left, and a reload asked for meanwhile can run.
   SetActiveGenerator(savedActive);
   m_idle.store(true, std::memory_order_release);

@@ -12,6 +12,7 @@
 // handed out: a changed file never alters it.
 #pragma once
 
+#include "engine/GenObserver.h"
 #include "engine/ParFiles.h"
 #include "engine/Random.h"
 #include "engine/Words.h"
@@ -99,7 +100,7 @@ public:
   const TValue* Answer(int code, const QString& fallback);
   qint32 RaiseIntRequest(int code, qint32 fallback);
   qint32 DrawChance() {
-    const qint32 drawn = qint32(Random(100000) + 1);
+    const qint32 drawn = qint32(RandomOf(100000, dkChance) + 1);
     // Without a "Randomize" request the draw is the chance: nothing to set aside.
     if (!m_dictionary || !m_dictionary->HasRequest(rcRandomize)) return Chance = drawn;
     return RandomizeChance(drawn);
@@ -149,6 +150,14 @@ public:
   int Depth() const { return m_depth; }
   void SetBaseDepth(int depth) { m_baseDepth = depth; }
   bool ReloadPending() const { return m_reloadPending.load(std::memory_order_acquire); }
+
+  // The observer of this generator and of its link children (not owned; null for none).
+  void SetObserver(TGenObserver* observer);
+  TGenObserver* Observer() const { return m_observer; }
+  // Whether link calls use the link cache (on by default): the analysis looks at lines as each
+  // one would come out of a fresh start, so it switches the cache off for its generators.
+  void SetLinkCacheUsed(bool used);
+  bool LinkCacheUsed() const { return m_linkCacheUsed; }
 
   TNotify OnFileChanging;
   TNotify OnLoad;
@@ -203,6 +212,8 @@ private:
   int m_baseDepth = 0;
   std::vector<TArgument> m_argStack;
   const QString* m_defaultAnswer;
+  TGenObserver* m_observer = nullptr;
+  bool m_linkCacheUsed = true;
 };
 
 // The generator whose line is being generated (the program's or a link's child); error

@@ -15,7 +15,8 @@ QString CallLink(TGenerator& g, TLink& link, const TArgList& args) {
     variables.Append(args.Name(i), args.Value(i));
     key += args.Name(i) + u'=' + args.Value(i) + QStringLiteral("\r\n");
   }
-  if (link.Caching())
+  const bool caching = link.Caching() && g.LinkCacheUsed();
+  if (caching)
     if (std::optional<QString> cached = LinkCache().Find(link.FileName(), key)) return *cached;
 
   if (g.Depth() + 1 > MaxNestingDepth) throw ERecursionError();
@@ -38,7 +39,7 @@ QString CallLink(TGenerator& g, TLink& link, const TArgList& args) {
   }
   child.OnStop = std::move(passOn);
   // A stopped child's line is broken: caching it would return the broken line for ever.
-  if (link.Caching() && !stopped) LinkCache().Store(link.FileName(), key, result.text);
+  if (caching && !stopped) LinkCache().Store(link.FileName(), key, result.text);
   return result.text;
 }
 

@@ -7,6 +7,7 @@ namespace gs {
 namespace {
 // One generation thread draws at a time; relaxed order is all a draw needs.
 std::atomic<quint32> g_state{0};
+thread_local TDrawHook* t_hook = nullptr;
 } // namespace
 
 void RandomSeed(quint32 state) {
@@ -22,10 +23,23 @@ void RandomSeedFromClock() {
   RandomSeed(quint32(ticks));
 }
 
-quint32 Random(quint32 n) {
-  const quint32 s = g_state.load(std::memory_order_relaxed) * 134775813u + 1u;
+TDrawHook* SetDrawHook(TDrawHook* hook) {
+  TDrawHook* old = t_hook;
+  t_hook = hook;
+  return old;
+}
+
+quint32 RandomFromSource(quint32 n) {
+  quint32 s = g_state.load(std::memory_order_relaxed);
+  const quint32 value = RandomStep(s, n);
   g_state.store(s, std::memory_order_relaxed);
-  return quint32((quint64(s) * n) >> 32);
+  return value;
+}
+
+quint32 RandomOf(quint32 n, TDrawKind kind) {
+  if (t_hook) [[unlikely]]
+    return t_hook->Draw(n, kind);
+  return RandomFromSource(n);
 }
 
 } // namespace gs

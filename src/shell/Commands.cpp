@@ -11,7 +11,9 @@
 #include "platform/Paths.h"
 #include "platform/TextDecode.h"
 #include "formats/FileMessages.h"
+#include "shell/AnalyseCommand.h"
 #include "shell/GenerateCommand.h"
+#include "shell/ImportCommand.h"
 #include "engine/Session.h"
 #include "shell/SessionDump.h"
 #include "shell/PackageCommands.h"
@@ -27,7 +29,7 @@ namespace {
 // Options that take a value.
 const char16_t* const kValueOptions[] = {u"--home", u"-o",       u"--output", u"-n",      u"--count",  u"--seed",
                                          u"-p",     u"--param", u"--timeout", u"--tries", u"--format",
-                                         u"--list", u"--session"};
+                                         u"--list", u"--session", u"--samples", u"--start"};
 
 bool TakesValue(QStringView name) {
   for (const char16_t* o : kValueOptions)
@@ -78,7 +80,8 @@ struct TCommand {
   int files;
 };
 // -1: one file or more.
-const TCommand kCommands[] = {{u"info", 1}, {u"dump", 1}, {u"build", 1}, {u"generate", 1}, {u"pack", 2}, {u"install", -1}};
+const TCommand kCommands[] = {{u"info", 1},     {u"dump", 1},    {u"build", 1},   {u"generate", 1},
+                              {u"analyse", 1},  {u"import", 1},  {u"pack", 2},    {u"install", -1}};
 
 } // namespace
 
@@ -93,6 +96,44 @@ QString TParsedArgs::Value(QStringView name, const QString& fallback) const {
   for (const auto& o : options)
     if (o.first == name) value = o.second;
   return value;
+}
+
+bool OptionNumber(const QString& text, qint64 low, qint64 high, qint64& value) {
+  bool ok = false;
+  value = text.toLongLong(&ok);
+  return ok && value >= low && value <= high;
+}
+
+bool ReadRunOption(const QString& name, const QString& value, TRunOptions& o, QString& fault) {
+  qint64 n = 0;
+  if (name == u"-p" || name == u"--param") {
+    const qsizetype eq = value.indexOf(u'=');
+    if (eq <= 0) fault = QStringLiteral("--param takes NAME=VALUE");
+    else o.params.SetValue(value.left(eq), value.mid(eq + 1));
+  } else if (name == u"--seed") {
+    if (!OptionNumber(value, 0, 0xFFFFFFFFLL, n)) fault = QStringLiteral("--seed takes a whole number from 0 to 4294967295");
+    else o.seed = quint32(n);
+  } else if (name == u"--timeout") {
+    if (!OptionNumber(value, 0, 0xFFFFFFFFLL, n)) fault = QStringLiteral("--timeout takes milliseconds");
+    else o.timeout = quint32(n);
+  } else if (name == u"--list") {
+    o.list = QFileInfo(value).absoluteFilePath();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ReportJsonFault(const std::exception& e, const QString& jsonName, QTextStream& err) {
+  if (const auto* syntax = dynamic_cast<const EJsonSyntax*>(&e)) {
+    err << ExtractFileName(jsonName) << ":" << syntax->Line() << ":" << syntax->Column() << ": " << syntax->Message() << "\n";
+    return true;
+  }
+  if (const auto* form = dynamic_cast<const ETextForm*>(&e)) {
+    err << ExtractFileName(jsonName) << ": " << form->Text() << "\n";
+    return true;
+  }
+  return false;
 }
 
 QString ProgramVersionText() {
@@ -175,6 +216,8 @@ std::optional<int> RunHeadless(const QStringList& args, QTextStream& out, QTextS
       TuneAllocator();
       return RunGenerate(parsed, out, err);
     }
+    if (command == u"analyse") return RunAnalyse(parsed, out, err);
+    if (command == u"import") return RunImport(parsed, out, err);
     if (command == u"pack" && parsed.options.empty()) return RunPack(parsed, out, err);
     if (command == u"install" && parsed.options.empty()) return RunInstall(parsed, out, err);
     for (const auto& [name, value] : parsed.options) {
@@ -261,14 +304,8 @@ int RunBuild(const QString& jsonName, const QString& outName, QTextStream& out, 
       BuildDictionary(document, ExtractFileDir(json), dic);
       dic.SaveToFile(target);
     }
-  } catch (const EJsonSyntax& e) {
-    err << ExtractFileName(json) << ":" << e.Line() << ":" << e.Column() << ": " << e.Message() << "\n";
-    return exitFileError;
-  } catch (const ETextForm& e) {
-    err << ExtractFileName(json) << ": " << e.Text() << "\n";
-    return exitFileError;
   } catch (const std::exception& e) {
-    return FileError(e, target, err);
+    return ReportJsonFault(e, json, err) ? exitFileError : FileError(e, target, err);
   }
   Q_UNUSED(out);
   return exitOk;

@@ -2,6 +2,8 @@
 // a headless job is left to the windows.
 #pragma once
 
+#include "model/NameValues.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -27,6 +29,23 @@ struct TParsedArgs {
 // Options may stand anywhere; "--" ends them; "--name=value" and "--name value" are alike
 // for the options that take a value. Switches are accepted as "/Name" and "--name".
 TParsedArgs ParseArgs(const QStringList& args);
+
+// A whole number from low to high, the value of an option.
+bool OptionNumber(const QString& text, qint64 low, qint64 high, qint64& value);
+
+// The options that the commands running a dictionary share.
+struct TRunOptions {
+  TNameValues params;             // -p, --param NAME=VALUE
+  std::optional<quint32> seed;    // --seed
+  std::optional<quint32> timeout; // --timeout
+  QString list;                   // --list FILE, absolute
+};
+// Reads one of them into o: false when name is none of them; fault tells a bad value.
+bool ReadRunOption(const QString& name, const QString& value, TRunOptions& o, QString& fault);
+
+// Reports a fault of a JSON document read from jsonName: its syntax with line and column, a
+// text form's with its JSON path. False for any other failure.
+bool ReportJsonFault(const std::exception& e, const QString& jsonName, QTextStream& err);
 
 // The first word of a headless job ("generate", "dump", ...).
 bool IsCommandName(const QString& word);

@@ -7,6 +7,7 @@
 #include "platform/JsonWriter.h"
 #include "platform/Text.h"
 #include "engine/GenThread.h"
+#include "engine/LineTrace.h"
 #include "engine/TextFileList.h"
 #include "platform/Paths.h"
 #include "formats/FileMessages.h"
@@ -28,53 +29,36 @@ namespace {
 // How often the results of a running job are printed, in milliseconds.
 constexpr int kPrintInterval = 20;
 
-struct TOptions {
+struct TOptions : TRunOptions {
   int count = 25;
-  std::optional<quint32> seed;
-  quint32 timeout = 1000;
   int tries = 5;
   TOutputFormat format = TOutputFormat::Text;
-  TNameValues params;
   bool parse = false;
-  QString list;
   QString session;
   bool append = false;
   bool unique = false;
   bool summary = false;
+  bool trace = false;
 };
 
 // Reads the options over the defaults; returns an error text for a usage fault.
 QString ReadOptions(const TParsedArgs& args, TOptions& o) {
-  const auto number = [](const QString& text, qint64 low, qint64 high, qint64& value) {
-    bool ok = false;
-    value = text.toLongLong(&ok);
-    return ok && value >= low && value <= high;
-  };
   for (const auto& [name, value] : args.options) {
     qint64 n = 0;
-    if (name == u"-n" || name == u"--count") {
-      if (!number(value, 0, INT32_MAX, n)) return QStringLiteral("--count takes a whole number from 0");
+    QString fault;
+    if (ReadRunOption(name, value, o, fault)) {
+      if (!fault.isEmpty()) return fault;
+    } else if (name == u"-n" || name == u"--count") {
+      if (!OptionNumber(value, 0, INT32_MAX, n)) return QStringLiteral("--count takes a whole number from 0");
       o.count = int(n);
-    } else if (name == u"--seed") {
-      if (!number(value, 0, 0xFFFFFFFFLL, n)) return QStringLiteral("--seed takes a whole number from 0 to 4294967295");
-      o.seed = quint32(n);
-    } else if (name == u"--timeout") {
-      if (!number(value, 0, 0xFFFFFFFFLL, n)) return QStringLiteral("--timeout takes milliseconds");
-      o.timeout = quint32(n);
     } else if (name == u"--tries") {
-      if (!number(value, 1, INT32_MAX, n)) return QStringLiteral("--tries takes a whole number from 1");
+      if (!OptionNumber(value, 1, INT32_MAX, n)) return QStringLiteral("--tries takes a whole number from 1");
       o.tries = int(n);
     } else if (name == u"--format") {
       if (value == u"text") o.format = TOutputFormat::Text;
       else if (value == u"tsv") o.format = TOutputFormat::Tsv;
       else if (value == u"json") o.format = TOutputFormat::Json;
       else return QStringLiteral("--format is text, tsv or json");
-    } else if (name == u"-p" || name == u"--param") {
-      const qsizetype eq = value.indexOf(u'=');
-      if (eq <= 0) return QStringLiteral("--param takes NAME=VALUE");
-      o.params.SetValue(value.left(eq), value.mid(eq + 1));
-    } else if (name == u"--list") {
-      o.list = QFileInfo(value).absoluteFilePath();
     } else if (name == u"--session") {
       o.session = QFileInfo(value).absoluteFilePath();
     } else if (name == u"--parse") {
@@ -85,10 +69,13 @@ QString ReadOptions(const TParsedArgs& args, TOptions& o) {
       o.unique = true;
     } else if (name == u"--summary") {
       o.summary = true;
+    } else if (name == u"--trace") {
+      o.trace = true;
     } else {
       return QStringLiteral("unknown option ") + name + QStringLiteral(" for generate");
     }
   }
+  if (o.trace && o.format == TOutputFormat::Text) return QStringLiteral("--trace needs --format tsv or json");
   return {};
 }
 
@@ -164,12 +151,12 @@ int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
   // Read again over the settings' defaults.
   o = TOptions();
   o.count = shell.Fields().Count();
-  o.timeout = quint32(std::max(0, shell.Settings().timeOut));
+  o.timeout = quint32(std::max(0, shell.Settings().timeOut));  // unless the options say otherwise
   o.tries = std::max(1, shell.Settings().tryCount);
   ReadOptions(args, o);
   const QString file = QFileInfo(args.positional[1]).absoluteFilePath();
   TGenerator& generator = shell.Generator();
-  generator.SetTimeout(o.timeout);
+  generator.SetTimeout(*o.timeout);
   TJobInputs inputs = shell.JobInputs(o.params, o.unique);
   try {
     generator.SetFileName(file);
@@ -195,8 +182,11 @@ int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
   if (!o.append) shell.Session().Clear();
   const int before = o.append ? shell.Session().ResultCount() : 0;
   const quint32 processedBefore = o.append ? shell.Session().Stats().Processed : 0;
-  TResultPrinter printer(o.format, before, out);
+  TLineTrace trace;
+  if (o.trace) generator.SetObserver(&trace);
+  TResultPrinter printer(o.format, before, out, o.trace ? &trace : nullptr);
   const TJobOutcome outcome = RunJob(shell, std::move(inputs), o.append, printer, err);
+  generator.SetObserver(nullptr);
 
   const TSession& session = shell.Session();
   printer.Finish(session);

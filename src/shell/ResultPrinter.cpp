@@ -5,8 +5,8 @@
 
 namespace gs {
 
-TResultPrinter::TResultPrinter(TOutputFormat format, int first, QTextStream& out)
-    : m_format(format), m_next(first), m_out(out) {
+TResultPrinter::TResultPrinter(TOutputFormat format, int first, QTextStream& out, TLineTrace* trace)
+    : m_format(format), m_next(first), m_out(out), m_trace(trace) {
   if (m_format == TOutputFormat::Json) m_json.BeginArray();
 }
 
@@ -44,10 +44,23 @@ void TResultPrinter::Format(const TResultStore& results, int index) {
     m_bytes += '\t';
     AppendUtf8(m_bytes, group);
     m_bytes += results.Checked(index) ? "\t1" : "\t0";
+    if (m_trace) {
+      m_bytes += '\t';
+      AppendUtf8(m_bytes, m_trace->Take(results.Text(index).toString()).join(u' '));
+    }
     break;
-  case TOutputFormat::Json:
-    WriteLineJson(m_json, {results.Text(index), results.Rating(index), group, results.Checked(index)}, false);
+  case TOutputFormat::Json: {
+    const TLineFields fields{results.Text(index), results.Rating(index), group, results.Checked(index)};
+    if (!m_trace) return WriteLineJson(m_json, fields, false);
+    m_json.BeginObject();
+    WriteLineFields(m_json, fields, false);
+    m_json.Key(u"trace");
+    m_json.BeginArray();
+    for (const QString& path : m_trace->Take(results.Text(index).toString())) m_json.String(path);
+    m_json.EndArray();
+    m_json.EndObject();
     return;
+  }
   }
   m_bytes += '\n';
 }

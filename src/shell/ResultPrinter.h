@@ -3,6 +3,7 @@
 // UTF-8 and written in large blocks.
 #pragma once
 
+#include "engine/LineTrace.h"
 #include "engine/Session.h"
 #include "platform/JsonWriter.h"
 
@@ -15,8 +16,9 @@ enum class TOutputFormat { Text, Tsv, Json };
 
 class TResultPrinter {
 public:
-  // Prints the results from index first on.
-  TResultPrinter(TOutputFormat format, int first, QTextStream& out);
+  // Prints the results from index first on; trace, when given, tells each line's origin (not
+  // owned).
+  TResultPrinter(TOutputFormat format, int first, QTextStream& out, TLineTrace* trace = nullptr);
 
   // The lines the job added since the last call. The job only appends and never changes a
   // line it added: the count and the group names are taken under the session's lock, the
@@ -35,6 +37,7 @@ private:
   std::vector<QString> m_groupNames;  // the store's, copied under the lock
   QByteArray m_bytes;
   TJsonWriter m_json;
+  TLineTrace* m_trace;
 };
 
 } // namespace gs

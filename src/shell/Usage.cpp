@@ -48,6 +48,22 @@ const TOptionHelp kGenerateOptions[] = {
     {"--unique", "keeps only lines the session has not produced yet"},
     {"--parse", "prints the parse (the recorded elements) as JSON on standard error"},
     {"--summary", "prints the run's figures on standard error"},
+    {"--trace", "adds to each line (tsv or json) the index paths of the answers that made it"},
+};
+
+const TOptionHelp kAnalyseOptions[] = {
+    {"-p, --param NAME=VALUE", "a parameter's value for this analysis (repeatable)"},
+    {"--list FILE", "each line of FILE is one input of the variable \"String\""},
+    {"--samples N", "lines sampled when the figures cannot be exact (default 10000)"},
+    {"--seed N", "the random seed of the samples (default 1)"},
+    {"--timeout MS", "milliseconds one line may take"},
+    {"--format FORMAT", "text (default) or json"},
+};
+
+const TOptionHelp kImportOptions[] = {
+    {"-o, --output FILE", "the dictionary to write (default: GRAMMAR.json with the extension .qdx)"},
+    {"--start NAME", "the symbol each line expands (default: origin)"},
+    {"--partial", "imports what can be mapped and lists each omission"},
 };
 
 const TOptionHelp kBuildOptions[] = {
@@ -60,6 +76,18 @@ const TCommandHelp kCommands[] = {
      "the settings; the parameter values stored for the dictionary apply, --param overrides them. The\n"
      "lines form the generation session, kept in Session.qgs of the program folder.",
      kGenerateOptions},
+    {u"analyse", "DICTIONARY [OPTION...]", "how many lines a dictionary can make, and the reach of its nodes",
+     "Analyses DICTIONARY (.qdx): the distinct lines it can make and the derivations (paths) that make\n"
+     "them, the probability that a line passes through each node, the nodes no line can reach and why,\n"
+     "and the lengths of the lines. The figures are exact when every line can be walked; otherwise they\n"
+     "are measured over sampled lines and the distinct lines are estimated with a 95% interval.",
+     kAnalyseOptions},
+    {u"import", "GRAMMAR.json [OPTION...]", "the dictionary of a Tracery grammar",
+     "Imports a Tracery grammar (JSON: symbols with their rules) as a dictionary whose lines are those\n"
+     "the grammar makes: symbols, modifiers (capitalize, capitalizeAll, s, a, ed, firstS, replace) and\n"
+     "actions. What cannot be mapped is listed with its symbol and rule, and nothing is written (exit\n"
+     "status 1) unless --partial is given.",
+     kImportOptions},
     {u"dump", "FILE", "a document, session or installer as JSON",
      "Prints FILE as JSON: a dictionary in its text form (glossmith build reads it back), a collection,\n"
      "a container, a session (.qgs) or an installer (.qpi).",
@@ -77,8 +105,8 @@ const TCommandHelp kCommands[] = {
 };
 
 const char kStatus[] =
-    "Exit status: 0 all done, 1 some line could not be generated, 2 a usage error,\n"
-    "3 a file could not be read or written.\n";
+    "Exit status: 0 all done, 1 some line could not be generated (or an import left something out),\n"
+    "2 a usage error, 3 a file could not be read or written.\n";
 
 // One option a line, the texts in a column; a long name puts its text on the next line.
 QString OptionLines(std::span<const TOptionHelp> options) {

@@ -52,7 +52,7 @@ TEST(Commands, HelpPrintsTheUsageOfTheProgramAndOfEachCommand) {
   const TRun program = RunProgramBare({"--help"});
   EXPECT_EQ(program.status, exitOk);
   EXPECT_TRUE(program.out.startsWith("Usage: glossmith [--home DIR] [FILE...]\n")) << program.out.toStdString();
-  for (const char* word : {"generate", "dump", "build", "pack", "install", "info", "--select", "--home"})
+  for (const char* word : {"generate", "analyse", "import", "dump", "build", "pack", "install", "info", "--select", "--home"})
     EXPECT_TRUE(program.out.contains(word)) << word;
   EXPECT_EQ(RunProgramBare({"-h"}).out, program.out);
 
@@ -63,6 +63,8 @@ TEST(Commands, HelpPrintsTheUsageOfTheProgramAndOfEachCommand) {
   } cases[] = {
       {"generate", {"--count", "-n,", "--seed", "--param", "-p,", "--timeout", "--tries", "--format", "--list",
                     "--session", "--append", "--unique", "--parse", "--summary", "--home"}},
+      {"analyse", {"--param", "-p,", "--list", "--samples", "--seed", "--timeout", "--format", "--home"}},
+      {"import", {"--output", "-o,", "--start", "--partial", "--home"}},
       {"build", {"--output", "-o,", "--home"}},
       {"dump", {"--home"}},
       {"pack", {"--home"}},

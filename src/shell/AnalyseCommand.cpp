@@ -1,0 +1,102 @@
+#include "shell/AnalyseCommand.h"
+
+#include "engine/Analysis.h"
+#include "engine/DicFileList.h"
+#include "engine/GenThread.h"
+#include "engine/TextFileList.h"
+#include "formats/FileMessages.h"
+#include "shell/AnalysisReport.h"
+#include "shell/DicIniFile.h"
+#include "shell/Settings.h"
+#include "shell/Shell.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace gs {
+namespace {
+
+struct TOptions : TRunOptions {
+  quint32 samples = 10000;
+  bool json = false;
+};
+
+// Reads the options; returns an error text for a usage fault.
+QString ReadOptions(const TParsedArgs& args, TOptions& o) {
+  for (const auto& [name, value] : args.options) {
+    qint64 n = 0;
+    QString fault;
+    if (ReadRunOption(name, value, o, fault)) {
+      if (!fault.isEmpty()) return fault;
+    } else if (name == u"--samples") {
+      if (!OptionNumber(value, 1, INT32_MAX, n)) return QStringLiteral("--samples takes a whole number from 1");
+      o.samples = quint32(n);
+    } else if (name == u"--format") {
+      if (value != u"text" && value != u"json") return QStringLiteral("--format is text or json");
+      o.json = value == u"json";
+    } else {
+      return QStringLiteral("unknown option ") + name + QStringLiteral(" for analyse");
+    }
+  }
+  return {};
+}
+
+QString Plain(QString text) {
+  return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// The line's parameters as a job builds them: the variables' defaults, the values stored for
+// the dictionary with the overrides over them, and the list file; in list mode with "String"
+// empty, the list's lines are the inputs.
+TAnalysisOptions AnalysisInputs(TShell& shell, const TDicFile& dic, const TOptions& o) {
+  TAnalysisOptions a;
+  dic.Info().Variables().FillDefaults(a.parameters);
+  const TJobInputs job = shell.JobInputs(o.params);
+  TNameValues stored;
+  job.storedValues(stored);
+  for (const auto& entry : stored.Entries()) a.parameters.SetValue(entry.name, entry.value);
+  QString listFile = job.listFile;
+  QStringList list = job.list;
+  bool listLoaded = job.listLoaded;
+  if (!o.list.isEmpty()) {
+    list = TextFileList().Get(o.list)->Lines();
+    listLoaded = true;
+    listFile = o.list;
+  }
+  if (stored.IndexOfName(u"ListFile") < 0) a.parameters.SetValue(QStringLiteral("ListFile"), listFile);
+  const bool listMode = dic.Info().Variables().IndexOf(u"String") >= 0;
+  if (listMode && a.parameters.Value(u"String").isEmpty() && listLoaded) a.inputs = list;
+  a.samples = o.samples;
+  if (o.seed) a.seed = *o.seed;
+  a.timeout = o.timeout.value_or(quint32(std::max(0, shell.Settings().timeOut)));
+  return a;
+}
+
+} // namespace
+
+int RunAnalyse(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
+  TOptions o;
+  if (const QString fault = ReadOptions(args, o); !fault.isEmpty()) {
+    err << "glossmith: " << fault << "\n";
+    return exitUsage;
+  }
+  TShell shell({args.home, QCoreApplication::applicationDirPath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName(), true, {}});
+  const QString file = QFileInfo(args.positional[1]).absoluteFilePath();
+  shell.DicIniFile().SetDictionary(file);
+  TAnalysis analysis;
+  QString failing = file;
+  try {
+    const std::shared_ptr<TDicFile> dic = DicFileList().Get(file);
+    failing = o.list.isEmpty() ? file : o.list;
+    const TAnalysisOptions inputs = AnalysisInputs(shell, *dic, o);
+    failing = file;
+    analysis = AnalyseDictionary(file, inputs);
+  } catch (const std::exception& e) {
+    err << Plain(FileErrorText(e, failing, TFileErrorContext::Opening)) << "\n";
+    return exitFileError;
+  }
+  out << (o.json ? AnalysisJson(analysis) : AnalysisText(analysis));
+  return exitOk;
+}
+
+} // namespace gs

@@ -1,0 +1,132 @@
+#include "shell/AnalysisReport.h"
+
+#include "engine/Analysis.h"
+#include "model/DicTextForm.h"
+#include "platform/JsonWriter.h"
+
+#include <cmath>
+#include <type_traits>
+
+namespace gs {
+namespace {
+
+QString Count(double value) {
+  return QString::number(qint64(std::llround(value)));
+}
+
+QString Percent(double fraction) {
+  return QString::number(fraction * 100, 'g', 4) + u'%';
+}
+
+QString Figure(const char* caption, const TAnalysis& a, double value, double low, double high) {
+  const QString name = QString::fromUtf8(caption);
+  if (a.exact) return QStringLiteral("%1: %2 (exact)\n").arg(name, Count(value));
+  return QStringLiteral("%1: about %2 (95% interval %3 to %4)\n").arg(name, Count(value), Count(low), Count(high));
+}
+
+// The interval and its figure, when estimated.
+void WriteFigure(TJsonWriter& j, const TAnalysis& a, double value, double low, double high) {
+  j.BeginObject();
+  j.Key(u"value");
+  j.Integer(std::llround(value));
+  j.Key(u"exact");
+  j.Bool(a.exact);
+  if (!a.exact) {
+    j.Key(u"low");
+    j.Integer(std::llround(low));
+    j.Key(u"high");
+    j.Integer(std::llround(high));
+  }
+  j.EndObject();
+}
+
+QString NodeLines(const TAnalysis& a) {
+  int width = 4;
+  for (const TNodeAnalysis& n : a.nodes) width = std::max(width, int(n.path.size()));
+  QString text;
+  for (const TNodeAnalysis& n : a.nodes) {
+    const QString label = NodeKindName(n.kind) + (n.text.isEmpty() ? QString() : u' ' + n.text);
+    text += QStringLiteral("  ") + n.path.leftJustified(width) + QStringLiteral("  ") + Percent(n.reach).rightJustified(8) +
+            QStringLiteral("  ") + label + u'\n';
+  }
+  return text;
+}
+
+} // namespace
+
+QString AnalysisText(const TAnalysis& a) {
+  QString text;
+  if (!a.exact) {
+    text += QStringLiteral("Estimated from %1 sampled lines (%2), which cover %3 of the lines' probability")
+                .arg(a.samples)
+                .arg(a.inexactReason, Percent(a.coverage));
+    text += a.coverage < 0.5 ? QStringLiteral(": the distinct lines may be many more.\n") : QStringLiteral(".\n");
+  }
+  text += Figure("Distinct lines", a, a.distinct, a.distinctLow, a.distinctHigh);
+  text += Figure("Paths", a, a.paths, a.pathsLow, a.pathsHigh);
+  text += QStringLiteral("Failed tries: %1\n").arg(Percent(a.failed));
+  text += QStringLiteral("Line length: %1 to %2, mean %3\n").arg(a.minLength).arg(a.maxLength).arg(a.meanLength, 0, 'f', 2);
+  text += QStringLiteral("Reach of the nodes%1:\n").arg(a.exact ? QString() : QStringLiteral(" (measured)"));
+  text += NodeLines(a);
+  if (a.unreachable.empty()) return text + QStringLiteral("Every node can be reached.\n");
+  text += QStringLiteral("Unreachable:\n");
+  for (const TUnreachableNode& u : a.unreachable) text += QStringLiteral("  ") + u.path + QStringLiteral("  ") + u.reason + u'\n';
+  return text;
+}
+
+QString AnalysisJson(const TAnalysis& a) {
+  TJsonWriter j;
+  // One key and its value.
+  const auto field = [&j](const char16_t* key, const auto& value) {
+    j.Key(key);
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, bool>) j.Bool(value);
+    else if constexpr (std::is_same_v<T, double>) j.Number(value);
+    else if constexpr (std::is_integral_v<T>) j.Integer(value);
+    else j.String(value);
+  };
+  j.BeginObject();
+  field(u"exact", a.exact);
+  if (!a.exact) {
+    field(u"reason", a.inexactReason);
+    field(u"samples", a.samples);
+    field(u"coverage", a.coverage);
+  }
+  j.Key(u"distinct");
+  WriteFigure(j, a, a.distinct, a.distinctLow, a.distinctHigh);
+  j.Key(u"paths");
+  WriteFigure(j, a, a.paths, a.pathsLow, a.pathsHigh);
+  field(u"failed", a.failed);
+  j.Key(u"length");
+  j.BeginObject();
+  field(u"min", a.minLength);
+  field(u"mean", a.meanLength);
+  field(u"max", a.maxLength);
+  field(u"exact", a.exact);
+  j.EndObject();
+  j.Key(u"nodes");
+  j.BeginArray();
+  for (const TNodeAnalysis& n : a.nodes) {
+    j.BeginObject();
+    field(u"path", n.path);
+    field(u"kind", NodeKindName(n.kind));
+    field(u"text", n.text);
+    field(u"reach", n.reach);
+    field(u"exact", n.exact);
+    j.EndObject();
+  }
+  j.EndArray();
+  j.Key(u"unreachable");
+  j.BeginArray();
+  for (const TUnreachableNode& u : a.unreachable) {
+    j.BeginObject();
+    field(u"path", u.path);
+    field(u"reason", u.reason);
+    j.EndObject();
+  }
+  j.EndArray();
+  j.EndObject();
+  return j.Text() + u'\n';
+}
+
+} // namespace gs

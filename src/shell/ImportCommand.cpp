@@ -1,0 +1,74 @@
+#include "shell/ImportCommand.h"
+
+#include "formats/FileMessages.h"
+#include "model/DicTextForm.h"
+#include "model/TraceryImport.h"
+#include "platform/Paths.h"
+#include "platform/TextDecode.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace gs {
+namespace {
+
+QString Plain(QString text) {
+  return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+int FileFault(const std::exception& e, const QString& fileName, QTextStream& err) {
+  err << Plain(FileErrorText(e, fileName, TFileErrorContext::Opening)) << "\n";
+  return exitFileError;
+}
+
+// One omission a line: the symbol, the rule and the reason.
+void ListOmissions(const std::vector<TTraceryOmission>& omissions, bool partial, QTextStream& err) {
+  for (const TTraceryOmission& o : omissions) {
+    err << (partial ? "omitted: " : "cannot import: ") << "symbol \"" << o.symbol << "\"";
+    if (!o.rule.isEmpty()) err << ", rule \"" << o.rule << "\"";
+    err << ": " << o.reason << "\n";
+  }
+}
+
+} // namespace
+
+int RunImport(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
+  TTraceryImportOptions options;
+  QString target;
+  bool partial = false;
+  for (const auto& [name, value] : args.options) {
+    if (name == u"-o" || name == u"--output") target = value;
+    else if (name == u"--start") options.start = value;
+    else if (name == u"--partial") partial = true;
+    else {
+      err << "glossmith: unknown option " << name << " for import\n";
+      return exitUsage;
+    }
+  }
+  const QString grammarFile = QFileInfo(args.positional[1]).absoluteFilePath();
+  if (target.isEmpty()) target = ChangeFileExt(grammarFile, QStringLiteral(".qdx"));
+  target = QFileInfo(target).absoluteFilePath();
+  QFile file(grammarFile);
+  if (!QFileInfo(grammarFile).isFile()) return FileFault(EWrongFileName(grammarFile), grammarFile, err);
+  if (!file.open(QIODevice::ReadOnly)) return FileFault(EFileAccess(grammarFile, false), grammarFile, err);
+  options.title = QFileInfo(grammarFile).completeBaseName();
+  TDicFile dic;
+  std::vector<TTraceryOmission> omissions;
+  try {
+    omissions = ImportTracery(ParseJson(DecodeText(file.readAll()).text), options, dic);
+  } catch (const std::exception& e) {
+    if (ReportJsonFault(e, grammarFile, err)) return exitFileError;
+    throw;
+  }
+  ListOmissions(omissions, partial, err);
+  if (!omissions.empty() && !partial) return exitPartial;
+  try {
+    dic.SaveToFile(target);
+  } catch (const std::exception& e) {
+    return FileFault(e, target, err);
+  }
+  Q_UNUSED(out);
+  return exitOk;
+}
+
+} // namespace gs

@@ -1,0 +1,11 @@
+// `glossmith import GRAMMAR.json [-o FILE.qdx] [--start NAME] [--partial]`: the dictionary of a
+// Tracery grammar (model/TraceryImport.h).
+#pragma once
+
+#include "shell/Commands.h"
+
+namespace gs {
+
+int RunImport(const TParsedArgs& args, QTextStream& out, QTextStream& err);
+
+} // namespace gs

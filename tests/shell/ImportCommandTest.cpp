@@ -1,0 +1,45 @@
+#include "engine/EngineTestSupport.h"
+#include "FileSupport.h"
+#include "ProgramRun.h"
+#include "shell/Commands.h"
+
+#include <QFileInfo>
+
+using namespace gs;
+
+using ImportCommand = TEngineTest;
+
+TEST_F(ImportCommand, ImportsAndGenerates) {
+  const QString grammar = m_dir.filePath("story.json");
+  WriteFile(grammar, R"({"origin": ["#[hero:#name#]tale#"], "tale": ["#hero.capitalize# sails"], "name": ["ann"]})");
+  const TRun run = RunProgram({"import", grammar});
+  ASSERT_EQ(run.status, exitOk) << run.err.toStdString();
+  const QString dic = m_dir.filePath("story.qdx");
+  ASSERT_TRUE(QFileInfo::exists(dic));
+  EXPECT_EQ(RunProgram({"generate", dic, "-n", "2"}).out, "Ann sails\nAnn sails\n");
+  EXPECT_TRUE(RunProgram({"info", dic}).out.contains("\"story\""));
+
+  const QString other = m_dir.filePath("other.qdx");
+  ASSERT_EQ(RunProgram({"import", grammar, "-o", other, "--start", "name"}).status, exitOk);
+  EXPECT_EQ(RunProgram({"generate", other, "-n", "1"}).out, "ann\n");
+}
+
+TEST_F(ImportCommand, UnmappedRulesFailUnlessPartial) {
+  const QString grammar = m_dir.filePath("bad.json");
+  WriteFile(grammar, R"({"origin": ["#x.shout#", "plain"], "x": "y"})");
+  const QString dic = m_dir.filePath("bad.qdx");
+  const TRun refused = RunProgram({"import", grammar});
+  EXPECT_EQ(refused.status, exitPartial);
+  EXPECT_EQ(refused.err, "cannot import: symbol \"origin\", rule \"#x.shout#\": unknown modifier \"shout\"\n");
+  EXPECT_FALSE(QFileInfo::exists(dic));
+
+  const TRun partial = RunProgram({"import", grammar, "--partial"});
+  EXPECT_EQ(partial.status, exitOk);
+  EXPECT_EQ(partial.err, "omitted: symbol \"origin\", rule \"#x.shout#\": unknown modifier \"shout\"\n");
+  EXPECT_EQ(RunProgram({"generate", dic, "-n", "1"}).out, "plain\n");
+
+  WriteFile(grammar, "{\"origin\": ");
+  EXPECT_EQ(RunProgram({"import", grammar}).status, exitFileError);
+  EXPECT_EQ(RunProgram({"import", m_dir.filePath("none.json")}).status, exitFileError);
+  EXPECT_EQ(RunProgram({"import", grammar, "--bogus"}).status, exitUsage);
+}
