@@ -112,7 +112,7 @@ TValueDialog::TValueDialog(QWidget* parent, TDicDocument& document, TValue& valu
     m_popup->popup(m_tree->viewport()->mapToGlobal(at));
   });
   // Enter in the tree edits; elsewhere it presses OK.
-  connect(qApp, &QApplication::focusChanged, this, [this] {
+  m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] {
     if (m_ok) m_ok->setDefault(!m_tree->hasFocus());
   });
 
@@ -124,6 +124,8 @@ TValueDialog::TValueDialog(QWidget* parent, TDicDocument& document, TValue& valu
 }
 
 TValueDialog::~TValueDialog() {
+  // The children are destroyed after this part of the dialog, moving the focus as they go.
+  disconnect(m_focusWatch);
   if (!m_settings) return;
   m_settings->WriteInteger(u"ValueDialog", u"Width", width());
   m_settings->WriteInteger(u"ValueDialog", u"Height", height());

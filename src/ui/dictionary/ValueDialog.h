@@ -62,6 +62,7 @@ private:
   TIniFileEx* m_settings;
   QTreeWidget* m_tree;
   QPushButton* m_ok = nullptr;
+  QMetaObject::Connection m_focusWatch;
   QMenu* m_popup;
   std::vector<std::pair<const char*, QAction*>> m_actions;
   bool m_changeType = false;

@@ -56,7 +56,9 @@ bool TTextFieldContext::Target(QWidget* widget) {
     field = widget->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
   auto* line = qobject_cast<QLineEdit*>(field);
   auto* plain = qobject_cast<QPlainTextEdit*>(field);
-  if (line != m_line || plain != m_plain) {
+  if (!(line || plain)) field = nullptr;
+  if (field != m_field.data()) {
+    m_field = field;
     m_line = line;
     m_plain = plain;
     Watch(field);

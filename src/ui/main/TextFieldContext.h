@@ -26,6 +26,9 @@ private:
   void Watch(QWidget* field);
 
   std::function<void()> m_update;
+  // The field as a widget too: a field being destroyed is compared without a cast to what it
+  // no longer is.
+  QPointer<QWidget> m_field;
   QPointer<QLineEdit> m_line;
   QPointer<QPlainTextEdit> m_plain;
   QMetaObject::Connection m_changed, m_selected;
