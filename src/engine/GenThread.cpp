@@ -176,7 +176,6 @@ quint32 TGenThread::DecideMode(QString& listString) {
 }
 
 void TGenThread::RunJob() {
-  if (!m_append) m_session.Clear();
   // Assigning may show messages and touches the recent lists: it runs on the starting thread,
   // which has the generator meanwhile.
   if (m_inputs.assignMaster) {
@@ -187,6 +186,8 @@ void TGenThread::RunJob() {
     if (!called || !assigned) return;
   }
   if (!m_generator.Dictionary()) return;
+  // Only a job that can run gives up the old lines.
+  if (!m_append) m_session.Clear();
   QString listString;
   const quint32 count = DecideMode(listString);
   const bool fromList = m_session.Stats().ListMode && listString.isEmpty() && m_inputs.listLoaded;

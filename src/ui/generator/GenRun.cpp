@@ -26,9 +26,13 @@ TGenRun::~TGenRun() {
 
 bool TGenRun::Start(bool append) {
   if (m_thread || m_shell.Generator().DicFile().isEmpty()) return false;
+  // The dictionary is read again first: a run that cannot start leaves the session as it was.
+  TJobInputs inputs = m_shell.JobInputs();
+  if (inputs.assignMaster && !inputs.assignMaster()) return false;
+  inputs.assignMaster = nullptr;
   // The window has let go of the old lines (a million of them are a few large blocks).
   if (!append) m_shell.Session().Clear();
-  m_thread = std::make_unique<TGenThread>(m_shell.Generator(), m_shell.Session(), m_shell.JobInputs(), append);
+  m_thread = std::make_unique<TGenThread>(m_shell.Generator(), m_shell.Session(), std::move(inputs), append);
   m_thread->OnError = [this](TGenThread& job, const std::exception& error) {
     const TGenerator* active = ActiveGenerator();
     TErrorReport report = active ? BuildErrorReport(*active, error) : TErrorReport{};

@@ -216,6 +216,26 @@ TEST_F(GenRunTest, ClosingAsksAboutTheDocumentsBeforeTheRun) {
 
 namespace {
 
+// A master dictionary that can no longer be read is found before the old lines are given up.
+TEST_F(GenRunTest, ARunThatCannotReadTheDictionaryKeepsTheSession) {
+  const QString file = Dictionary("master.qdx", R"({"nodes": [{"request": "Line", "children": [{"kind": "answer", "value": "Ardil"}]}]})");
+  ASSERT_TRUE(shell->AssignMasterDictionary(file));
+  shell->Fields().SetCount(3);
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(WaitForEnd(10000));
+  ASSERT_EQ(Rows(), 3);
+  QFile damaged(file);
+  ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+  damaged.resize(damaged.size() / 2);
+  damaged.close();
+  asked.clear();
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(WaitForEnd(10000));
+  EXPECT_FALSE(asked.empty()) << "the user is told";
+  EXPECT_EQ(shell->Session().ResultCount(), 3);
+  EXPECT_EQ(Rows(), 3);
+}
+
 TEST_F(GenRunTest, TheSettingsDialogAppliesOnlyWithAUsableDictionary) {
   ASSERT_TRUE(shell->AssignMasterDictionary(QStringLiteral(GLOSSMITH_SAMPLES "/names.qdx")));
   shell->Fields().SetCount(25);
