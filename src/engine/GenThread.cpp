@@ -3,6 +3,7 @@
 #include "documents/ColFiles.h"
 #include "engine/Generator.h"
 #include "engine/Session.h"
+#include "platform/FlagGuard.h"
 
 #include <QSet>
 
@@ -32,6 +33,8 @@ private:
   QSet<QString> m_seen;
 };
 
+thread_local bool TGenThread::t_inEndNotice = false;
+
 namespace {
 
 // Deep dictionaries nest the walk up to its depth limit; sanitizers enlarge every frame.
@@ -58,6 +61,7 @@ TGenThread::~TGenThread() {
 void TGenThread::Start() {
   QObject::connect(this, &QThread::finished, this, [this] {
     LetGoOfGenerator();
+    const TFlagGuard notifying(t_inEndNotice);
     if (OnTerminate) OnTerminate(*this);
   });
   m_generator.SetHeldByJob(true);

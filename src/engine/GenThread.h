@@ -82,8 +82,11 @@ public:
 
   // Called on the starting thread while the job waits; the handler may Pause and Resume.
   std::function<void(TGenThread&, const std::exception&)> OnError;
-  // Called on the starting thread after the job ended.
+  // Called on the starting thread after the job ended. The job object must outlive the call:
+  // whoever frees it does so after the notice has returned.
   std::function<void(TGenThread&)> OnTerminate;
+  // True on the starting thread while a job's OnTerminate runs.
+  static bool InEndNotice() { return t_inEndNotice; }
 
 protected:
   void run() override;
@@ -119,6 +122,7 @@ private:
   std::atomic<bool> m_failed{false};
   std::atomic<bool> m_terminate{false};
   const std::exception* m_lastErrorObject = nullptr;
+  static thread_local bool t_inEndNotice;
   std::atomic<quint32> m_duplicateLines{0};
   std::atomic<bool> m_stoppedForDuplicates{false};
   int m_duplicateRun = 0;

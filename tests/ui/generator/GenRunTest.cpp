@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include "engine/GenThread.h"
 #include "ui/generator/GenRun.h"
 #include "ui/generator/ResultList.h"
 #include "ui/generator/ResultModel.h"
@@ -133,6 +134,47 @@ TEST_F(GenRunTest, AFailingTryShowsTheErrorWindowAndTerminateEndsTheRun) {
   EXPECT_EQ(heading, "File \"words.qdx\" raised generation time error.");
   EXPECT_TRUE(continueOffered);
   EXPECT_EQ(Rows(), 0);
+}
+
+// However a run ends, the window hears of it after the job's end notice has returned: the job
+// object is freed then, never inside its own notification.
+TEST_F(GenRunTest, TheRunEndsOutsideTheJobsEndNotice) {
+  struct Case {
+    const char* name;
+    const char* dictionary;
+    int count;
+    bool terminate;  // Terminate while the run is under way
+  };
+  const Case cases[] = {{"every line made", nullptr, 5, false},
+                        {"terminated", kNever, 3, true},
+                        {"ended in the error window", kFailing, 3, false}};
+  TDialogAnswerer answer([](QDialog& d) {
+    if (auto* error = qobject_cast<TExceptionDialog*>(&d)) error->TerminateButton().click();
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = c.dictionary ? Dictionary("ending.qdx", c.dictionary) : QStringLiteral(GLOSSMITH_SAMPLES "/names.qdx");
+    ASSERT_TRUE(shell->AssignMasterDictionary(file));
+    shell->Generator().SetTimeout(60000);
+    shell->Fields().SetCount(c.count);
+    const std::function<void()> finished = Window().Run().OnFinished;
+    int ended = 0;
+    bool inNotice = true;
+    Window().Run().OnFinished = [&] {
+      ++ended;
+      inNotice = TGenThread::InEndNotice();
+      finished();
+    };
+    Window().Commands()["GeneratorRun"]->trigger();
+    if (c.terminate) {
+      QTest::qWait(50);
+      Window().Commands()["GeneratorTerminate"]->trigger();
+    }
+    ASSERT_TRUE(WaitForEnd(10000));
+    Window().Run().OnFinished = finished;
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(inNotice);
+  }
 }
 
 // The run is paused while the error window is open: the time it stays open is downtime, not
