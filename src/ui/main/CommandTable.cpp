@@ -110,7 +110,7 @@ const TCommandDef kCommandTable[] = {
 
     // The container editor (and, for the insertion and move commands, the dictionary editor).
     {"InsertSibling", 3201, u"&Sibling", u"Insert after the focused item", "Ins", "list-add", false, csContainer | csDictionary, false},
-    {"InsertChild", 3202, u"&Child", u"Insert into the focused item", "Ctrl+Shift+Ins", "", false, csContainer | csDictionary, false},
+    {"InsertChild", 3202, u"&Child", u"Insert into the focused item", "Ctrl+Shift+Ins", "format-indent-more", false, csContainer | csDictionary, false},
     {"InsertFolder", 3203, u"&Folder", u"Insert a new folder", "Ctrl+Shift+F", "folder-new", false, csContainer, false},
     {"DocumentMoveUp", 3204, u"Move &Up", u"Move the focused item one place up", "Shift+Up", "go-up", false, csContainer | csDictionary, false},
     {"DocumentMoveDown", 3205, u"Move &Down", u"Move the focused item one place down", "Shift+Down", "go-down", false, csContainer | csDictionary, false},
