@@ -25,11 +25,13 @@ constexpr int kRequests = 10, kAnswers = 10000;
 const QString& BigDictionary() {
   static QTemporaryDir dir;
   static const QString file = [] {
+    const char* const requests[kRequests] = {"Line", "Word", "Spacer", "Line Separation", "Part Count",
+                                             "Part", "Template", "Word Length", "Inset", "Rating"};
     QString json = QStringLiteral(R"({"type": "dictionary", "nodes": [)");
     for (int r = 0; r < kRequests; ++r) {
-      json += QStringLiteral(R"(%1{"request": "Part %2", "children": [{"kind": "order", "order": "Random", "children": [)")
+      json += QStringLiteral(R"(%1{"request": "%2", "children": [{"kind": "order", "order": "Random", "children": [)")
                   .arg(r ? u"," : u"")
-                  .arg(r);
+                  .arg(QLatin1StringView(requests[r]));
       for (int a = 0; a < kAnswers; ++a)
         json += QStringLiteral(R"(%1{"kind": "answer", "value": "Name %2"})").arg(a ? u"," : u"").arg((a * 7919) % kAnswers);
       json += QStringLiteral("]}]}");

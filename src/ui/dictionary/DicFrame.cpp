@@ -225,7 +225,8 @@ TNodeList TDicDoc::SelectedNodes() const {
 }
 
 TDicNode* TDicDoc::FocusedNode() const {
-  return m_model->NodeAt(Tree().currentIndex());
+  TDicNode* node = m_model->NodeAt(Tree().currentIndex());
+  return node && m_model->Attached(*node) ? node : nullptr;
 }
 
 int TDicDoc::FocusedColumn() const {
@@ -385,6 +386,10 @@ void TDicDoc::NodeChanged(TDicNode& node, int column) {
   if (!m_inserting && !node.Updating() && !m_document.Dictionary().Loading() && node.Parent() && (m_document.History().Recording() ||
                                                                                  m_document.History().Busy()))
     FocusCell(node, std::max(0, column));
+}
+
+void TDicDoc::HistoryChanged() {
+  if (!m_model->Updating()) UpdateCommands();
 }
 
 void TDicDoc::ExpectChanges(qsizetype count) {

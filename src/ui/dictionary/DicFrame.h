@@ -36,7 +36,9 @@ public:
   void BeginViewUpdate() override;
   void EndViewUpdate() override;
   void UpdateView() override;
-  void HistoryChanged() override { UpdateCommands(); }
+  // Inside a view update the rows may still stand for nodes that left: the commands are
+  // updated when it ends.
+  void HistoryChanged() override;
   void FinishEditing() override { TDocFrame::FinishEditing(); }
   void NodeInserting(TDicNode& parent, int index) override;
   void NodeInserted(TDicNode& node) override;

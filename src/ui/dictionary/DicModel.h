@@ -47,6 +47,8 @@ public:
   void NodeDeleted();
   void NodeChanged(TDicNode& node, int column);
   bool Updating() const { return m_depth > 0; }
+  // The node is in the dictionary's tree (not held by a change record).
+  bool Attached(const TDicNode& node) const;
   // The current update is told as one change of layout.
   bool TellsLayout() const { return m_mode == TMode::Layout; }
   // Inside an update: a change this large is told as one change of layout from the start, so
@@ -57,7 +59,6 @@ private:
   enum class TMode { Rows, Layout, Reset };
   // Many changes in one update: the rest of it is one change of layout.
   static constexpr int kRowChangesPerUpdate = 64;
-  bool Attached(const TDicNode& node) const;
   bool CountChange();
   void EnterLayout();
   void LeaveLayout();

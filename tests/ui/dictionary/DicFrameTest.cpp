@@ -97,6 +97,14 @@ TEST_F(DicFrameTest, TheTreeShowsTheNodesCellsAndPaintingAndKeepsRowsThroughLarg
   TDicDocument::CopyNodes(many);
   f.Document().Paste(&line.Child(line.Count() - 1));
   EXPECT_EQ(model.rowCount(Cell(f, line)), line.Count());
+  // Undone at once, with the focus on a pasted node: the commands ask after it only once the
+  // rows stand for the tree again.
+  ASSERT_NE(f.FocusedNode(), nullptr);
+  EXPECT_EQ(f.FocusedNode()->Parent(), &line);
+  f.Document().Undo();
+  EXPECT_EQ(model.rowCount(Cell(f, line)), 104);
+  EXPECT_TRUE(f.FocusedNode() == nullptr || f.FocusedNode()->Parent() == &line);
+  f.Document().Redo();
   Focus(f, bob);
   f.Document().Sort(bob, TNodeSort::Length);
   EXPECT_EQ(f.FocusedNode(), &bob);
