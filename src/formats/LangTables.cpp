@@ -24,6 +24,9 @@ const TLangData kBuiltinStrings[] = {
     {TLangSection::Strings, 110, u"New Folder"},
     // Beyond the fixed strings: why Insert and Paste are disabled at the size limits.
     {TLangSection::Strings, 120, u"A node holds at most %d nodes."},
+    {TLangSection::Strings, 121, u"Distinct lines possible: %s"},
+    {TLangSection::Strings, 122, u"No line reaches this node: %s"},
+    {TLangSection::Strings, 123, u"about %s (95%% interval %s to %s)"},
     {TLangSection::Strings, 200, u"Collection"},
     {TLangSection::Strings, 201, u"Dictionary"},
     {TLangSection::Strings, 202, u"Container"},

@@ -23,7 +23,7 @@
 namespace gs {
 namespace {
 
-const TColumnLayoutDef kColumnLayout = {QStringLiteral("Dictionary"), {{200, true}, {125, true}, {125, true}}};
+const TColumnLayoutDef kColumnLayout = {QStringLiteral("Dictionary"), {{200, true}, {125, true}, {125, true}, {70, false}}};
 
 struct TInsertKind {
   const char* command;
@@ -65,6 +65,9 @@ TDicDoc::TDicDoc(TDicDocument& document, const TUiContext& context, QWidget* par
   });
   SetTree(tree);
   tree->installEventFilter(this);
+  tree->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(tree->header(), &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { ShowColumnMenu(*Tree().header(), at); });
   connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { KeepFocusAllowed(current); });
   connect(tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowPopup(m_popup, at); });
@@ -386,6 +389,11 @@ void TDicDoc::NodeChanged(TDicNode& node, int column) {
   if (!m_inserting && !node.Updating() && !m_document.Dictionary().Loading() && node.Parent() && (m_document.History().Recording() ||
                                                                                  m_document.History().Busy()))
     FocusCell(node, std::max(0, column));
+}
+
+void TDicDoc::ShowReach(const TAnalysis& analysis) {
+  m_model->SetReach(ReachMarks(analysis, m_document.Dictionary().Root()));
+  Tree().header()->setSectionHidden(TDicModel::cReach, false);
 }
 
 void TDicDoc::HistoryChanged() {

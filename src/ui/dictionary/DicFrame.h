@@ -12,6 +12,7 @@ namespace gs {
 
 class TDicEditing;
 class TDicModel;
+struct TAnalysis;
 
 class TDicDoc : public TDocFrame, public TDicView {
   Q_OBJECT
@@ -31,6 +32,9 @@ public:
   static void BuildDocumentMenu(TCommands& commands, QMenu* menu);
   // The node's row shown, selected and focused.
   void SelectNode(const TDicNode& node) { SelectObjects({&node}); }
+  // The reach of the nodes from an analysis of this dictionary as it is saved: the Reach
+  // column shows, the rows are shaded, until the tree changes.
+  void ShowReach(const TAnalysis& analysis);
 
   // TDicView
   void BeginViewUpdate() override;

@@ -13,7 +13,7 @@
 namespace gs {
 namespace {
 
-const TColumnCaption kColumns[] = {{3521, u"Value 1"}, {3522, u"Sign"}, {3523, u"Value 2"}};
+const TColumnCaption kColumns[] = {{3521, u"Value 1"}, {3522, u"Sign"}, {3523, u"Value 2"}, {3524, u"Reach"}};
 
 const char* const kKindImages[NodeKindCount] = {
     "", "node-request", "node-order", "node-selector", "node-case", "node-answer", "node-logic", "node-condition",
@@ -63,6 +63,10 @@ int TDicModel::columnCount(const QModelIndex&) const {
 }
 
 QString TDicModel::CellTextOf(const TDicNode& node, int column) const {
+  if (column == cReach) {
+    const auto mark = m_reach.find(&node);
+    return mark == m_reach.end() ? QString() : ReachText(mark->second);
+  }
   // Values that name a variable show its title: this dictionary's, not the program's.
   const TVarNamesDisplay names(&m_document.NamesOptions());
   if (column == cSign) return node.Kind() == nkSelector || node.Kind() == nkCondition ? SignText(node.Option()) : QString();
@@ -110,8 +114,18 @@ QVariant TDicModel::data(const QModelIndex& index, int role) const {
   case Qt::ForegroundRole:
     if (IsGrey(*node, column)) return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
     break;
-  case Qt::ToolTipRole:
-    if (!node->Hint().IsEmpty()) return WrapHint(node->Hint().DisplayText());
+  case Qt::ToolTipRole: {
+    QString tip = node->Hint().IsEmpty() ? QString() : WrapHint(node->Hint().DisplayText());
+    if (const auto mark = m_reach.find(node); mark != m_reach.end() && !mark->second.unreachable.isEmpty())
+      tip = tip.isEmpty() ? UnreachableText(mark->second) : UnreachableText(mark->second) + u'\n' + tip;
+    if (!tip.isEmpty()) return tip;
+    break;
+  }
+  case Qt::BackgroundRole:
+    if (const auto mark = m_reach.find(node); mark != m_reach.end()) return ReachShade(mark->second, QApplication::palette());
+    break;
+  case Qt::TextAlignmentRole:
+    if (column == cReach) return int(Qt::AlignRight | Qt::AlignVCenter);
     break;
   case TColModel::HintRole:
     return column == cValue1 && !node->Hint().IsEmpty() ? node->Hint().DisplayText() : QString();
@@ -130,6 +144,25 @@ Qt::ItemFlags TDicModel::flags(const QModelIndex& index) const {
   if (m_document.CanEdit(*node, index.column())) f |= Qt::ItemIsEditable;
   if (node->Kind() == nkCondition) f |= Qt::ItemNeverHasChildren;
   return f;
+}
+
+// ---- Reach
+
+void TDicModel::SetReach(TReachMarks marks) {
+  m_reach = std::move(marks);
+  AllChanged();
+}
+
+void TDicModel::ClearReach() {
+  if (m_reach.empty()) return;
+  m_reach.clear();
+  AllChanged();
+}
+
+// The cells of every row changed: one change of layout repaints them all.
+void TDicModel::AllChanged() {
+  Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::NoLayoutChangeHint);
+  Q_EMIT layoutChanged({}, QAbstractItemModel::NoLayoutChangeHint);
 }
 
 // ---- Changes
@@ -151,6 +184,20 @@ void TDicModel::EndUpdate() {
     m_mode = TMode::Rows;
     endResetModel();
   }
+  TellReachGone();
+}
+
+// The tree changed: the reach it had is no longer known.
+void TDicModel::ReachGoes() {
+  if (m_reach.empty()) return;
+  m_reach.clear();
+  m_reachGone = true;
+}
+
+void TDicModel::TellReachGone() {
+  // Not between the two halves of a row change.
+  if (m_depth > 0 || m_inserting || m_removing || !std::exchange(m_reachGone, false)) return;
+  AllChanged();
 }
 
 void TDicModel::ExpectChanges(qsizetype count) {
@@ -207,27 +254,34 @@ void TDicModel::LeaveLayout() {
 }
 
 void TDicModel::NodeInserting(TDicNode& parent, int index) {
+  ReachGoes();
   if (!CountChange()) return;
   beginInsertRows(IndexOf(&parent), index, index);
   m_inserting = true;
 }
 
 void TDicModel::NodeInserted() {
-  if (!std::exchange(m_inserting, false)) return;
-  endInsertRows();
+  if (std::exchange(m_inserting, false)) endInsertRows();
+  TellReachGone();
 }
 
 void TDicModel::NodeDeleting(TDicNode& node) {
+  ReachGoes();
+  m_removing = true;
   if (!CountChange()) return;
   const int row = node.Index();
   beginRemoveRows(IndexOf(node.Parent()), row, row);
 }
 
 void TDicModel::NodeDeleted() {
+  m_removing = false;
   if (m_mode == TMode::Rows) endRemoveRows();
+  TellReachGone();
 }
 
 void TDicModel::NodeChanged(TDicNode& node, int column) {
+  ReachGoes();
+  TellReachGone();
   // A node being inserted takes its options: its row is new anyway.
   if (m_mode != TMode::Rows || m_inserting || !node.Parent() || !Attached(node)) return;
   const QModelIndex first = IndexOf(&node, column < 0 ? 0 : column);

@@ -5,6 +5,8 @@
 // delete, their undo) is told as one change of layout, and a load as a reset.
 #pragma once
 
+#include "ui/dictionary/DicReach.h"
+
 #include <QAbstractItemModel>
 #include <QFont>
 #include <QIcon>
@@ -19,7 +21,7 @@ class TValue;
 class TDicModel : public QAbstractItemModel {
   Q_OBJECT
 public:
-  enum TColumn { cValue1 = 0, cSign = 1, cValue2 = 2, ColumnCount = 3 };
+  enum TColumn { cValue1 = 0, cSign = 1, cValue2 = 2, cReach = 3, ColumnCount = 4 };
 
   explicit TDicModel(TDicDocument& document, QObject* parent = nullptr);
 
@@ -37,6 +39,12 @@ public:
   QString CellTextOf(const TDicNode& node, int column) const;
   // The image of a kind, ghosted for a disabled node.
   static QIcon KindIcon(quint8 kind, bool disabled = false);
+
+  // The reach of the nodes after an analysis: the Reach column and the rows' shades. Any change
+  // of the tree takes them away.
+  void SetReach(TReachMarks marks);
+  void ClearReach();
+  bool HasReach() const { return !m_reach.empty(); }
 
   // The document's notifications, forwarded by the frame.
   void BeginUpdate();
@@ -60,6 +68,9 @@ private:
   // Many changes in one update: the rest of it is one change of layout.
   static constexpr int kRowChangesPerUpdate = 64;
   bool CountChange();
+  void AllChanged();
+  void ReachGoes();
+  void TellReachGone();
   void EnterLayout();
   void LeaveLayout();
   bool IsGrey(const TDicNode& node, int column) const;
@@ -68,6 +79,9 @@ private:
   TDicDocument& m_document;
   QFont m_bold;
   int m_depth = 0;
+  TReachMarks m_reach;
+  bool m_reachGone = false;
+  bool m_removing = false;  // between NodeDeleting and NodeDeleted  // dropped inside an update, to be told at its end
   int m_changes = 0;  // told row by row in this update
   TMode m_mode = TMode::Rows;
   bool m_inserting = false;  // between beginInsertRows and endInsertRows

@@ -1,5 +1,6 @@
 #include "ui/generator/RunControl.h"
 
+#include "engine/Analysis.h"
 #include "engine/Session.h"
 #include "formats/FileFilter.h"
 #include "formats/FileMessages.h"
@@ -26,6 +27,11 @@
 #include "ui/main/Commands.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/Panels.h"
+#include "ui/dictionary/DicReach.h"
+
+#include <QApplication>
+#include <QStatusBar>
+#include <optional>
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,6 +40,7 @@
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <optional>
 #include <QToolButton>
 
 namespace gs {
@@ -109,6 +116,7 @@ void TRunControl::BindCommands() {
   c.Bind("GeneratorRun", [this] { Start(false); }, ready);
   c.Bind("GeneratorAppend", [this] { Start(true); }, ready);
   c.Bind("GeneratorTerminate", [this] { Terminate(); }, [this] { return Running(); });
+  c.Bind("GeneratorAnalyse", [this] { Analyse(); }, ready);
   // Loading would empty the session a run is writing into; saving takes a consistent snapshot.
   c.Bind("SessionLoad", [this] { LoadSession(); }, [this] { return !Running(); });
   c.Bind("SessionSave", [this] { SaveSession(); });
@@ -116,6 +124,32 @@ void TRunControl::BindCommands() {
   // The result page's selection goes to a collection wherever the focus is; a page that has
   // the focus and sends something else (the parse page) binds it itself.
   c.Bind("SessionSend", [this] { SendResults(); }, [this] { return m_results->selectionModel()->hasSelection(); });
+}
+
+void TRunControl::Analyse() {
+  if (Running() || m_shell.Generator().DicFile().isEmpty()) return;
+  m_setPanel->Params().EndEdit();
+  // Read again first, as a run does: a dictionary that cannot be read has told the user why.
+  TJobInputs inputs = m_shell.JobInputs();
+  if (inputs.assignMaster && !inputs.assignMaster()) return;
+  TAnalysisOptions options;
+  if (inputs.storedValues) inputs.storedValues(options.parameters);
+  if (inputs.listLoaded) options.inputs = inputs.list;
+  options.timeout = m_shell.Generator().Timeout();
+  const QString file = m_shell.Generator().DicFile();
+  std::optional<TAnalysis> analysis;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    analysis = AnalyseDictionary(file, options);
+  } catch (const std::exception& e) {
+    QApplication::restoreOverrideCursor();
+    const QString text = FileErrorText(e, file, TFileErrorContext::Opening);
+    ShowMessageText(msgWrongFormat, text.isEmpty() ? QString::fromUtf8(e.what()) : text);
+    return;
+  }
+  QApplication::restoreOverrideCursor();
+  m_window.statusBar()->showMessage(DistinctText(*analysis));
+  if (OnAnalysed) OnAnalysed(*analysis);
 }
 
 void TRunControl::ShowSettings() {

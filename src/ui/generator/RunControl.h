@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class QMainWindow;
@@ -22,6 +23,7 @@ class TResultList;
 class TSetPanel;
 class TShell;
 class TSummaryModel;
+struct TAnalysis;
 
 class TRunControl : public QObject {
   Q_OBJECT
@@ -47,6 +49,11 @@ public:
   // The parse and summary pages take the session's figures (the parse only when shown, or
   // when always is set: it may be long).
   void RefreshPages(bool always);
+
+  // Generator, Analyse: the master dictionary as saved, with the current parameters. The
+  // distinct lines go to the status bar; OnAnalysed shows the rest.
+  void Analyse();
+  std::function<void(const TAnalysis&)> OnAnalysed;
 
 Q_SIGNALS:
   void StateChanged();

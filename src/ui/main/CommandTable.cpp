@@ -51,6 +51,7 @@ const TCommandDef kCommandTable[] = {
     {"GeneratorRun", 1301, u"&Run", u"Start the generation process", "Ctrl+G", "media-playback-start", false, csWindow, false},
     {"GeneratorAppend", 1302, u"&Append to Session", u"Start the generation process with appending new lines to last session", "", "", false, csWindow, false},
     {"GeneratorTerminate", 1303, u"&Terminate", u"Terminate the generation process and show the results", "", "media-playback-stop", false, csWindow, false},
+    {"GeneratorAnalyse", 3540, u"A&nalyse", u"Analyse the master dictionary: the lines it can make and the reach of its nodes", "", "", false, csWindow, false},
     {"GeneratorSettings", 1304, u"&Settings...", u"Show the generator settings dialog", "Ctrl+Alt+G", "configure", false, csWindow, false},
     {"DicSelectBrowse", 1312, u"&Browse...", u"Browse for a file to make it the master dictionary", "", "document-open", false, csWindow, false},
     {"DicOpen", 1313, u"&Open", u"Open the master dictionary", "", "", false, csWindow, false},

@@ -64,6 +64,7 @@ TMainForm::TMainForm(TShell& shell, QWidget* parent) : QMainWindow(parent), TLan
   BuildPanels();
   m_menus->Build(*m_setView);
   m_runs->SetMenus(*m_menus);
+  m_runs->OnAnalysed = [this](const TAnalysis& analysis) { ShowReach(analysis); };
   auto* area = new QWidget(this);
   m_area = new TDocumentArea(shell, m_context, *m_menus, area);
   m_area->SetTabsMenu(m_menus->TabsMenu(), m_menus->NoDocuments());
@@ -393,6 +394,14 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 // The failing node of a run in its dictionary, opened: selected when the document holds what
 // the run read (not modified since).
+// The master dictionary opens in the editor with the reach of its nodes, unless it holds
+// changes that the analysis of its file did not see.
+void TMainForm::ShowReach(const TAnalysis& analysis) {
+  TDocument* document = Documents().Open(m_shell.Generator().DicFile(), true);
+  auto* frame = qobject_cast<TDicDoc*>(FrameOf(document));
+  if (frame && !document->Modified()) frame->ShowReach(analysis);
+}
+
 void TMainForm::LocateNode(const QString& file, const std::vector<int>& indexes) {
   TDocument* document = Documents().Open(file, true);
   auto* frame = qobject_cast<TDicDoc*>(FrameOf(document));

@@ -19,6 +19,7 @@ class QToolBar;
 
 namespace gs {
 
+struct TAnalysis;
 class TCommands;
 class TDocFrame;
 class TDocumentArea;
@@ -57,6 +58,8 @@ public:
   TDocFrame* FrameOf(const TDocument* document) const;
   // Opens a dictionary and selects the node at the child indexes from the top.
   void LocateNode(const QString& file, const std::vector<int>& indexes);
+  // Opens the master dictionary with the reach of its nodes from the analysis.
+  void ShowReach(const TAnalysis& analysis);
 
   // Opens files as the open dialog does.
   void OpenFiles(const QStringList& files);

@@ -107,7 +107,7 @@ void TMainMenus::BuildViewMenu() {
 
 void TMainMenus::BuildGeneratorMenu(TSetPanel& setPanel) {
   QMenu* generator = AddMenu(nullptr, 1300, u"&Generator");
-  m_commands.AddItems(generator, {"GeneratorRun", "GeneratorAppend", "GeneratorTerminate", "-"});
+  m_commands.AddItems(generator, {"GeneratorRun", "GeneratorAppend", "GeneratorTerminate", "GeneratorAnalyse", "-"});
   const auto recent = [this](QMenu* parent) { AddMenu(parent, 1321, u"Recent Files")->setObjectName(QStringLiteral("Recent")); };
   QMenu* dictionary = AddMenu(generator, 1305, u"&Dictionary");
   QMenu* selectDictionary = AddMenu(dictionary, 1307, u"&Select");

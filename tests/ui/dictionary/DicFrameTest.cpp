@@ -13,6 +13,8 @@
 #include "ui/generator/SetPanel.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QStatusBar>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolBar>
@@ -353,3 +355,35 @@ TEST_F(DicFrameTest, NewOpenAssignAndLocateWorkOnDictionaries) {
 }
 
 } // namespace
+
+TEST_F(DicFrameTest, AnalyseShowsTheReachOfTheMasterDictionarysNodesUntilTheTreeChanges) {
+  // Two answers drawn at random; a request the line never asks for.
+  const QString file = Dictionary("reach.qdx", R"({"nodes": [
+    {"request": "Line", "children": [{"kind": "order", "order": "Random", "children": [
+      {"kind": "answer", "value": "Ardil"}, {"kind": "answer", "value": "Belmor"}]}]},
+    {"request": "Template", "children": [{"kind": "answer", "value": "a"}]}]})");
+  ASSERT_TRUE(shell->AssignMasterDictionary(file));
+  Window().UpdateActions();
+  ASSERT_TRUE(Window().Commands()["GeneratorAnalyse"]->isEnabled());
+  Window().Commands()["GeneratorAnalyse"]->trigger();
+  auto* frame = qobject_cast<TDicDoc*>(Window().FrameOf(Window().Documents().Active()));
+  ASSERT_NE(frame, nullptr);
+  TDicDoc& f = *frame;
+  QAbstractItemModelTester tester(&f.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  EXPECT_EQ(Window().statusBar()->currentMessage().toStdString(), "Distinct lines possible: 2");
+  EXPECT_FALSE(f.Tree().header()->isSectionHidden(TDicModel::cReach));
+  TDicNode& root = f.Document().Dictionary().Root();
+  TDicNode& block = root.Child(0).Child(0);
+  EXPECT_EQ(Cell(f, root.Child(0), TDicModel::cReach).data().toString().toStdString(), "100%");
+  EXPECT_EQ(Cell(f, block.Child(1), TDicModel::cReach).data().toString().toStdString(), "50%");
+  const TDicNode& word = root.Child(1);
+  EXPECT_EQ(Cell(f, word, TDicModel::cReach).data().toString().toStdString(), "0%");
+  EXPECT_TRUE(Cell(f, word).data(Qt::ToolTipRole).toString().startsWith("No line reaches this node: "));
+  EXPECT_TRUE(Cell(f, word).data(Qt::BackgroundRole).isValid());
+  EXPECT_FALSE(f.Model().flags(Cell(f, word, TDicModel::cReach)) & Qt::ItemIsEditable);
+
+  f.Document().SetDisabled({&block.Child(1)}, true);
+  EXPECT_TRUE(Cell(f, block.Child(0), TDicModel::cReach).data().toString().isEmpty()) << "the tree changed";
+  EXPECT_FALSE(Cell(f, word).data(Qt::BackgroundRole).isValid());
+  EXPECT_FALSE(Cell(f, word).data(Qt::ToolTipRole).isValid());
+}
