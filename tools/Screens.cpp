@@ -17,6 +17,7 @@
 #include "ui/dictionary/DicEditing.h"
 #include "ui/dictionary/DicFrame.h"
 #include "ui/dictionary/DicModel.h"
+#include <QHeaderView>
 #include "ui/dictionary/ValueDialog.h"
 #include "ui/controls/FileDialogs.h"
 #include "ui/controls/IconList.h"
@@ -391,6 +392,19 @@ int main(int argc, char** argv) {
         }
       } else if (name == u"dictionary") {
         if (gs::TDicDoc* frame = OpenSampleDictionary(window)) ShowDictionary(*frame);
+        Settle(150);
+        Save(out, name, false);
+        window.Documents().CloseAll();
+        continue;
+      } else if (name == u"dictionary-reach") {
+        // Generator, Analyse on the master dictionary: its editor with the Reach column.
+        shell.AssignMasterDictionary(SamplesFolder().filePath(QStringLiteral("places.qdx")));
+        window.UpdateActions();
+        window.Commands()["GeneratorAnalyse"]->trigger();
+        if (auto* frame = qobject_cast<gs::TDicDoc*>(window.FrameOf(window.Documents().Active()))) {
+          frame->Tree().expandAll();
+          frame->Tree().header()->resizeSection(gs::TDicModel::cValue2, 60);
+        }
         Settle(150);
         Save(out, name, false);
         window.Documents().CloseAll();
