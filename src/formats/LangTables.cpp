@@ -60,6 +60,7 @@ const TLangData kBuiltinStrings[] = {
     {TLangSection::Strings, 422, u"Rate"},
     {TLangSection::Strings, 423, u"Time"},
     {TLangSection::Strings, 424, u"Tries"},
+    {TLangSection::Strings, 425, u"Possible"},
     {TLangSection::Strings, 1000, u"Line"},
     {TLangSection::Strings, 1001, u"Word"},
     {TLangSection::Strings, 1002, u"Mark"},

@@ -97,6 +97,7 @@ void PrintSummary(const TSession& session, quint32 tries, QTextStream& err) {
   for (const TSummaryGroup& group : BuildSummary(session, tries)) {
     err << group.own.caption << "\n";
     for (const TSummaryRow& row : group.rows) {
+      if (row.value.isEmpty()) continue;  // a figure the command line does not know
       err << "  " << row.caption << ": " << row.value;
       if (!row.total.isEmpty()) err << " (remaining " << row.remaining << " of " << row.total << ")";
       err << "\n";

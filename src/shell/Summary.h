@@ -25,7 +25,8 @@ struct TSummaryGroup {
 // "hh:nn:ss:zzz" with hours, else "nn:ss:zzz" with minutes, else "ss:zzz".
 QString SummaryTimeText(TDateTime days);
 
-// tryCount: the try count setting of the job.
-std::vector<TSummaryGroup> BuildSummary(const TSession& session, quint32 tryCount);
+// tryCount: the try count setting of the job; possible: the distinct lines the master
+// dictionary can make, as last analysed (empty when unknown).
+std::vector<TSummaryGroup> BuildSummary(const TSession& session, quint32 tryCount, const QString& possible = {});
 
 } // namespace gs

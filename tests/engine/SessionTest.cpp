@@ -216,13 +216,14 @@ TEST(Summary, TimeTextsAndRows) {
 
   TSession session;
   Fill(session);
-  const std::vector<TSummaryGroup> groups = BuildSummary(session, 5);
+  const std::vector<TSummaryGroup> groups = BuildSummary(session, 5, QStringLiteral("33"));
   ASSERT_EQ(groups.size(), 5u);
   const QStringList captions{groups[0].own.caption, groups[1].own.caption, groups[2].own.caption, groups[3].own.caption, groups[4].own.caption};
   EXPECT_EQ(captions, (QStringList{"Result", "Tries", "Parse", "Rate", "Time"}));
   const TSummaryGroup& result = groups[0];
-  ASSERT_EQ(result.rows.size(), 4u);
+  ASSERT_EQ(result.rows.size(), 5u);
   EXPECT_EQ(result.rows[0].value, "3");  // generated
+  EXPECT_EQ(result.rows[4].value, "33");  // possible, from an analysis
   EXPECT_EQ(result.rows[1].value, "1");  // checked
   EXPECT_EQ(result.rows[2].value, "1");  // failed
   EXPECT_EQ(result.own.value, "4");

@@ -44,12 +44,16 @@ QString UnreachableText(const TReachMark& mark) {
   return FormatLang(LangString(TLangSection::Strings, 122), {mark.unreachable});
 }
 
-QString DistinctText(const TAnalysis& a) {
+QString PossibleText(const TAnalysis& a) {
   const QLocale locale;
   const auto count = [&locale](double value) { return locale.toString(qint64(std::llround(value))); };
-  QString figure = count(a.distinct);
-  if (!a.exact) figure = FormatLang(LangString(TLangSection::Strings, 123), {figure, count(a.distinctLow), count(a.distinctHigh)});
-  return FormatLang(LangString(TLangSection::Strings, 121), {figure});
+  const QString figure = count(a.distinct);
+  if (a.exact) return figure;
+  return FormatLang(LangString(TLangSection::Strings, 123), {figure, count(a.distinctLow), count(a.distinctHigh)});
+}
+
+QString DistinctText(const TAnalysis& a) {
+  return FormatLang(LangString(TLangSection::Strings, 121), {PossibleText(a)});
 }
 
 } // namespace gs

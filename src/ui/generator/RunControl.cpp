@@ -102,6 +102,13 @@ void TRunControl::BuildPages(TPanel& genPanel, TSetPanel& setPanel) {
   connect(m_parse->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Q_EMIT StateChanged(); });
   genPanel.AddPage(1235, u"Nothing parsed yet.", m_parse);
   m_summary = new TSummaryModel(m_shell.Session(), [this] { return quint32(std::max(1, m_shell.Settings().tryCount)); }, this);
+  // The figure holds while the master dictionary and its parameter values are the ones analysed.
+  m_summary->SetPossible([this] {
+    const TJobInputs inputs = m_shell.JobInputs();
+    const bool same = m_possible.file == m_shell.Generator().DicFile() &&
+                      m_possible.revision == (inputs.storedRevision ? inputs.storedRevision() : 0);
+    return same ? m_possible.text : QString();
+  });
   genPanel.AddPage(1236, u"No summary yet.", new TSummaryList(*m_summary, &genPanel));
   connect(&genPanel.Pages(), &QStackedWidget::currentChanged, this, [this] {
     RefreshPages(false);
@@ -149,6 +156,8 @@ void TRunControl::Analyse() {
   }
   QApplication::restoreOverrideCursor();
   m_window.statusBar()->showMessage(DistinctText(*analysis));
+  m_possible = {file, inputs.storedRevision ? inputs.storedRevision() : 0, PossibleText(*analysis)};
+  m_summary->Refresh();
   if (OnAnalysed) OnAnalysed(*analysis);
 }
 

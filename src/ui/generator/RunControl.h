@@ -83,6 +83,11 @@ private:
   TParseList* m_parse = nullptr;
   TSummaryModel* m_summary = nullptr;
   QProgressBar* m_progress = nullptr;
+  struct {
+    QString file;
+    quint64 revision = 0;  // of the stored parameter values
+    QString text;
+  } m_possible;  // the last analysis's distinct lines
 };
 
 } // namespace gs

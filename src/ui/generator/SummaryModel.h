@@ -28,10 +28,13 @@ public:
   // Takes the session's figures again and repaints them.
   void Refresh();
   void SetExpanded(int group, bool expanded);
+  // The distinct lines the master dictionary can make, read at every refresh (empty: unknown).
+  void SetPossible(std::function<QString()> possible) { m_possible = std::move(possible); }
 
 private:
   TSession& m_session;
   std::function<quint32()> m_tryCount;
+  std::function<QString()> m_possible;
   std::vector<TSummaryGroup> m_groups;
   std::vector<bool> m_collapsed;
 };

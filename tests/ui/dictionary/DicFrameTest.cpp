@@ -11,6 +11,8 @@
 #include "ui/dictionary/ValueDialog.h"
 #include "ui/generator/ParamModel.h"
 #include "ui/generator/SetPanel.h"
+#include "ui/generator/SummaryModel.h"
+#include "shell/DicIniFile.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -371,6 +373,9 @@ TEST_F(DicFrameTest, AnalyseShowsTheReachOfTheMasterDictionarysNodesUntilTheTree
   TDicDoc& f = *frame;
   QAbstractItemModelTester tester(&f.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
   EXPECT_EQ(Window().statusBar()->currentMessage().toStdString(), "Distinct lines possible: 2");
+  const QModelIndex possible = Window().Summary().index(4, 1, Window().Summary().index(0, 0));
+  EXPECT_EQ(Window().Summary().index(4, 0, Window().Summary().index(0, 0)).data().toString().toStdString(), "Possible");
+  EXPECT_EQ(possible.data().toString().toStdString(), "2") << "the Summary page tells it too";
   EXPECT_FALSE(f.Tree().header()->isSectionHidden(TDicModel::cReach));
   TDicNode& root = f.Document().Dictionary().Root();
   TDicNode& block = root.Child(0).Child(0);
@@ -381,6 +386,11 @@ TEST_F(DicFrameTest, AnalyseShowsTheReachOfTheMasterDictionarysNodesUntilTheTree
   EXPECT_TRUE(Cell(f, word).data(Qt::ToolTipRole).toString().startsWith("No line reaches this node: "));
   EXPECT_TRUE(Cell(f, word).data(Qt::BackgroundRole).isValid());
   EXPECT_FALSE(f.Model().flags(Cell(f, word, TDicModel::cReach)) & Qt::ItemIsEditable);
+
+  // Other parameter values make other lines: the figure is no longer known.
+  shell->DicIniFile().WriteValue(QStringLiteral("Anything"), QStringLiteral("1"));
+  Window().Summary().Refresh();
+  EXPECT_TRUE(possible.data().toString().isEmpty());
 
   f.Document().SetDisabled({&block.Child(1)}, true);
   EXPECT_TRUE(Cell(f, block.Child(0), TDicModel::cReach).data().toString().isEmpty()) << "the tree changed";
