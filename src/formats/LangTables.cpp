@@ -27,6 +27,7 @@ const TLangData kBuiltinStrings[] = {
     {TLangSection::Strings, 121, u"Distinct lines possible: %s"},
     {TLangSection::Strings, 122, u"No line reaches this node: %s"},
     {TLangSection::Strings, 123, u"about %s (95%% interval %s to %s)"},
+    {TLangSection::Strings, 124, u"Tracery grammar"},
     {TLangSection::Strings, 200, u"Collection"},
     {TLangSection::Strings, 201, u"Dictionary"},
     {TLangSection::Strings, 202, u"Container"},
@@ -266,6 +267,8 @@ const TMsgData kBuiltinMessages[] = {
     {533, u"File \"%s\" cannot be written: %s.", TMsgIcon::Error, TMsgButtons::Ok},
     // An edit of a dictionary that failed while it was applied; the edit is undone.
     {534, u"The change could not be made: %s", TMsgIcon::Error, TMsgButtons::Ok},
+    // A Tracery grammar opened as a dictionary: the rules that could not be brought over.
+    {535, u"Some rules of grammar \"%s\" could not be brought over and were left out:\n%s", TMsgIcon::Warning, TMsgButtons::Ok},
 };
 const std::size_t kBuiltinMessageCount = std::size(kBuiltinMessages);
 

@@ -45,6 +45,7 @@ enum TMessageId : std::uint16_t {
   msgTrashFailed = 532,
   msgFileWriteFailed = 533,
   msgEditFailed = 534,
+  msgGrammarOmissions = 535,
 };
 
 } // namespace gs

@@ -5,8 +5,13 @@
 #include "formats/LangFrm.h"
 #include "platform/FlagGuard.h"
 #include "platform/Paths.h"
+#include "model/TraceryImport.h"
+#include "platform/JsonReader.h"
+#include "platform/TextDecode.h"
+#include "shell/DicDocument.h"
 #include "shell/Recent.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace gs {
@@ -205,6 +210,7 @@ TDocument* TDocuments::OpenNow(const QString& fileName, bool activate) {
     SetActive(&Item(index));
     return &Item(index);
   }
+  if (fileName.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive)) return OpenGrammar(fileName, activate);
   if (kind < ftCollection || kind > ftContainer) return nullptr;
   if (!QFileInfo(fileName).isFile()) {
     ShowLangMessage(msgFileNotFound, {ExtractFileName(fileName)});
@@ -217,6 +223,37 @@ TDocument* TDocuments::OpenNow(const QString& fileName, bool activate) {
     if (!LoadReported(*document, fileName)) return nullptr;
   }
   Remember(fileName);
+  return Append(std::move(document), activate);
+}
+
+TDocument* TDocuments::OpenGrammar(const QString& fileName, bool activate) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ShowLangMessage(msgFileNotFound, {ExtractFileName(fileName)});
+    return nullptr;
+  }
+  std::unique_ptr<TDocument> document = CreateDocument(ftDictionary);
+  auto* dictionary = dynamic_cast<TDicDocument*>(document.get());
+  if (!dictionary) return nullptr;
+  TTraceryImportOptions options;
+  options.title = QFileInfo(fileName).completeBaseName();
+  std::vector<TTraceryOmission> omissions;
+  try {
+    omissions = ImportTracery(ParseJson(DecodeText(file.readAll()).text), options, dictionary->Dictionary());
+  } catch (const std::exception& e) {
+    const QString text = FormatLang(LangMessage(msgWrongFormat), {ExtractFileName(fileName), LangString(TLangSection::Strings, 124)});
+    ShowMessageText(msgWrongFormat, text + u'\n' + QString::fromUtf8(e.what()));
+    return nullptr;
+  }
+  if (!omissions.empty()) {
+    QStringList lines;
+    for (const TTraceryOmission& o : omissions)
+      lines << (o.rule.isEmpty() ? QStringLiteral("%1: %2").arg(o.symbol, o.reason) : QStringLiteral("%1: \"%2\": %3").arg(o.symbol, o.rule, o.reason));
+    ShowLangMessage(msgGrammarOmissions, {ExtractFileName(fileName), lines.join(u'\n')});
+  }
+  // Nothing holds it yet: it is saved as a dictionary of its own.
+  document->SetUntitledNumber(++m_untitled[ftDictionary]);
+  document->MarkUnsaved();
   return Append(std::move(document), activate);
 }
 

@@ -23,6 +23,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace gs {
 namespace {
@@ -168,7 +169,9 @@ void TDocumentArea::BindCommands() {
 
 void TDocumentArea::Open() {
   TSettings& s = m_shell.Settings();
-  const QStringList filters = NameFilters(BuildFileFilter({ftCollection, ftDictionary, ftContainer}, true, true));
+  QStringList filters = NameFilters(BuildFileFilter({ftCollection, ftDictionary, ftContainer}, true, true));
+  // Tracery grammars open as new dictionaries, before "All Files".
+  filters.insert(std::max<qsizetype>(0, filters.size() - 1), LangString(TLangSection::Strings, 124) + QStringLiteral(" (*.json)"));
   const QStringList files = FileDialogs().OpenFiles(m_area->window(), QString(), s.openDir, filters, true);
   if (files.isEmpty()) return;
   s.openDir = QFileInfo(files.back()).absolutePath();

@@ -397,3 +397,32 @@ TEST_F(DicFrameTest, AnalyseShowsTheReachOfTheMasterDictionarysNodesUntilTheTree
   EXPECT_FALSE(Cell(f, word).data(Qt::BackgroundRole).isValid());
   EXPECT_FALSE(Cell(f, word).data(Qt::ToolTipRole).isValid());
 }
+
+TEST_F(DicFrameTest, ATraceryGrammarOpensAsANewDictionary) {
+  const auto write = [this](const char* name, const char* text) {
+    const QString file = QDir(home.path()).filePath(QString::fromUtf8(name));
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    return file;
+  };
+  Window().OpenFiles({write("tavern.json", R"({"origin": ["The #animal# and #animal#"], "animal": ["Fox", "Crow"]})")});
+  TDocument* opened = Window().Documents().Active();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->Kind(), ftDictionary);
+  EXPECT_TRUE(opened->FileName().isEmpty()) << "saved as a dictionary of its own";
+  EXPECT_TRUE(opened->Modified());
+  EXPECT_EQ(opened->Caption().toStdString(), "tavern*");
+  EXPECT_NE(qobject_cast<TDicDoc*>(Window().FrameOf(opened)), nullptr);
+  EXPECT_TRUE(asked.empty());
+
+  // Rules that cannot be mapped are told and left out; a file that is no grammar opens nothing.
+  Window().OpenFiles({write("odd.json", R"({"origin": ["#a.shout#", "ok"], "a": ["x"]})")});
+  EXPECT_EQ(asked, std::vector<int>{msgGrammarOmissions});
+  EXPECT_EQ(Window().Documents().Active()->Caption().toStdString(), "odd*");
+  asked.clear();
+  const int count = Window().Documents().Count();
+  Window().OpenFiles({write("broken.json", "[1, 2")});
+  EXPECT_EQ(asked, std::vector<int>{msgWrongFormat});
+  EXPECT_EQ(Window().Documents().Count(), count);
+}
