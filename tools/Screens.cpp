@@ -322,6 +322,9 @@ int main(int argc, char** argv) {
       } else if (name == u"summary") {
         shell.AssignMasterDictionary(SamplesFolder().filePath(QStringLiteral("names.qdx")));
         RunAndWait(window, shell, 4000, 20000);
+        // The distinct lines possible come from Generator, Analyse.
+        window.UpdateActions();
+        window.Commands()["GeneratorAnalyse"]->trigger();
         window.AlignPanel(window.GenPanel(), 3);
         ShowGenPage(window, shell, 2);
       } else if (name == u"progress") {

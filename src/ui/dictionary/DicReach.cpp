@@ -34,8 +34,9 @@ QString ReachText(const TReachMark& mark) {
 QColor ReachShade(const TReachMark& mark, const QPalette& palette) {
   if (!mark.unreachable.isEmpty()) return QColor(220, 60, 40, 48);
   QColor shade = palette.color(QPalette::Highlight);
-  // A square root keeps rare branches visible beside the common ones.
-  shade.setAlpha(int(std::lround(12 + 88 * std::sqrt(std::clamp(mark.reach, 0.0, 1.0)))));
+  // A square root keeps rare branches visible beside the common ones; a tint, never as strong
+  // as a selection.
+  shade.setAlpha(int(std::lround(8 + 52 * std::sqrt(std::clamp(mark.reach, 0.0, 1.0)))));
   return shade;
 }
 
@@ -44,16 +45,22 @@ QString UnreachableText(const TReachMark& mark) {
   return FormatLang(LangString(TLangSection::Strings, 122), {mark.unreachable});
 }
 
+namespace {
+
+QString Count(double value) {
+  return QLocale().toString(qint64(std::llround(value)));
+}
+
+} // namespace
+
 QString PossibleText(const TAnalysis& a) {
-  const QLocale locale;
-  const auto count = [&locale](double value) { return locale.toString(qint64(std::llround(value))); };
-  const QString figure = count(a.distinct);
-  if (a.exact) return figure;
-  return FormatLang(LangString(TLangSection::Strings, 123), {figure, count(a.distinctLow), count(a.distinctHigh)});
+  return a.exact ? Count(a.distinct) : QStringLiteral("≈ ") + Count(a.distinct);
 }
 
 QString DistinctText(const TAnalysis& a) {
-  return FormatLang(LangString(TLangSection::Strings, 121), {PossibleText(a)});
+  QString figure = Count(a.distinct);
+  if (!a.exact) figure = FormatLang(LangString(TLangSection::Strings, 123), {figure, Count(a.distinctLow), Count(a.distinctHigh)});
+  return FormatLang(LangString(TLangSection::Strings, 121), {figure});
 }
 
 } // namespace gs

@@ -34,7 +34,7 @@ QString UnreachableText(const TReachMark& mark);
 // The status bar's figure: "Distinct lines possible: 1,234" (exact) or an estimate with its
 // interval.
 QString DistinctText(const TAnalysis& analysis);
-// The figure alone: "1,234" or "≈ 1,234 (1,100 to 1,400)".
+// The figure alone: "1,234", or "≈ 1,234" when estimated.
 QString PossibleText(const TAnalysis& analysis);
 
 } // namespace gs
