@@ -28,6 +28,7 @@ const TLangData kBuiltinStrings[] = {
     {TLangSection::Strings, 122, u"No line reaches this node: %s"},
     {TLangSection::Strings, 123, u"about %s (95%% interval %s to %s)"},
     {TLangSection::Strings, 124, u"Tracery grammar"},
+    {TLangSection::Strings, 125, u"%s. Save the dictionary to see the reach of its nodes."},
     {TLangSection::Strings, 200, u"Collection"},
     {TLangSection::Strings, 201, u"Dictionary"},
     {TLangSection::Strings, 202, u"Container"},

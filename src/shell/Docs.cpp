@@ -5,9 +5,13 @@
 #include "formats/LangFrm.h"
 #include "platform/FlagGuard.h"
 #include "platform/Paths.h"
+#include "documents/DocTextBuild.h"
+#include "model/DicTextForm.h"
 #include "model/TraceryImport.h"
 #include "platform/JsonReader.h"
 #include "platform/TextDecode.h"
+#include "shell/ColDocument.h"
+#include "shell/ConDocument.h"
 #include "shell/DicDocument.h"
 #include "shell/Recent.h"
 
@@ -226,33 +230,67 @@ TDocument* TDocuments::OpenNow(const QString& fileName, bool activate) {
   return Append(std::move(document), activate);
 }
 
+namespace {
+
+void ShowJsonFault(const QString& fileName, const std::exception& e) {
+  const QString text = FormatLang(LangMessage(msgWrongFormat), {ExtractFileName(fileName), LangString(TLangSection::Strings, 124)});
+  ShowMessageText(msgWrongFormat, text + u'\n' + QString::fromUtf8(e.what()));
+}
+
+void ShowOmissions(const QString& fileName, const std::vector<TTraceryOmission>& omissions) {
+  if (omissions.empty()) return;
+  QStringList lines;
+  for (const TTraceryOmission& o : omissions)
+    lines << (o.rule.isEmpty() ? QStringLiteral("%1: %2").arg(o.symbol, o.reason) : QStringLiteral("%1: \"%2\": %3").arg(o.symbol, o.rule, o.reason));
+  ShowLangMessage(msgGrammarOmissions, {ExtractFileName(fileName), lines.join(u'\n')});
+}
+
+// The kind a document's text form names ("type": "dictionary" beside its "nodes", and so on);
+// ftNone for anything else, such as a Tracery grammar.
+TFileType TextFormKind(const TJsonValue& json) {
+  const TJsonValue* type = json.IsObject() ? json.Find(u"type") : nullptr;
+  if (!type || !type->IsString()) return ftNone;
+  if (type->String() == u"dictionary" && json.Find(u"nodes")) return ftDictionary;
+  if (type->String() == u"collection" && json.Find(u"lines")) return ftCollection;
+  if (type->String() == u"container" && json.Find(u"items")) return ftContainer;
+  return ftNone;
+}
+
+} // namespace
+
 TDocument* TDocuments::OpenGrammar(const QString& fileName, bool activate) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) {
     ShowLangMessage(msgFileNotFound, {ExtractFileName(fileName)});
     return nullptr;
   }
-  std::unique_ptr<TDocument> document = CreateDocument(ftDictionary);
-  auto* dictionary = dynamic_cast<TDicDocument*>(document.get());
-  if (!dictionary) return nullptr;
-  TTraceryImportOptions options;
-  options.title = QFileInfo(fileName).completeBaseName();
-  std::vector<TTraceryOmission> omissions;
+  const QString folder = QFileInfo(fileName).absolutePath();
+  std::unique_ptr<TDocument> document;
   try {
-    omissions = ImportTracery(ParseJson(DecodeText(file.readAll()).text), options, dictionary->Dictionary());
+    const TJsonValue json = ParseJson(DecodeText(file.readAll()).text);
+    const TFileType kind = TextFormKind(json);
+    document = CreateDocument(kind == ftNone ? ftDictionary : kind);
+    if (auto* col = dynamic_cast<TColDocument*>(document.get()); col && kind == ftCollection) {
+      BuildCollection(json, folder, col->Collection());
+    } else if (auto* con = dynamic_cast<TConDocument*>(document.get()); con && kind == ftContainer) {
+      BuildContainer(json, folder, con->Container());
+    } else if (auto* dic = dynamic_cast<TDicDocument*>(document.get())) {
+      if (kind == ftDictionary) {
+        BuildDictionary(json, folder, dic->Dictionary());
+      } else {
+        TTraceryImportOptions options;
+        options.title = QFileInfo(fileName).completeBaseName();
+        ShowOmissions(fileName, ImportTracery(json, options, dic->Dictionary()));
+      }
+    } else {
+      return nullptr;
+    }
   } catch (const std::exception& e) {
-    const QString text = FormatLang(LangMessage(msgWrongFormat), {ExtractFileName(fileName), LangString(TLangSection::Strings, 124)});
-    ShowMessageText(msgWrongFormat, text + u'\n' + QString::fromUtf8(e.what()));
+    ShowJsonFault(fileName, e);
     return nullptr;
   }
-  if (!omissions.empty()) {
-    QStringList lines;
-    for (const TTraceryOmission& o : omissions)
-      lines << (o.rule.isEmpty() ? QStringLiteral("%1: %2").arg(o.symbol, o.reason) : QStringLiteral("%1: \"%2\": %3").arg(o.symbol, o.rule, o.reason));
-    ShowLangMessage(msgGrammarOmissions, {ExtractFileName(fileName), lines.join(u'\n')});
-  }
-  // Nothing holds it yet: it is saved as a dictionary of its own.
-  document->SetUntitledNumber(++m_untitled[ftDictionary]);
+  // Nothing holds it yet: it is saved as a file of its own.
+  document->SetUntitledNumber(++m_untitled[document->Kind()]);
   document->MarkUnsaved();
   return Append(std::move(document), activate);
 }

@@ -201,7 +201,8 @@ private:
   TDocument* Append(std::unique_ptr<TDocument> document, bool activate);
   TDocument* OpenNow(const QString& fileName, bool activate);
   bool LoadReported(TDocument& document, const QString& fileName);
-  // A Tracery grammar (a ".json" file) opens as an untitled dictionary made from it.
+  // A ".json" file opens as an untitled document: a Tracery grammar as a dictionary made from
+  // it, the text form of a dictionary, collection or container as that document.
   TDocument* OpenGrammar(const QString& fileName, bool activate);
   bool AskToSave(TDocument& document, bool& cancelled);
   void Remember(const QString& fileName);

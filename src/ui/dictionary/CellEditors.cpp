@@ -11,6 +11,8 @@
 #include <QListView>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QTimer>
+#include <utility>
 
 namespace gs {
 namespace {
@@ -105,7 +107,32 @@ TListCellEditor::TListCellEditor(QWidget* parent, TPickerItems list, bool always
   m_current = m_list.items.empty() ? -1 : m_list.initial;
   m_combo->setCurrentIndex(m_current);
   connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) { SkipHeader(index); });
+  // A choice made in the dropped-down list ends the edit; arrows on the closed list never do.
+  connect(m_combo, &QComboBox::activated, this, [this] {
+    if (m_listOpen) QTimer::singleShot(0, this, [this] { Finish(true); });
+  });
+  m_combo->view()->installEventFilter(this);
   SetInner(m_combo);
+}
+
+bool TListCellEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_combo->view()) {
+    // The list tells its choice (activated) right after it hides: the flag outlives the hiding
+    // until then.
+    if (event->type() == QEvent::Show) m_listOpen = true;
+    else if (event->type() == QEvent::Hide) QTimer::singleShot(0, this, [this] { m_listOpen = false; });
+    return false;
+  }
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    // The keys that walk the tree must not change the value unseen, nor end the edit: the list
+    // opens with Alt+Down or F4 (or a click), and there the arrows choose.
+    const bool alt = static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier;
+    if (((key == Qt::Key_Up || key == Qt::Key_Down) && !alt) || key == Qt::Key_Left || key == Qt::Key_Right ||
+        key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+      return true;
+  }
+  return TCellEditor::eventFilter(watched, event);
 }
 
 void TListCellEditor::SkipHeader(int index) {

@@ -50,6 +50,9 @@ public:
   QComboBox* Combo() const { return m_combo; }
   const TPickerItems& List() const { return m_list; }
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   // A header chosen moves the choice to the item after it (before it, going up).
   void SkipHeader(int index);
@@ -57,6 +60,7 @@ private:
   TPickerItems m_list;
   QComboBox* m_combo;
   int m_current = 0;
+  bool m_listOpen = false;  // the list is dropped down (or has just closed with a choice)
 };
 
 class TTextCellEditor : public TCellEditor {

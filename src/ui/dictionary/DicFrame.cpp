@@ -316,6 +316,12 @@ void TDicDoc::EndViewUpdate() {
     if (const TDicNode* next = std::exchange(m_focusAfterDelete, nullptr)) FocusCell(*next, 0);
   }
   EndSelectionUpdate();
+  if (m_model->Updating()) return;
+  m_movedSelected.clear();
+  QItemSelection reselect;
+  for (const TDicNode* node : std::exchange(m_reselect, {}))
+    if (m_model->Attached(*node)) reselect.select(m_model->IndexOf(node, 0), m_model->IndexOf(node, TDicModel::ColumnCount - 1));
+  if (!reselect.isEmpty()) Tree().selectionModel()->select(reselect, QItemSelectionModel::Select);
 }
 
 QModelIndex TDicDoc::IndexOfObject(const void* object) const {
@@ -343,13 +349,25 @@ void TDicDoc::NodeInserting(TDicNode& parent, int index) {
 void TDicDoc::NodeInserted(TDicNode& node) {
   m_inserting = false;
   m_model->NodeInserted();
-  // A node moved within a change told as one layout keeps its selection by itself.
-  if (!m_document.Dictionary().Loading() && !(m_model->TellsLayout() && NotedGone(&node))) NoteInserted(&node);
+  NoteArrival(node);
   // A focused node that comes back (a move) keeps the focus.
   if (&node == m_focusGone) {
     m_focusGone = nullptr;
     m_focusAfterDelete = &node;
   }
+}
+
+// An edit's new node is selected, and so is what an undo or a redo brings back; a node an edit
+// moves (a sort, Move Up) keeps the selection it had.
+void TDicDoc::NoteArrival(const TDicNode& node) {
+  if (m_document.Dictionary().Loading()) return;
+  const bool moved = NotedGone(&node);
+  if (moved && m_document.History().Recording()) {
+    if (m_movedSelected.erase(&node) > 0) m_reselect.push_back(&node);
+    return;
+  }
+  // Within a change told as one layout a moved node keeps its selection by itself.
+  if (!(moved && m_model->TellsLayout())) NoteInserted(&node);
 }
 
 namespace {
@@ -364,6 +382,8 @@ bool Within(const TDicNode* inner, const TDicNode& outer) {
 
 void TDicDoc::NodeDeleting(TDicNode& node) {
   NoteGone(&node);
+  if (m_document.History().Recording() && Tree().selectionModel()->isSelected(m_model->IndexOf(&node)))
+    m_movedSelected.insert(&node);
   // When the focus goes with the node, the row that takes its place gets it: the parent when
   // it keeps no child, else the next sibling, or the previous one after the last.
   if (Within(FocusedNode(), node) || Within(m_focusAfterDelete, node)) {

@@ -6,6 +6,9 @@
 #include "shell/DicDocument.h"
 #include "ui/main/DocFrame.h"
 
+#include <unordered_set>
+#include <vector>
+
 class QMenu;
 
 namespace gs {
@@ -71,6 +74,7 @@ private:
   void KeepFocusAllowed(const QModelIndex& current);
   void KeepSelectionAmongSiblings();
   void ShowRoomReason();
+  void NoteArrival(const TDicNode& node);
   void FocusCell(const TDicNode& node, int column);
 
   TDicDocument& m_document;
@@ -79,7 +83,10 @@ private:
   QMenu* m_popup = nullptr;
   const TDicNode* m_focusAfterDelete = nullptr;
   const TDicNode* m_focusGone = nullptr;
-  bool m_inserting = false;  // between NodeInserting and NodeInserted  // the node that took the focus away with it
+  bool m_inserting = false;  // between NodeInserting and NodeInserted
+  // Nodes an edit takes out selected, and those of them it put back (a move), to select again.
+  std::unordered_set<const TDicNode*> m_movedSelected;
+  std::vector<const TDicNode*> m_reselect;  // the node that took the focus away with it
   mutable TNodeList m_selection;  // SelectedNodes, until the selection or the rows change
   mutable bool m_selectionValid = false;
 };

@@ -171,11 +171,11 @@ void TDocFrame::SelectObjects(const std::vector<const void*>& objects) {
       i = j + 1;
     }
   }
+  // The current row first: a frame that keeps its selection beside the current row (siblings
+  // only) then keeps these rows.
+  if (last.isValid()) m_tree->selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
   m_tree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-  if (last.isValid()) {
-    m_tree->selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
-    m_tree->scrollTo(last);
-  }
+  if (last.isValid()) m_tree->scrollTo(last);
 }
 
 bool TDocFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -399,7 +399,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::ShowReach(const TAnalysis& analysis) {
   TDocument* document = Documents().Open(m_shell.Generator().DicFile(), true);
   auto* frame = qobject_cast<TDicDoc*>(FrameOf(document));
-  if (frame && !document->Modified()) frame->ShowReach(analysis);
+  if (!frame) return;
+  if (!document->Modified()) return frame->ShowReach(analysis);
+  statusBar()->showMessage(FormatLang(LangString(TLangSection::Strings, 125), {statusBar()->currentMessage()}));
 }
 
 void TMainForm::LocateNode(const QString& file, const std::vector<int>& indexes) {

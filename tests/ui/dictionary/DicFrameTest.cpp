@@ -136,6 +136,16 @@ TEST_F(DicFrameTest, CommandsFollowTheFocusedNodeAndABlockedDictionaryTakesNone)
   f.Run("InsertChild");
   EXPECT_EQ(line.Child(3).Count(), 2);
   EXPECT_EQ(f.FocusedNode(), &line.Child(3).Child(1)) << "a new node is focused";
+  EXPECT_EQ(f.SelectedNodes(), TNodeList{&line.Child(3).Child(1)}) << "and selected";
+  // A sort moves the siblings; the selection stays what it was.
+  TDicNode* anna = &line.Child(0);
+  Focus(f, *anna);
+  f.Tree().selectionModel()->select(Cell(f, *anna), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  f.Run("SortByLength");
+  EXPECT_NE(&line.Child(0), anna) << "the sort moved nodes";
+  EXPECT_EQ(f.SelectedNodes(), TNodeList{anna});
+  EXPECT_EQ(f.FocusedNode(), anna);
+  f.Document().Undo();
   Focus(f, line);
   EXPECT_FALSE(f.Enabled("ValueCopy")) << "a request shows no value";
   EXPECT_TRUE(f.Enabled("InsertOrder"));
@@ -233,6 +243,12 @@ TEST_F(DicFrameTest, PickersDeliverTheirChoiceAndAFunctionWithParametersOpensThe
   QTest::keyClick(&f.Tree(), Qt::Key_Return);
   TListCellEditor* picker = OpenEditor<TListCellEditor>(f);
   ASSERT_NE(picker, nullptr);
+  // The keys that walk the tree change nothing unseen while the list is closed.
+  const int before = picker->Combo()->currentIndex();
+  QTest::keyClick(picker->Combo(), Qt::Key_Right);
+  QTest::keyClick(picker->Combo(), Qt::Key_Down);
+  EXPECT_EQ(picker->Combo()->currentIndex(), before);
+  EXPECT_TRUE(f.Tree().Editing());
   picker->Combo()->setCurrentIndex(picker->List().IndexOfNumber(rcChecked));
   QTest::keyClick(picker->Combo(), Qt::Key_Return);
   EXPECT_EQ(line.Option(), rcChecked);
@@ -396,6 +412,11 @@ TEST_F(DicFrameTest, AnalyseShowsTheReachOfTheMasterDictionarysNodesUntilTheTree
   EXPECT_TRUE(Cell(f, block.Child(0), TDicModel::cReach).data().toString().isEmpty()) << "the tree changed";
   EXPECT_FALSE(Cell(f, word).data(Qt::BackgroundRole).isValid());
   EXPECT_FALSE(Cell(f, word).data(Qt::ToolTipRole).isValid());
+  // Analysed again while the change is unsaved: the file says nothing of it, and the user is told.
+  Window().UpdateActions();
+  Window().Commands()["GeneratorAnalyse"]->trigger();
+  EXPECT_TRUE(Cell(f, block.Child(0), TDicModel::cReach).data().toString().isEmpty());
+  EXPECT_TRUE(Window().statusBar()->currentMessage().endsWith("Save the dictionary to see the reach of its nodes."));
 }
 
 TEST_F(DicFrameTest, ATraceryGrammarOpensAsANewDictionary) {
@@ -421,6 +442,12 @@ TEST_F(DicFrameTest, ATraceryGrammarOpensAsANewDictionary) {
   EXPECT_EQ(asked, std::vector<int>{msgGrammarOmissions});
   EXPECT_EQ(Window().Documents().Active()->Caption().toStdString(), "odd*");
   asked.clear();
+  // The text form of a dictionary (the samples' own .json files) opens as that dictionary.
+  Window().OpenFiles({QStringLiteral(GLOSSMITH_SAMPLES "/names.json")});
+  EXPECT_TRUE(asked.empty());
+  auto& names = static_cast<TDicDocument&>(*Window().Documents().Active());
+  EXPECT_EQ(names.Dictionary().Info().Title().DisplayText().toStdString(), "Forest names");
+  EXPECT_GT(names.Dictionary().Root().Count(), 2);
   const int count = Window().Documents().Count();
   Window().OpenFiles({write("broken.json", "[1, 2")});
   EXPECT_EQ(asked, std::vector<int>{msgWrongFormat});
