@@ -34,7 +34,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QShowEvent>
 #include <QStatusBar>
+#include <utility>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
@@ -396,6 +398,14 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 // the run read (not modified since).
 // The master dictionary opens in the editor with the reach of its nodes, unless it holds
 // changes that the analysis of its file did not see.
+// Documents restored at start were opened while the window was hidden: the active one takes
+// the keyboard once the window shows.
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (std::exchange(m_shownOnce, true)) return;
+  if (TDocFrame* frame = FrameOf(m_documents.Active())) frame->setFocus();
+}
+
 void TMainForm::ShowReach(const TAnalysis& analysis) {
   TDocument* document = Documents().Open(m_shell.Generator().DicFile(), true);
   auto* frame = qobject_cast<TDicDoc*>(FrameOf(document));

@@ -74,6 +74,7 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -102,6 +103,7 @@ private:
   QStringList m_received;  // files handed over while the window was busy
   int m_languageToken = -1;
   bool m_closing = false;
+  bool m_shownOnce = false;
 };
 
 } // namespace gs

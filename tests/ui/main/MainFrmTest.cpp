@@ -138,6 +138,9 @@ TEST_F(MainFrmTest, UnsavedDocumentsAndThePlacementComeBack) {
   EXPECT_TRUE(restored.Modified());
   ASSERT_EQ(restored.Collection().Count(), 1);
   EXPECT_EQ(restored.Collection().Line(0).Text(), "kept line");
+  QApplication::setActiveWindow(&again);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+  EXPECT_TRUE(again.FrameOf(&restored)->isAncestorOf(QApplication::focusWidget())) << "the restored document has the keyboard";
   EXPECT_EQ(again.dockWidgetArea(&again.GenPanel()), Qt::BottomDockWidgetArea);
   EXPECT_FALSE(again.Menus().ButtonShown(again.Commands()["EditUndo"]));
   EXPECT_TRUE(again.Menus().ButtonShown(again.Commands()["EditRedo"]));
