@@ -54,10 +54,11 @@ void TMainMenus::Build(TSetPanel& setPanel) {
     QMenu* menu = AddMenu(nullptr, 3000, u"&Document");
     menu->setObjectName(QStringLiteral("Document%1").arg(int(kind)));
     BuildDocumentMenu(kind, m_commands, menu);
-    menu->menuAction()->setVisible(false);
+    m_window.menuBar()->removeAction(menu->menuAction());
     m_documentMenus[kind] = menu;
   }
   BuildGeneratorMenu(setPanel);
+  m_documentMenuPlace = m_window.menuBar()->actions().back();
   QMenu* tools = AddMenu(nullptr, 1400, u"&Tools");
   m_commands.AddItems(tools, {"ToolsChars", "-", "ToolsPackages", "ToolsOptions"});
   m_tabsMenu = AddMenu(nullptr, 1500, u"T&abs");
@@ -132,7 +133,11 @@ QMenu* TMainMenus::DocumentMenu(TFileType kind) const {
 }
 
 void TMainMenus::ShowDocumentMenu(TFileType kind) {
-  for (const auto& [k, menu] : m_documentMenus) menu->menuAction()->setVisible(k == kind);
+  // Only the active kind's menu stands in the menu bar: hidden ones would keep their letter
+  // (Alt+D), and the bar gives a shared letter to the first menu that has it.
+  QMenuBar* bar = m_window.menuBar();
+  for (const auto& [k, menu] : m_documentMenus) bar->removeAction(menu->menuAction());
+  if (QMenu* menu = DocumentMenu(kind)) bar->insertAction(m_documentMenuPlace, menu->menuAction());
 }
 
 // ---- The toolbar

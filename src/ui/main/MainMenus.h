@@ -70,6 +70,7 @@ private:
   TShell& m_shell;
   TCommands& m_commands;
   QMainWindow& m_window;
+  QAction* m_documentMenuPlace = nullptr;  // the Generator menu, before which the document menu stands
   QToolBar* m_toolBar = nullptr;
   QMenu* m_newMenu = nullptr;
   QMenu* m_tabsMenu = nullptr;

@@ -49,6 +49,10 @@ TEST_F(DocumentAreaTest, TheDocumentMenuBelongsToTheActiveDocument) {
   second.AddTexts({"twin", "twin"});
   Window().Commands()["NewContainer"]->trigger();
   EXPECT_EQ(ShownDocumentMenus(), QStringList{"Document3"}) << "a container shows its own menu";
+  // A hidden menu would keep its letter, and the bar gives Alt+D to the first menu that has it.
+  int lettered = 0;
+  for (QAction* action : Window().menuBar()->actions()) lettered += action->text() == "&Document" ? 1 : 0;
+  EXPECT_EQ(lettered, 1) << "only the shown document menu stands in the menu bar";
   for (int round = 0; round < 2; ++round) {
     Window().Documents().SetActive(&first);
     EXPECT_EQ(ShownDocumentMenus(), QStringList{"Document1"});
