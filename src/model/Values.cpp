@@ -36,24 +36,20 @@ void TValue::AddArg(const QString& name, std::unique_ptr<TValue> value) {
 void TValue::Assign(const TValue& source) {
   if (&source == this) return;
   Changing();
-  m_function = source.m_function;
-  m_kind = source.m_kind;
   m_options = source.m_options;
-  m_text = source.m_text;
-  TextChanged();
-  m_args.clear();
-  for (const TValueItem& item : source.m_args) {
-    auto copy = std::make_unique<TValue>();
-    copy->Assign(*item.value);
-    AddArg(item.name, std::move(copy));
-  }
+  CopyContent(source);
   Changed();
 }
 
 void TValue::AssignContent(const TValue& source) {
   if (&source == this) return;
-  TEditorOptions* own = m_options;
   Changing();
+  CopyContent(source);
+  AdoptParamOptions();
+  Changed();
+}
+
+void TValue::CopyContent(const TValue& source) {
   m_function = source.m_function;
   m_kind = source.m_kind;
   m_text = source.m_text;
@@ -64,9 +60,6 @@ void TValue::AssignContent(const TValue& source) {
     copy->Assign(*item.value);
     AddArg(item.name, std::move(copy));
   }
-  m_options = own;
-  AdoptParamOptions();
-  Changed();
 }
 
 void TValue::DropOptions() {

@@ -114,6 +114,8 @@ private:
   void Wire(TValue& arg);
   // Only while the value is built (read, assigned): the change is reported around it.
   void AddArg(const QString& name, std::unique_ptr<TValue> value);
+  // Kind, function, text and deep copies of the arguments; not the options, no notices.
+  void CopyContent(const TValue& source);
   void ReadCall(TStreamReader& stream, const TLinks* links, int depth);
   void ReadInteger() const;
   void TextChanged() {

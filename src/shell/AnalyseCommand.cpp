@@ -45,27 +45,8 @@ QString Plain(QString text) {
   return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-// The line's parameters as a job builds them: the variables' defaults, the values stored for
-// the dictionary with the overrides over them, and the list file; in list mode with "String"
-// empty, the list's lines are the inputs.
 TAnalysisOptions AnalysisInputs(TShell& shell, const TDicFile& dic, const TOptions& o) {
-  TAnalysisOptions a;
-  dic.Info().Variables().FillDefaults(a.parameters);
-  const TJobInputs job = shell.JobInputs(o.params);
-  TNameValues stored;
-  job.storedValues(stored);
-  for (const auto& entry : stored.Entries()) a.parameters.SetValue(entry.name, entry.value);
-  QString listFile = job.listFile;
-  QStringList list = job.list;
-  bool listLoaded = job.listLoaded;
-  if (!o.list.isEmpty()) {
-    list = TextFileList().Get(o.list)->Lines();
-    listLoaded = true;
-    listFile = o.list;
-  }
-  if (stored.IndexOfName(u"ListFile") < 0) a.parameters.SetValue(QStringLiteral("ListFile"), listFile);
-  const bool listMode = dic.Info().Variables().IndexOf(u"String") >= 0;
-  if (listMode && a.parameters.Value(u"String").isEmpty() && listLoaded) a.inputs = list;
+  TAnalysisOptions a = JobAnalysisOptions(shell, dic, o.params, o.list);
   a.samples = o.samples;
   if (o.seed) a.seed = *o.seed;
   a.timeout = o.timeout.value_or(quint32(std::max(0, shell.Settings().timeOut)));
@@ -73,6 +54,27 @@ TAnalysisOptions AnalysisInputs(TShell& shell, const TDicFile& dic, const TOptio
 }
 
 } // namespace
+
+TAnalysisOptions JobAnalysisOptions(TShell& shell, const TDicFile& dic, const TNameValues& overrides, const QString& list) {
+  TAnalysisOptions a;
+  dic.Info().Variables().FillDefaults(a.parameters);
+  const TJobInputs job = shell.JobInputs(overrides);
+  TNameValues stored;
+  job.storedValues(stored);
+  for (const auto& entry : stored.Entries()) a.parameters.SetValue(entry.name, entry.value);
+  QString listFile = job.listFile;
+  QStringList lines = job.list;
+  bool listLoaded = job.listLoaded;
+  if (!list.isEmpty()) {
+    lines = TextFileList().Get(list)->Lines();
+    listLoaded = true;
+    listFile = list;
+  }
+  if (stored.IndexOfName(u"ListFile") < 0) a.parameters.SetValue(QStringLiteral("ListFile"), listFile);
+  const bool listMode = dic.Info().Variables().IndexOf(u"String") >= 0;
+  if (listMode && a.parameters.Value(u"String").isEmpty() && listLoaded) a.inputs = lines;
+  return a;
+}
 
 int RunAnalyse(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
   TOptions o;

@@ -214,7 +214,7 @@ TDocument* TDocuments::OpenNow(const QString& fileName, bool activate) {
     SetActive(&Item(index));
     return &Item(index);
   }
-  if (fileName.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive)) return OpenGrammar(fileName, activate);
+  if (fileName.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive)) return OpenJson(fileName, activate);
   if (kind < ftCollection || kind > ftContainer) return nullptr;
   if (!QFileInfo(fileName).isFile()) {
     ShowLangMessage(msgFileNotFound, {ExtractFileName(fileName)});
@@ -258,7 +258,7 @@ TFileType TextFormKind(const TJsonValue& json) {
 
 } // namespace
 
-TDocument* TDocuments::OpenGrammar(const QString& fileName, bool activate) {
+TDocument* TDocuments::OpenJson(const QString& fileName, bool activate) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) {
     ShowLangMessage(msgFileNotFound, {ExtractFileName(fileName)});

@@ -203,7 +203,7 @@ private:
   bool LoadReported(TDocument& document, const QString& fileName);
   // A ".json" file opens as an untitled document: a Tracery grammar as a dictionary made from
   // it, the text form of a dictionary, collection or container as that document.
-  TDocument* OpenGrammar(const QString& fileName, bool activate);
+  TDocument* OpenJson(const QString& fileName, bool activate);
   bool AskToSave(TDocument& document, bool& cancelled);
   void Remember(const QString& fileName);
   void ReadRecord(TStreamReader& stream);

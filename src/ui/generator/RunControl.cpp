@@ -1,11 +1,13 @@
 #include "ui/generator/RunControl.h"
 
 #include "engine/Analysis.h"
+#include "engine/DicFileList.h"
 #include "engine/Session.h"
 #include "formats/FileFilter.h"
 #include "formats/FileMessages.h"
 #include "formats/LangFrm.h"
 #include "platform/Clock.h"
+#include "shell/AnalyseCommand.h"
 #include "shell/ColDocument.h"
 #include "shell/Docs.h"
 #include "shell/Settings.h"
@@ -139,14 +141,12 @@ void TRunControl::Analyse() {
   // Read again first, as a run does: a dictionary that cannot be read has told the user why.
   TJobInputs inputs = m_shell.JobInputs();
   if (inputs.assignMaster && !inputs.assignMaster()) return;
-  TAnalysisOptions options;
-  if (inputs.storedValues) inputs.storedValues(options.parameters);
-  if (inputs.listLoaded) options.inputs = inputs.list;
-  options.timeout = m_shell.Generator().Timeout();
   const QString file = m_shell.Generator().DicFile();
   std::optional<TAnalysis> analysis;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
+    TAnalysisOptions options = JobAnalysisOptions(m_shell, *DicFileList().Get(file));
+    options.timeout = m_shell.Generator().Timeout();
     analysis = AnalyseDictionary(file, options);
   } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
