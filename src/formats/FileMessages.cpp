@@ -41,6 +41,17 @@ QString FileErrorText(const std::exception& error, const QString& fileName, TFil
   return {};
 }
 
+TMsgAnswer ShowReadFailure(const std::exception& error, const QString& fileName) {
+  QString text = FileErrorText(error, fileName, TFileErrorContext::Opening);
+  if (text.isEmpty()) text = FormatLang(LangMessage(msgFileReadLocked), {ExtractFileName(fileName)});
+  TMessageId id = msgFileReadLocked;
+  if (dynamic_cast<const EWrongFileName*>(&error)) id = msgFileNotFound;
+  else if (dynamic_cast<const EWrongVersion*>(&error)) id = msgWrongVersion;
+  else if (dynamic_cast<const EWrongFormat*>(&error)) id = msgWrongFormat;
+  else if (dynamic_cast<const EWrongStructure*>(&error)) id = msgWrongStructure;
+  return ShowMessageText(id, text);
+}
+
 void ShowWriteFailure(const QString& fileName, const QString& reason) {
   if (reason.isEmpty()) ShowLangMessage(msgFileWriteLocked, {ExtractFileName(fileName)});
   else ShowLangMessage(msgFileWriteFailed, {ExtractFileName(fileName), reason});

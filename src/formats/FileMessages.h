@@ -1,6 +1,8 @@
 // The user texts for the file exceptions, composed from the class and its fields.
 #pragma once
 
+#include "formats/LangFrm.h"
+
 #include <QString>
 #include <exception>
 
@@ -16,6 +18,10 @@ enum class TFileErrorContext {
 // without its folder. Empty for any other exception.
 QString FileErrorText(const std::exception& error, const QString& fileName, TFileErrorContext context);
 
+// Tells the user why fileName could not be read, in the box of its message: not found (500),
+// a newer version (504, a question: Yes to visit the program's site), not a valid file (503),
+// damaged (505), or taken by another process (501) for any other failure. Returns the answer.
+TMsgAnswer ShowReadFailure(const std::exception& error, const QString& fileName);
 // Tells the user that fileName could not be written: with the operating system's reason when
 // there is one, else as a file taken by another process.
 void ShowWriteFailure(const QString& fileName, const QString& reason);

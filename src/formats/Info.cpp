@@ -41,6 +41,14 @@ void TInfo::Assign(const TInfo& source) {
 
 void TInfo::AssignExtra(const TInfo&) {}
 
+bool TInfo::SameAs(const TInfo& other) const {
+  TStreamWriter mine;
+  TStreamWriter theirs;
+  WriteToStream(mine, QString());
+  other.WriteToStream(theirs, QString());
+  return mine.Bytes() == theirs.Bytes();
+}
+
 TSignature TInfo::GetSignature() const {
   return {0, 0, 0};
 }

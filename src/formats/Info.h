@@ -25,6 +25,8 @@ public:
   // Copies every field but FormatVersion and NoVersionCheck, then AssignExtra; notifies.
   void Assign(const TInfo& source);
   virtual void AssignExtra(const TInfo& source);
+  // Whether the two headers would be stored alike: an assignment of other would change nothing.
+  bool SameAs(const TInfo& other) const;
   virtual TSignature GetSignature() const;
   virtual TVersion GetVersion() const;
   // Reads (writes) the header; descendants call this first and then read their own fields.

@@ -170,10 +170,13 @@ qint32 TEditorOptions::EffectiveMaxLength() const {
 
 namespace {
 
-// Upper case of one character, with ASCII done inline: filters are mostly ASCII.
+// Upper case of one character, with ASCII done inline: filters are mostly ASCII. A character
+// beyond ASCII never folds onto an ASCII one: "ı" and "ſ" would pass as I and S, and an
+// identifier holding them would not survive its 8-bit file record.
 inline char16_t Upper(char16_t c) {
   if (c < 128) return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
-  return QChar::toUpper(c);
+  const char16_t upper = QChar::toUpper(c);
+  return upper < 128 ? c : upper;
 }
 
 } // namespace

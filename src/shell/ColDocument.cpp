@@ -263,6 +263,8 @@ void TColDocument::SetHint(TColLine& line, const TLangStr& hint) {
 }
 
 void TColDocument::AssignHeader(const TColInfo& copy) {
+  // An unchanged header makes no step (and does not mark the document modified).
+  if (m_file.Info().SameAs(copy)) return;
   TEditGroup group(*this);
   m_file.Info().Assign(copy);
 }

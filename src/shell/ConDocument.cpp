@@ -303,6 +303,8 @@ void TConDocument::SortByFileName(TItem& focused) {
 }
 
 void TConDocument::AssignHeader(const TConInfo& copy) {
+  // An unchanged header makes no step (and does not mark the document modified).
+  if (m_file.Info().SameAs(copy)) return;
   TEditGroup group(*this);
   m_file.Info().Assign(copy);
 }

@@ -536,6 +536,8 @@ void TDicDocument::ApplyOption(TDicNode& node, quint8 option) {
 }
 
 void TDicDocument::AssignHeader(const TDicInfo& copy) {
+  // An unchanged header makes no step (and does not mark the document modified).
+  if (m_file.Info().SameAs(copy)) return;
   TEditGroup group(*this);
   m_file.Info().Assign(copy);
 }

@@ -300,22 +300,12 @@ bool TDocuments::LoadReported(TDocument& document, const QString& fileName) {
   try {
     document.LoadFromFile(fileName);
     return true;
-  } catch (const EWrongVersion& e) {
-    if (ShowMessageText(msgWrongVersion, FileErrorText(e, fileName, TFileErrorContext::Opening)) == TMsgAnswer::Yes &&
-        OnVisitWebSite)
-      OnVisitWebSite();
-    return false;
-  } catch (const EWrongStructure& e) {
-    // Kept with what could be read, marked modified so that saving repairs the file.
-    ShowMessageText(msgWrongStructure, FileErrorText(e, fileName, TFileErrorContext::Opening));
-    return true;
   } catch (const std::exception& e) {
-    QString text = FileErrorText(e, fileName, TFileErrorContext::Opening);
-    if (text.isEmpty()) text = FormatLang(LangMessage(msgFileReadLocked), {ExtractFileName(fileName)});
-    const bool missing = dynamic_cast<const EWrongFileName*>(&e) != nullptr;
-    const bool foreign = dynamic_cast<const EWrongFormat*>(&e) != nullptr;
-    ShowMessageText(missing ? msgFileNotFound : foreign ? msgWrongFormat : msgFileReadLocked, text);
-    return false;
+    const TMsgAnswer answer = ShowReadFailure(e, fileName);
+    if (dynamic_cast<const EWrongVersion*>(&e) && answer == TMsgAnswer::Yes && OnVisitWebSite) OnVisitWebSite();
+    // A damaged document stays with what could be read, marked modified so that saving
+    // repairs the file.
+    return dynamic_cast<const EWrongStructure*>(&e) != nullptr;
   }
 }
 

@@ -205,6 +205,19 @@ TEST(EditorOptions, DisplayConstantAndFilters) {
   EXPECT_TRUE(upper.AllowsText(u"CAB"));
   EXPECT_FALSE(upper.AllowsChar(u'd'));
   for (char16_t control : {1, 3, 8, 22, 24, 26}) EXPECT_TRUE(upper.AllowsChar(QChar(control)));
+
+  // Letters beyond ASCII whose upper case is ASCII do not pass an identifier filter as I and S,
+  // whether typed, pasted or corrected; letters of other alphabets still fold among themselves.
+  TEditorOptions ident(esString);
+  ident.SetFilter("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_");
+  EXPECT_TRUE(ident.PassesFilter(u"RaNK"));
+  EXPECT_FALSE(ident.PassesFilter(u"R\u0131NK"));
+  EXPECT_FALSE(ident.AllowsChar(QChar(0x0131)));
+  EXPECT_FALSE(ident.AllowsChar(QChar(0x017F)));
+  EXPECT_EQ(ident.Correct(QString::fromUtf16(u"R\u0131NK")), "");
+  TEditorOptions greek(esString);
+  greek.SetFilter(QString::fromUtf16(u"\u0391\u0392"));
+  EXPECT_TRUE(greek.AllowsChar(QChar(0x03B1)));
 }
 
 TEST(EditorOptions, RecordsRoundTripForEveryStyle) {

@@ -21,6 +21,7 @@ class QToolButton;
 
 namespace gs {
 
+class TInfoFields;
 class TRecent;
 class TIniFileEx;
 
@@ -61,28 +62,15 @@ protected:
              const QString& iconDir);
   // The copy with the dialog's values; the author and URL join their recent lists.
   const TInfo& Collect();
-  QFormLayout* Form() const { return m_form; }
+  QFormLayout* Form() const;
   // Read-only fields for a header that may not be changed.
   void SetReadOnly(bool readOnly);
   QPushButton* OkButton() const { return m_ok; }
 
 private:
-  void UpdateIcon();
-
   std::unique_ptr<TInfo> m_copy;
-  TFileType m_kind;
-  TRecent* m_recent;
-  QString m_iconDir;
-  QLineEdit* m_title;
-  QComboBox* m_author;
-  QComboBox* m_url;
-  QPlainTextEdit* m_comment;
-  QToolButton* m_icon;
-  QFormLayout* m_form;
+  TInfoFields* m_fields;
   QPushButton* m_ok = nullptr;
-  QAction* m_browse = nullptr;
-  QAction* m_paste = nullptr;
-  QAction* m_reset = nullptr;
 };
 
 // The container's properties: the collection's fields and "&Blocked". A blocked header is

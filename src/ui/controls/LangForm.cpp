@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QGroupBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QWidget>
@@ -112,6 +113,13 @@ QDialogButtonBox* OkCancel(QDialog* dialog) {
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   return buttons;
+}
+
+void AddLabelledRow(QFormLayout* form, QWidget* owner, quint16 id, const char16_t* caption, QWidget* field) {
+  auto* label = new QLabel(QString::fromUtf16(caption), owner);
+  label->setBuddy(field);
+  SetLangId(label, id);
+  form->addRow(label, field);
 }
 
 } // namespace gs

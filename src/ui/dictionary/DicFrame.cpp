@@ -4,10 +4,12 @@
 #include "formats/LangFrm.h"
 #include "ui/controls/LangForm.h"
 #include "shell/Buffers.h"
+#include "platform/Paths.h"
 #include "shell/Settings.h"
 #include "ui/controls/Clipboard.h"
 #include "ui/controls/TreeColumns.h"
 #include "ui/dictionary/CellDelegate.h"
+#include "ui/dictionary/DicDialog.h"
 #include "ui/dictionary/DicEditing.h"
 #include "ui/dictionary/DicModel.h"
 #include "ui/main/Commands.h"
@@ -43,8 +45,8 @@ QMenu* SubMenu(QMenu* menu, quint16 id, const char16_t* caption) {
 
 } // namespace
 
-TDicDoc::TDicDoc(TDicDocument& document, const TUiContext& context, QWidget* parent)
-    : TDocFrame(document, context, csDictionary, parent), m_document(document) {
+TDicDoc::TDicDoc(TDicDocument& document, TShell& shell, const TUiContext& context, QWidget* parent)
+    : TDocFrame(document, context, csDictionary, parent), m_document(document), m_shell(shell) {
   m_model = new TDicModel(document, this);
   auto* tree = new TDocTree(this);
   tree->setObjectName(QStringLiteral("Tree"));
@@ -91,6 +93,22 @@ TDicDoc::~TDicDoc() {
 
 // ---- Commands
 
+void TDicDoc::EditProperties() {
+  // The links page changes the dictionary's links at once: the whole dialog is one step, and
+  // Cancel takes back the links with the rest.
+  m_document.BeginEdit();
+  const QString fileName = m_document.FileName();
+  TDicDialog dialog(this, m_document.DisplayName(), fileName.isEmpty() ? QString() : ExtractFileDir(fileName),
+                    m_document.Dictionary().Links(), m_document.Dictionary().Info(), m_shell);
+  if (Ui().documents) dialog.OnVisitWebSite = Ui().documents->OnVisitWebSite;
+  if (dialog.exec() == QDialog::Accepted) {
+    m_document.AssignHeader(dialog.Working());
+    m_document.EndEdit();
+  } else {
+    m_document.CancelEdit();
+  }
+}
+
 void TDicDoc::BindCommands() {
   TCommandContext& c = Context();
   const auto open = [this] { return !m_document.Blocked() && !Tree().Editing(); };
@@ -109,8 +127,7 @@ void TDicDoc::BindCommands() {
   c.Bind("DocumentHint", [this] {
     if (TDicNode* node = FocusedNode()) EditHint(node->Hint(), [this, node](const TLangStr& hint) { m_document.SetHint(*node, hint); });
   }, focused);
-  // The properties dialogs of a dictionary come with their own work.
-  c.Bind("DocumentProperties", [] {}, [] { return false; });
+  c.Bind("DocumentProperties", [this] { EditProperties(); }, [this] { return !Tree().Editing(); });
   const std::pair<const char*, TNodeSort> sorts[] = {
       {"SortByValue", TNodeSort::Value}, {"SortByLength", TNodeSort::Length}, {"SortByType", TNodeSort::Type}};
   for (const auto& sort : sorts) {

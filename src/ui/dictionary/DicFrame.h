@@ -20,7 +20,7 @@ struct TAnalysis;
 class TDicDoc : public TDocFrame, public TDicView {
   Q_OBJECT
 public:
-  TDicDoc(TDicDocument& document, const TUiContext& context, QWidget* parent = nullptr);
+  TDicDoc(TDicDocument& document, TShell& shell, const TUiContext& context, QWidget* parent = nullptr);
   ~TDicDoc() override;
 
   TDicDocument& Document() { return m_document; }
@@ -66,6 +66,8 @@ protected:
 
 private:
   void BindCommands();
+  // The properties dialog as one step of the history.
+  void EditProperties();
   void BindInsertCommands();
   void BindEditCommands();
   void BuildPopup();
@@ -78,6 +80,7 @@ private:
   void FocusCell(const TDicNode& node, int column);
 
   TDicDocument& m_document;
+  TShell& m_shell;
   TDicModel* m_model;
   TDicEditing* m_editing;
   QMenu* m_popup = nullptr;

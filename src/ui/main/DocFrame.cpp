@@ -195,7 +195,7 @@ TDocFrame* CreateDocFrame(TDocument& document, TShell& shell, const TUiContext& 
   switch (document.Kind()) {
   case ftCollection: return new TColDoc(static_cast<TColDocument&>(document), context, parent);
   case ftContainer: return new TConDoc(static_cast<TConDocument&>(document), shell, context, parent);
-  case ftDictionary: return new TDicDoc(static_cast<TDicDocument&>(document), context, parent);
+  case ftDictionary: return new TDicDoc(static_cast<TDicDocument&>(document), shell, context, parent);
   default: return nullptr;
   }
 }

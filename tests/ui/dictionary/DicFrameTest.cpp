@@ -132,7 +132,7 @@ TEST_F(DicFrameTest, CommandsFollowTheFocusedNodeAndABlockedDictionaryTakesNone)
   EXPECT_TRUE(f.Enabled("InsertChild"));
   EXPECT_FALSE(f.Enabled("InsertSelector"));
   EXPECT_TRUE(f.Enabled("ValueCopy"));
-  EXPECT_FALSE(f.Enabled("DocumentProperties"));
+  EXPECT_TRUE(f.Enabled("DocumentProperties"));
   f.Run("InsertChild");
   EXPECT_EQ(line.Child(3).Count(), 2);
   EXPECT_EQ(f.FocusedNode(), &line.Child(3).Child(1)) << "a new node is focused";
