@@ -19,6 +19,12 @@
 #include "ui/dictionary/DicModel.h"
 #include <QHeaderView>
 #include "ui/dictionary/ValueDialog.h"
+#include "ui/dictionary/DicDialog.h"
+#include "ui/dictionary/EODialog.h"
+#include "ui/dictionary/LinkDialog.h"
+#include "ui/dictionary/VarDialog.h"
+#include <QTabWidget>
+#include <QTreeView>
 #include "ui/controls/FileDialogs.h"
 #include "ui/controls/IconList.h"
 #include "ui/generator/GenDialog.h"
@@ -190,6 +196,43 @@ gs::TDicDoc* OpenSampleDictionary(gs::TMainForm& window) {
   auto* frame = qobject_cast<gs::TDicDoc*>(window.FrameOf(window.Documents().Active()));
   if (frame) frame->Tree().expandAll();
   return frame;
+}
+
+// The properties of a sample dictionary on one of their pages, with the variable dialog and its
+// editor options, or the link dialog, over them.
+void ShowProperties(gs::TMainForm& window, gs::TShell& shell, const QString& out, const QString& name) {
+  const bool variables = name == u"dic-variables" || name == u"variable";
+  window.OpenFiles({SamplesFolder().filePath(variables ? QStringLiteral("names.qdx") : QStringLiteral("titles.qdx"))});
+  Settle();
+  auto* frame = qobject_cast<gs::TDicDoc*>(window.FrameOf(window.Documents().Active()));
+  if (!frame) return;
+  gs::TDicFile& dic = frame->Document().Dictionary();
+  gs::TDicDialog dialog(&window, frame->Document().DisplayName(), SamplesFolder().path(), dic.Links(), dic.Info(), shell);
+  dialog.move(40, 40);
+  dialog.show();
+  const int page = variables ? 1 : name == u"dic-description" ? 0 : 2;
+  dialog.Pages()->setCurrentIndex(page);
+  QTreeView* list = page == 1 ? dialog.VarList() : dialog.LinkList();
+  list->setCurrentIndex(list->model()->index(0, 0));
+  dialog.UpdateCommands();
+  if (name == u"variable") {
+    const gs::TVariable& v = dialog.Working().Variables().Item(0);
+    gs::TVarDialog var(&dialog, false, dialog.Working().Variables(), shell);
+    var.SetVariable(v.name, v.title, *v.options, v.hint, v.isParameter);
+    var.move(420, 80);
+    var.show();
+    gs::TEODialog options(&var, const_cast<gs::TEditorOptions&>(var.Options()), shell);
+    options.move(760, 120);
+    options.show();
+    Save(out, name);
+  } else if (name == u"link") {
+    gs::TLinkDialog link(&dialog, *dic.Links().Link(0), dic.Links(), false, SamplesFolder().path(), shell);
+    link.move(420, 120);
+    link.show();
+    Save(out, name);
+  } else {
+    Save(out, name);
+  }
 }
 
 // The first node of a kind, depth first.
@@ -429,6 +472,10 @@ int main(int argc, char** argv) {
         Settle(300);
         Save(out, name, false);
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        window.Documents().CloseAll();
+        continue;
+      } else if (name.startsWith(u"dic-") || name == u"variable" || name == u"link") {
+        ShowProperties(window, shell, out, name);
         window.Documents().CloseAll();
         continue;
       } else if (name == u"value-dialog") {

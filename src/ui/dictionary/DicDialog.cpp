@@ -75,6 +75,7 @@ TDicDialog::TDicDialog(QWidget* parent, const QString& title, const QString& bas
   QDialogButtonBox* buttons = OkCancel(this);
   m_ok = buttons->button(QDialogButtonBox::Ok);
   layout->addWidget(buttons);
+  resize(600, 480);
   ReadLayouts();
   m_pages->setCurrentIndex(shell.AppIniFile().ReadInteger(u"DicDialog", u"TabIndex", 0));
   Refresh();

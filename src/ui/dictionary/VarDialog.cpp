@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,7 +38,10 @@ TVarDialog::TVarDialog(QWidget* parent, bool readOnly, const TVariables& variabl
   AddLabelledRow(form, this, 3701, u"&Ident:", m_ident);
   AddLabelledRow(form, this, 3702, u"&Name:", m_name);
   AddLabelledRow(form, this, 3703, u"&Value:", m_value);
-  form->addRow(QString(), m_optionsButton);
+  auto* optionsRow = new QHBoxLayout;
+  optionsRow->addWidget(m_optionsButton);
+  optionsRow->addStretch(1);
+  form->addRow(QString(), optionsRow);
   form->addRow(QString(), m_param);
   AddLabelledRow(form, this, 3706, u"C&omment:", m_memo);
   auto* layout = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "shell/Shell.h"
 #include "ui/controls/Editors.h"
+#include "ui/controls/RecentEditor.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -48,17 +49,10 @@ TGenDialog::TGenDialog(QWidget* parent, TShell& shell, bool running)
 }
 
 TEditor* TGenDialog::AddEditor(QFormLayout* form, quint16 id, const char16_t* caption, const char* list, const QString& value) {
-  const QString name = QString::fromLatin1(list);
-  const TEditorOptions* options = m_shell.RecentOptions(name);
-  TEditorOptions fallback;
-  auto* editor = new TEditor(this, m_shell.Recent().Values(name), m_shell.Folders().programDir, options ? *options : fallback);
-  editor->setObjectName(name);
+  TEditor* editor = RecentEditor(this, m_shell, QString::fromLatin1(list), m_shell.Folders().programDir);
   editor->setMinimumWidth(320);
   editor->SetText(value);
-  auto* label = new QLabel(QString::fromUtf16(caption), this);
-  SetLangId(label, id);
-  label->setBuddy(editor);
-  form->addRow(label, editor);
+  AddLabelledRow(form, this, id, caption, editor);
   return editor;
 }
 
