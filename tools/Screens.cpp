@@ -29,6 +29,8 @@
 #include "ui/controls/IconList.h"
 #include "ui/generator/GenDialog.h"
 #include "ui/library/InstallDialog.h"
+#include "ui/main/CharForm.h"
+#include "ui/main/CharGrid.h"
 #include "ui/main/MainFrm.h"
 #include "ui/library/PkgDialog.h"
 #include "ui/generator/ResultList.h"
@@ -495,6 +497,13 @@ int main(int argc, char** argv) {
         }
         window.Documents().CloseAll();
         continue;
+      } else if (name == u"chars") {
+        // The characters window over the main window, a cell of the default set focused.
+        window.Commands()["ToolsChars"]->trigger();
+        Settle(200);
+        window.Chars().activateWindow();
+        window.Chars().Grid().setFocus();
+        window.Chars().Grid().FocusPosition(13);
       } else if (name == u"panels-top-bottom") {
         window.AlignPanel(window.SetPanel(), 2);
         window.AlignPanel(window.GenPanel(), 3);

@@ -4,8 +4,9 @@
 
 namespace gs {
 
-// Ids: the main window 1000 to 1699, the library pane 2300 to 2320, the document menu and the
-// collection editor 3000 to 3199, the container editor 3200 to 3299.
+// Ids: the main window 1000 to 1699, the characters window 2201 to 2205, the library pane 2300
+// to 2320, the document menu and the collection editor 3000 to 3199, the container editor 3200
+// to 3299.
 const TCommandDef kCommandTable[] = {
     // The window's own commands.
     {"NewCollection", 1001, u"&Collection", u"Create a new collection document", "", ":/images/collection.svg", false, csWindow, false},
@@ -76,6 +77,14 @@ const TCommandDef kCommandTable[] = {
     {"HelpOnline", 1602, u"&Online", u"Open the online help page", "", "", false, csWindow, false},
     {"HelpForum", 1603, u"&Forum", u"Go to the official program forum", "", "", false, csWindow, false},
     {"HelpAbout", 1604, u"&About...", u"Show the program information, version number and copyright", "", "help-about", false, csWindow, false},
+
+    // The characters window. No shortcuts: the main window's Cut, Copy, Paste and Delete reach
+    // the tool window and act on its grid.
+    {"CharSend", 2201, u"&Send", u"Send the selected character to the active editor", "", "mail-send", false, csChars, false},
+    {"CharCut", 2202, u"Cu&t", u"Cut the selected character and put it to the clipboard", "", "edit-cut", false, csChars, false},
+    {"CharCopy", 2203, u"&Copy", u"Copy the selected character to the clipboard", "", "edit-copy", false, csChars, false},
+    {"CharPaste", 2204, u"&Paste", u"Paste character from the clipboard", "", "edit-paste", false, csChars, false},
+    {"CharDelete", 2205, u"&Delete", u"Delete the selected character", "", "edit-delete", false, csChars, false},
 
     // The library pane.
     {"LibOpen", 2305, u"&Open", u"Open the file as a document", "", "document-open", false, csLibrary, false},

@@ -17,6 +17,7 @@ enum TCommandScope : quint8 {
   csContainer = 2,
   csDictionary = 4,
   csLibrary = 8,
+  csChars = 16,
   csDocuments = csCollection | csContainer | csDictionary,
 };
 

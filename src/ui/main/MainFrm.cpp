@@ -18,6 +18,7 @@
 #include "ui/library/InstallDialog.h"
 #include "ui/library/LibForm.h"
 #include "ui/library/PkgDialog.h"
+#include "ui/main/CharForm.h"
 #include "ui/main/Commands.h"
 #include "ui/main/DocFrame.h"
 #include "ui/main/DocumentArea.h"
@@ -75,6 +76,8 @@ TMainForm::TMainForm(TShell& shell, QWidget* parent) : QMainWindow(parent), TLan
   m_menus->ActiveFile = [this] { return m_documents.Active() ? m_documents.Active()->FileName() : QString(); };
   connect(m_area, &TDocumentArea::StateChanged, this, [this] { UpdateCaption(); UpdateActions(); });
   connect(m_runs, &TRunControl::StateChanged, this, [this] { UpdateActions(); });
+  m_chars = new TCharForm(m_context, this);
+  connect(m_chars, &TCharForm::VisibilityChanged, this, [this] { UpdateActions(); });
   BindViewCommands();
   BindToolCommands();
   BindShell();
@@ -99,6 +102,8 @@ TMainForm::~TMainForm() {
   QObject::disconnect(m_area, nullptr, this, nullptr);
   QObject::disconnect(m_runs, nullptr, this, nullptr);
   m_shell.Language().Unsubscribe(m_languageToken);
+  // The characters window keeps its place while the settings and the commands still exist.
+  delete std::exchange(m_chars, nullptr);
   m_shell.OnOpenUrl = nullptr;
   m_shell.OnOpenDocument = nullptr;
   TExceptionDialog::OnLocate = nullptr;
@@ -182,6 +187,8 @@ void TMainForm::BindViewCommands() {
 void TMainForm::BindToolCommands() {
   TCommandContext& c = m_commands->Global();
   c.Bind("FileExit", [this] { close(); });
+  c.Bind("ToolsChars", [this] { m_chars->setVisible(!m_chars->isVisible()); }, [this] { return m_chars != nullptr; },
+         [this] { return m_chars && m_chars->isVisible(); });
   c.Bind("ToolsPackages", [this] {
     TPkgDialog dialog(this, m_shell, m_context);
     dialog.exec();
@@ -315,6 +322,7 @@ void TMainForm::ApplyView() {
   m_setPanel->SetPage(s.setPanelPage);
   m_genPanel->SetPage(s.genPanelPage);
   m_area->UpdateViews();
+  if (m_chars) m_chars->UpdateView();
   UpdateActions();
 }
 
@@ -329,7 +337,10 @@ void TMainForm::Translate() {
 
 void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FlushReceived();
+  if (event->type() != QEvent::ActivationChange || m_closing) return;
+  if (isActiveWindow()) FlushReceived();
+  // The field the user was typing in is where the characters window sends to.
+  else if (m_chars) m_chars->SetEditField(focusWidget());
 }
 
 // ---- Placement
@@ -404,6 +415,9 @@ void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (std::exchange(m_shownOnce, true)) return;
   if (TDocFrame* frame = FrameOf(m_documents.Active())) frame->setFocus();
+  // The characters window comes back as it was left, over the window once it shows.
+  if (m_shell.Settings().charsVisible)
+    QTimer::singleShot(0, this, [this] { if (m_chars && !m_closing) m_chars->show(); });
 }
 
 void TMainForm::ShowReach(const TAnalysis& analysis) {

@@ -20,6 +20,7 @@ class QToolBar;
 namespace gs {
 
 struct TAnalysis;
+class TCharForm;
 class TCommands;
 class TDocFrame;
 class TDocumentArea;
@@ -54,6 +55,7 @@ public:
   TSetPanel& Settings() { return *m_setView; }
   TGenRun& Run();
   TDocumentArea& Area() { return *m_area; }
+  TCharForm& Chars() { return *m_chars; }
   // The frame that shows a document; null for none.
   TDocFrame* FrameOf(const TDocument* document) const;
   // Opens a dictionary and selects the node at the child indexes from the top.
@@ -100,6 +102,7 @@ private:
   TPanel* m_setPanel = nullptr;
   TPanel* m_genPanel = nullptr;
   TSetPanel* m_setView = nullptr;
+  TCharForm* m_chars = nullptr;  // a tool window of its own, freed before the commands
   QStringList m_received;  // files handed over while the window was busy
   int m_languageToken = -1;
   bool m_closing = false;

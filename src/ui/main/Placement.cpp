@@ -16,22 +16,25 @@ bool Vertical(Qt::DockWidgetArea area) {
 
 } // namespace
 
+QRect KeptOnScreens(QRect rect) {
+  QRect screens;
+  for (const QScreen* screen : QGuiApplication::screens()) screens |= screen->availableGeometry();
+  if (screens.isEmpty()) return rect;
+  rect.setSize(rect.size().boundedTo(screens.size()));
+  if (!screens.intersects(rect.adjusted(0, 0, 0, -rect.height() + 40))) rect.moveCenter(screens.center());
+  return rect;
+}
+
 void RestoreWindowGeometry(QMainWindow& window, const TIniFileEx& ini, const QString& section) {
   QRect rect(0, 0, ini.ReadInteger(section, u"Width", 1024), ini.ReadInteger(section, u"Height", 700));
   rect.setSize(rect.size().expandedTo(window.minimumSize()));
-  // Only a place on a screen that exists now: a stored place on a screen that is gone is ignored.
-  QRect screens;
-  for (const QScreen* screen : QGuiApplication::screens()) screens |= screen->availableGeometry();
-  if (!screens.isEmpty()) rect.setSize(rect.size().boundedTo(screens.size()));
   if (ini.ValueExists(section, u"Left")) {
     rect.moveTo(ini.ReadInteger(section, u"Left", 0), ini.ReadInteger(section, u"Top", 0));
-    if (!screens.isEmpty() && !screens.intersects(rect.adjusted(0, 0, 0, -rect.height() + 40)))
-      rect.moveCenter(screens.center());
     // The inner rectangle, as it was stored: moving the frame there would shift the window
     // down by its title bar at every start.
-    window.setGeometry(rect);
+    window.setGeometry(KeptOnScreens(rect));
   } else {
-    window.resize(rect.size());
+    window.resize(KeptOnScreens(rect).size());
   }
   if (ini.ReadBool(section, u"Maximized", false)) window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }

@@ -3,6 +3,7 @@
 // frame), and a place on a screen that is gone is dropped.
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 class QMainWindow;
@@ -12,6 +13,9 @@ namespace gs {
 class TIniFileEx;
 class TPanel;
 
+// A window's rectangle as the screens that exist now allow it: no larger than they are, and
+// moved to their centre when its title strip would lie on no screen (a screen that is gone).
+QRect KeptOnScreens(QRect rect);
 void RestoreWindowGeometry(QMainWindow& window, const TIniFileEx& ini, const QString& section);
 void SaveWindowGeometry(const QMainWindow& window, TIniFileEx& ini, const QString& section);
 // The panel's extent: its width at a side, its height at the top or bottom ("<key>"/"Size").

@@ -49,14 +49,18 @@ TTextFieldContext::~TTextFieldContext() {
   QObject::disconnect(m_selected);
 }
 
-bool TTextFieldContext::Target(QWidget* widget) {
+QWidget* TextFieldOf(QWidget* widget) {
   QWidget* field = widget;
   // A spin box or an editable drop-down list has the focus; its line edit holds the text.
   if (qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QComboBox*>(widget))
     field = widget->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+  return qobject_cast<QLineEdit*>(field) || qobject_cast<QPlainTextEdit*>(field) ? field : nullptr;
+}
+
+bool TTextFieldContext::Target(QWidget* widget) {
+  QWidget* field = widget ? TextFieldOf(widget) : nullptr;
   auto* line = qobject_cast<QLineEdit*>(field);
   auto* plain = qobject_cast<QPlainTextEdit*>(field);
-  if (!(line || plain)) field = nullptr;
   if (field != m_field.data()) {
     m_field = field;
     m_line = line;

@@ -13,6 +13,10 @@ class QPlainTextEdit;
 
 namespace gs {
 
+// The text field that widget is or holds (the line edit of a spin box or of an editable
+// drop-down list): a QLineEdit or a QPlainTextEdit; null for none.
+QWidget* TextFieldOf(QWidget* widget);
+
 class TTextFieldContext : public TCommandContext {
 public:
   // update: called when what the field offers changes (typing, selecting).
