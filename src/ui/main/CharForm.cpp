@@ -22,7 +22,7 @@ namespace {
 const QString kSection = QStringLiteral("Characters");
 // Ten cells across and five rows: the default set fits without a scroll bar.
 constexpr int kDesignWidth = 304;
-constexpr int kDesignHeight = 200;
+constexpr int kDesignHeight = 190;
 
 bool Writable(QWidget* field) {
   if (auto* line = qobject_cast<QLineEdit*>(field)) return !line->isReadOnly();
@@ -66,6 +66,11 @@ TCharForm::TCharForm(const TUiContext& context, QWidget* parent)
 TCharForm::~TCharForm() {
   QObject::disconnect(m_fieldGone);
   SavePlacement();
+}
+
+void TCharForm::OwnerClosing() {
+  m_ownerClosed = true;
+  m_shownAtClose = isVisible();
 }
 
 void TCharForm::BuildCommands() {
@@ -215,7 +220,7 @@ void TCharForm::RestorePlacement() {
 }
 
 void TCharForm::SavePlacement() {
-  const bool shown = isVisible();
+  const bool shown = m_ownerClosed ? m_shownAtClose : isVisible();
   m_context.settings->charsVisible = shown;
   TIniFileEx* ini = m_context.ini;
   if (!ini) return;

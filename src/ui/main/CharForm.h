@@ -28,6 +28,9 @@ public:
   TCharForm(const TUiContext& context, QWidget* parent);
   // Writes the placement: Left and Top only when they came from the settings file.
   ~TCharForm() override;
+  // The main window closes: whether this window shows is what the user left, even when the
+  // desktop hides it with its owner before it is destroyed.
+  void OwnerClosing();
 
   TCharModel& Model() { return *m_model; }
   TCharGrid& Grid() { return *m_grid; }
@@ -77,6 +80,8 @@ private:
   QMetaObject::Connection m_fieldGone;
   bool m_placed = false;   // Left and Top came from the settings file
   bool m_centred = false;  // placed over the main window at its first showing
+  bool m_ownerClosed = false;
+  bool m_shownAtClose = false;
 };
 
 } // namespace gs

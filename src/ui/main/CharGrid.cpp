@@ -23,8 +23,10 @@ public:
     const bool focused = index == view->currentIndex();
     const QPalette& palette = option.palette;
     painter->save();
-    painter->fillRect(option.rect, focused ? palette.color(QPalette::Active, QPalette::Highlight) : palette.color(QPalette::Base));
-    painter->setPen(focused ? palette.color(QPalette::Active, QPalette::HighlightedText) : palette.color(QPalette::Text));
+    // The active colours even for the empty cells past the end, which are not enabled.
+    const auto colour = [&palette](QPalette::ColorRole role) { return palette.color(QPalette::Active, role); };
+    painter->fillRect(option.rect, colour(focused ? QPalette::Highlight : QPalette::Base));
+    painter->setPen(colour(focused ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(option.font);
     painter->drawText(option.rect, Qt::AlignCenter | Qt::TextSingleLine, index.data().toString());
     painter->restore();

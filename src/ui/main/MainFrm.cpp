@@ -400,6 +400,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   }
   m_shell.AppIniFile().SetWriteThrough(false);
   SavePlacement();
+  m_chars->OwnerClosing();
   m_closing = true;
   m_area->SetClosing();
   event->accept();

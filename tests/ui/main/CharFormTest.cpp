@@ -283,6 +283,16 @@ TEST_F(CharWindowTest, ThePlaceSizeVisibilityAndSetComeBackAtTheNextStart) {
   EXPECT_FALSE(shell->AppIniFile().ReadBool(u"Characters", u"Visible", true));
   EXPECT_EQ(shell->AppIniFile().ReadInteger(u"Characters", u"Left", 0), moved.left());
   EXPECT_EQ(shell->AppIniFile().ReadInteger(u"Characters", u"Top", 0), moved.top());
+
+  // The desktop hides a tool window with the window that owns it: it showed when the program
+  // was closed, and shows at the next start.
+  Window().Commands()["ToolsChars"]->trigger();
+  Window().close();
+  Chars().hide();
+  window.reset();
+  shell.reset();
+  StartShell();
+  EXPECT_TRUE(shell->AppIniFile().ReadBool(u"Characters", u"Visible", false));
 }
 
 } // namespace
