@@ -339,8 +339,9 @@ void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() != QEvent::ActivationChange || m_closing) return;
   if (isActiveWindow()) FlushReceived();
-  // The field the user was typing in is where the characters window sends to.
-  else if (m_chars) m_chars->SetEditField(focusWidget());
+  // The field the user was typing in is where the characters window sends to. (A style that
+  // shares activation with tool windows keeps this window "active" beside the characters window.)
+  if (QApplication::activeWindow() != this && m_chars) m_chars->SetEditField(focusWidget());
 }
 
 // ---- Placement
