@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <algorithm>
 
 namespace gs {
@@ -43,6 +44,24 @@ TParseList::TParseList(TParseModel& model, QWidget* parent) : QTreeView(parent),
   m_commands.Bind("EditCopy", [this] { SetClipboardText(RowsText()); }, selected);
   m_commands.Bind("EditCopyAsLine", [this] { SetClipboardText(ValuesLine()); }, selected);
   m_commands.Bind("EditSelectAll", [this] { selectAll(); }, [this] { return m_model.rowCount() > 0; });
+  // Only elements make answers: a selection of groups alone sends nothing.
+  m_commands.Bind("SessionSend", [this] { if (OnSend) OnSend(); }, [this] { return ElementSelected(); });
+  // A group's row opens and closes on a double click, as rows of a tree do.
+  connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (!m_model.IsGroup(index) && OnSend) OnSend();
+  });
+}
+
+bool TParseList::ElementSelected() const {
+  for (const QModelIndex& row : selectionModel()->selectedRows())
+    if (!m_model.IsGroup(row)) return true;
+  return false;
+}
+
+void TParseList::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && event->modifiers() == Qt::NoModifier && ElementSelected() && OnSend) return OnSend();
+  QTreeView::keyPressEvent(event);
 }
 
 void TParseList::SortBy(int column) {
@@ -81,6 +100,11 @@ QString TParseList::ValuesLine() const {
   return line;
 }
 
-
+std::vector<TParseChoice> TParseList::SelectedChoices() const {
+  std::vector<TParseChoice> choices;
+  for (const QModelIndex& row : SelectedRows())
+    if (std::optional<TParseChoice> choice = m_model.Choice(row)) choices.push_back(std::move(*choice));
+  return choices;
+}
 
 } // namespace gs

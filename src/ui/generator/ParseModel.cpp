@@ -103,6 +103,14 @@ QString TParseModel::Value(const QModelIndex& index) const {
   return node.element < 0 ? g.key : g.elements[size_t(node.element)].value;
 }
 
+std::optional<TParseChoice> TParseModel::Choice(const QModelIndex& index) const {
+  if (!index.isValid()) return std::nullopt;
+  const TNode node = NodeOf(index);
+  if (node.element < 0) return std::nullopt;
+  const TElement& e = m_groups[size_t(node.group)].elements[size_t(node.element)];
+  return TParseChoice{e.value, e.ratio};
+}
+
 QVariant TParseModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
   const TNode node = NodeOf(index);

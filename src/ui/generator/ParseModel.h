@@ -5,9 +5,11 @@
 // what is new and updates the figures.
 #pragma once
 
+#include "shell/ParseBlock.h"
 #include "ui/controls/ModelReorder.h"
 
 #include <QAbstractItemModel>
+#include <optional>
 #include <vector>
 
 namespace gs {
@@ -44,6 +46,8 @@ public:
   bool IsGroup(const QModelIndex& index) const;
   // The group key or element value of a row.
   QString Value(const QModelIndex& index) const;
+  // An element's row as it goes into a dictionary; nothing for a group's row.
+  std::optional<TParseChoice> Choice(const QModelIndex& index) const;
   int SortColumn() const { return m_sortColumn; }
   Qt::SortOrder SortOrder() const { return m_order; }
 

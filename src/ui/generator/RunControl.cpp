@@ -20,6 +20,7 @@
 #include "ui/generator/ParamList.h"
 #include "ui/generator/ParseList.h"
 #include "ui/generator/ParseModel.h"
+#include "ui/generator/ParseSend.h"
 #include "ui/generator/ResultList.h"
 #include "ui/generator/ResultModel.h"
 #include "ui/generator/RowSync.h"
@@ -101,6 +102,10 @@ void TRunControl::BuildPages(TPanel& genPanel, TSetPanel& setPanel) {
   connect(m_results->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Q_EMIT StateChanged(); });
   genPanel.AddPage(1234, u"No results yet.|Press Run to generate lines.", m_results);
   m_parse = new TParseList(*new TParseModel(m_shell.Session(), this), &genPanel);
+  m_parse->OnSend = [this] {
+    SendParseToDictionary(m_documents, m_parse->SelectedChoices());
+    Q_EMIT StateChanged();
+  };
   connect(m_parse->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Q_EMIT StateChanged(); });
   genPanel.AddPage(1235, u"Nothing parsed yet.", m_parse);
   m_summary = new TSummaryModel(m_shell.Session(), [this] { return quint32(std::max(1, m_shell.Settings().tryCount)); }, this);

@@ -1,7 +1,7 @@
 // TRunControl: what the main window does for generation runs and sessions: Run, Append to
 // Session and Terminate, the refresh of the generator panel's pages while a run is under way,
 // the progress in the status bar, the generator panel's title and its page arrows, loading and
-// saving sessions, and sending result lines to a collection.
+// saving sessions, sending result lines to a collection and parse elements to a dictionary.
 #pragma once
 
 #include <QObject>
