@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "formats/FileMessages.h"
 #include "formats/LangFrm.h"
+#include "model/NodePaths.h"
 
 namespace gs {
 namespace {
@@ -36,20 +37,6 @@ QString Failure(const std::exception& error, const TGenerator& g) {
   return file.isEmpty() ? QString::fromUtf8(error.what()) : file;
 }
 
-std::array<QString, 3> Row(const TDicNode& n) {
-  std::array<QString, 3> row;
-  switch (n.Kind()) {
-  case nkRequest: row[0] = RequestTitle(n.Option()); break;
-  case nkOrder: row[0] = OrderTitle(n.Option()); break;
-  case nkLogic: row[0] = LogicTitle(n.Option()); break;
-  case nkRequisite: row[0] = RequisiteTitle(n.Option()); break;
-  default: if (n.Value1()) row[0] = CellText(*n.Value1()); break;
-  }
-  if (n.Kind() == nkSelector || n.Kind() == nkCondition) row[1] = SignText(n.Option());
-  if (n.Kind() == nkCondition && n.Value2()) row[2] = CellText(*n.Value2());
-  return row;
-}
-
 } // namespace
 
 TErrorReport BuildErrorReport(const TGenerator& g, const std::exception& error) {
@@ -60,11 +47,24 @@ TErrorReport BuildErrorReport(const TGenerator& g, const std::exception& error) 
   report.message = context.isEmpty() ? failure : context + u' ' + failure;
   report.fatal = dynamic_cast<const ERecursionError*>(&error) != nullptr;
   report.file = g.DicFile();
-  for (const TDicNode* n = g.CurrentNode; n && n->Kind() != nkRoot; n = n->Parent()) {
-    report.path.insert(report.path.begin(), Row(*n));
-    report.indexes.insert(report.indexes.begin(), n->Index());
-  }
+  SetErrorPath(report, g.CurrentNode);
   return report;
+}
+
+void SetErrorPath(TErrorReport& report, const TDicNode* node) {
+  report.path.clear();
+  report.indexes.clear();
+  report.chain.reset();
+  if (!node || !node->Parent()) return;
+  std::shared_ptr<TDicFile> chain = CopyNodeChain(*node);
+  // Values that name a variable show its title, as in the editor.
+  const TVarNamesDisplay names(&chain->Info().Variables().NamesOptions());
+  for (const TDicNode* n = node; n->Parent(); n = n->Parent()) report.indexes.insert(report.indexes.begin(), n->Index());
+  for (const TDicNode* n = &chain->Root(); n->Count() > 0;) {
+    n = &n->Child(0);
+    report.path.push_back({NodeCellText(*n, 0), NodeCellText(*n, 1), NodeCellText(*n, 2)});
+  }
+  report.chain = std::move(chain);
 }
 
 } // namespace gs

@@ -144,6 +144,16 @@ void TDicNode::ValueChanged(bool first) {
 
 void TDicNode::Assign(const TDicNode& source) {
   if (&source == this) return;
+  AssignOwn(source);
+  for (const auto& child : source.m_children) {
+    auto copy = std::make_unique<TDicNode>(nkRoot);
+    copy->Assign(*child);
+    Add(std::move(copy));
+  }
+}
+
+void TDicNode::AssignOwn(const TDicNode& source) {
+  if (&source == this) return;
   TreeChanged();
   m_kind = source.m_kind;
   CreateValues();
@@ -154,11 +164,6 @@ void TDicNode::Assign(const TDicNode& source) {
   if (m_value2 && source.m_value2) m_value2->Assign(*source.m_value2);
   UpdateOptions(false);  // the source's options are its dictionary's
   ClearChildren();
-  for (const auto& child : source.m_children) {
-    auto copy = std::make_unique<TDicNode>(nkRoot);
-    copy->Assign(*child);
-    Add(std::move(copy));
-  }
 }
 
 void TDicNode::TreeChanged() const {
@@ -522,6 +527,19 @@ QString NodeText(const TDicNode& node) {
   case nkCondition:
     return ShownForm(*node.Value1()) + u' ' + SignText(node.Option()) + u' ' + ShownForm(*node.Value2());
   default: return {};
+  }
+}
+
+QString NodeCellText(const TDicNode& node, int column) {
+  if (column == 1) return node.Kind() == nkSelector || node.Kind() == nkCondition ? SignText(node.Option()) : QString();
+  if (column == 2) return node.Kind() == nkCondition && node.Value2() ? CellText(*node.Value2()) : QString();
+  if (column != 0) return {};
+  switch (node.Kind()) {
+  case nkRequest: return RequestTitle(node.Option());
+  case nkOrder: return OrderTitle(node.Option());
+  case nkLogic: return LogicTitle(node.Option());
+  case nkRequisite: return RequisiteTitle(node.Option());
+  default: return node.Value1() ? CellText(*node.Value1()) : QString();
   }
 }
 

@@ -80,6 +80,8 @@ public:
 
   // A deep copy of the source's kind, fields, values and children.
   void Assign(const TDicNode& source);
+  // The same without the source's children: this node keeps none.
+  void AssignOwn(const TDicNode& source);
 
   quint8 Kind() const { return m_kind; }
   quint8 Option() const { return m_option; }
@@ -180,5 +182,9 @@ private:
 };
 
 QString NodeText(const TDicNode& node);
+// The text of a node in a column of the dictionary tree: 0 the title of its code or kind, or
+// its first value; 1 the sign of a selector or a condition; 2 the second value of a condition.
+// Empty where the node shows nothing.
+QString NodeCellText(const TDicNode& node, int column);
 
 } // namespace gs

@@ -1,6 +1,6 @@
 #include "model/NodePaths.h"
 
-#include "model/DicNodes.h"
+#include "model/DicFiles.h"
 
 #include <vector>
 
@@ -27,6 +27,20 @@ TDicNode* NodeAtPath(const TDicNode& root, QStringView path) {
     node = &node->Child(index);
   }
   return const_cast<TDicNode*>(node);
+}
+
+std::unique_ptr<TDicFile> CopyNodeChain(const TDicNode& node) {
+  auto chain = std::make_unique<TDicFile>();
+  if (const TDicFile* source = node.OwningFile()) chain->Info().Assign(source->Info());
+  std::vector<const TDicNode*> path;
+  for (const TDicNode* n = &node; n->Parent(); n = n->Parent()) path.push_back(n);
+  TDicNode* parent = &chain->Root();
+  for (auto n = path.rbegin(); n != path.rend() && parent; ++n) {
+    auto copy = std::make_unique<TDicNode>(nkRoot);
+    copy->AssignOwn(**n);
+    parent = parent->Add(std::move(copy));
+  }
+  return chain;
 }
 
 } // namespace gs

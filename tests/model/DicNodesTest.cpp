@@ -1,4 +1,6 @@
 #include "model/DicFiles.h"
+#include "model/DicTextForm.h"
+#include "model/NodePaths.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +287,73 @@ TEST(DicNode, AssignCopiesTheSubtree) {
   copy.Assign(*request);
   EXPECT_EQ(Record(copy), Record(*request));
   EXPECT_NE(&copy.Child(0), answer);
+}
+
+TEST(DicNode, AssignOwnCopiesTheNodeWithoutItsChildren) {
+  TDicFile dic;
+  TDicNode* request = AddRequest(dic, 2);
+  TDicNode* answer = request->Add(Node(nkAnswer));
+  answer->Value1()->SetText("Ael");
+  answer->SetDisabled(true);
+  answer->Add(Node(nkCondition));
+  TDicNode copy(nkRoot);
+  copy.Add(Node(nkRequest));
+  copy.AssignOwn(*answer);
+  EXPECT_EQ(copy.Kind(), nkAnswer);
+  EXPECT_EQ(copy.Value1()->Text(), "Ael");
+  EXPECT_TRUE(copy.Disabled());
+  EXPECT_EQ(copy.Count(), 0) << "neither the source's children nor its own";
+}
+
+TEST(DicNode, CellTextsByColumn) {
+  struct TCase {
+    quint8 kind;
+    int option;
+    const char* cells[3];
+  };
+  const TCase cases[] = {{nkRequest, 1, {"Word Count", "", ""}}, {nkOrder, 0, {"Direct", "", ""}},
+                         {nkLogic, 2, {"NOT", "", ""}},         {nkSelector, 4, {"Checked Answer", ">", ""}},
+                         {nkAnswer, -1, {"Ael", "", ""}},       {nkCondition, 3, {"Checked Answer", "<=", "2"}}};
+  for (const TCase& c : cases) {
+    auto node = Node(c.kind, c.option);
+    if (c.kind == nkAnswer) node->Value1()->SetText("Ael");
+    if (c.kind == nkCondition) node->Value2()->SetText("2");
+    for (int column = 0; column < 3; ++column)
+      EXPECT_EQ(NodeCellText(*node, column).toStdString(), c.cells[column]) << int(c.kind) << " " << column;
+  }
+}
+
+TEST(DicNode, ACopiedChainHoldsThePathAloneWithTheHeaderAndTheLinksItCalls) {
+  TDicFile dic;
+  BuildDictionary(ParseJson(QStringLiteral(R"({
+    "title": "Ships",
+    "variables": [{"name": "Sea", "options": {"default": "north"}}],
+    "links": [{"file": "places.qdx", "title": "Places"}],
+    "nodes": [
+      {"request": "Line", "children": [{"kind": "answer", "value": "a"}]},
+      {"request": "Word", "children": [
+        {"kind": "answer", "value": "b"},
+        {"kind": "answer", "value": {"link": "places.qdx"}, "children": [
+          {"kind": "condition", "value": {"call": "Chance"}, "sign": "<", "value2": "5"},
+          {"kind": "condition", "value": {"call": "Chance"}, "sign": ">", "value2": "1"}]}]}]
+  })")), QStringLiteral("/d"), dic);
+  const TDicNode& answer = dic.Root().Child(1).Child(1);
+  const std::unique_ptr<TDicFile> chain = CopyNodeChain(answer.Child(1));
+  EXPECT_EQ(chain->Info().Title().EnglishText(), "Ships");
+  EXPECT_EQ(chain->Info().Variables().Count(), 1);
+  const TDicNode* n = &chain->Root();
+  QStringList texts;
+  while (n->Count() > 0) {
+    ASSERT_EQ(n->Count(), 1);
+    n = &n->Child(0);
+    texts << NodeText(*n);
+  }
+  EXPECT_EQ(texts.join(u'|').toStdString(), "Word|Places|Chance > 1");
+  EXPECT_EQ(NodeIndexPath(*n), "0/0/0") << "each copy the only child of the one above";
+  ASSERT_EQ(chain->Links().Count(), 1);
+  const TFunction* called = n->Parent()->Value1()->Function();
+  EXPECT_EQ(called, chain->Links().Link(0)) << "the copy calls a link of its own";
+  EXPECT_NE(called, dic.Links().Link(0));
 }
 
 TEST(DicNode, EnabledCountFollowsEveryChange) {

@@ -25,8 +25,6 @@
 namespace gs {
 namespace {
 
-const TColumnLayoutDef kColumnLayout = {QStringLiteral("Dictionary"), {{200, true}, {125, true}, {125, true}, {70, false}}};
-
 struct TInsertKind {
   const char* command;
   quint8 kind;
@@ -58,8 +56,8 @@ TDicDoc::TDicDoc(TDicDocument& document, TShell& shell, const TUiContext& contex
   m_editing = new TDicEditing(document, *m_model, *tree, this);
   m_editing->SetSettings(context.ini, context.settings);
   tree->setItemDelegate(new TCellDelegate(*m_editing, tree));
-  ApplyDefaultLayout(kColumnLayout, *tree->header());
-  if (context.ini) ReadColumnLayout(*context.ini, kColumnLayout, *tree->header());
+  ApplyDefaultLayout(TDicModel::ColumnLayout(), *tree->header());
+  if (context.ini) ReadColumnLayout(*context.ini, TDicModel::ColumnLayout(), *tree->header());
   // Before the frame's own connection, which updates the commands from the selection.
   connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     m_selectionValid = false;
@@ -451,7 +449,7 @@ void TDicDoc::Translate() {
 }
 
 void TDicDoc::SaveColumns() const {
-  if (Ui().ini) WriteColumnLayout(*Ui().ini, kColumnLayout, *Tree().header());
+  if (Ui().ini) WriteColumnLayout(*Ui().ini, TDicModel::ColumnLayout(), *Tree().header());
 }
 
 } // namespace gs

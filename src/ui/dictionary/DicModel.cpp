@@ -69,15 +69,7 @@ QString TDicModel::CellTextOf(const TDicNode& node, int column) const {
   }
   // Values that name a variable show its title: this dictionary's, not the program's.
   const TVarNamesDisplay names(&m_document.NamesOptions());
-  if (column == cSign) return node.Kind() == nkSelector || node.Kind() == nkCondition ? SignText(node.Option()) : QString();
-  if (column == cValue2) return node.Kind() == nkCondition ? CellText(*node.Value2()) : QString();
-  switch (node.Kind()) {
-  case nkRequest: return RequestTitle(node.Option());
-  case nkOrder: return OrderTitle(node.Option());
-  case nkLogic: return LogicTitle(node.Option());
-  case nkRequisite: return RequisiteTitle(node.Option());
-  default: return node.Value1() ? CellText(*node.Value1()) : QString();
-  }
+  return NodeCellText(node, column);
 }
 
 bool TDicModel::IsGrey(const TDicNode& node, int column) const {
@@ -91,6 +83,11 @@ bool TDicModel::IsGrey(const TDicNode& node, int column) const {
 bool TDicModel::IsBold(const TDicNode& node, int column) const {
   const TValue* value = TDicDocument::ValueOfCell(node, column);
   return value && value->Kind() == vkText && !IsBlankConstant(*value);
+}
+
+const TColumnLayoutDef& TDicModel::ColumnLayout() {
+  static const TColumnLayoutDef layout = {QStringLiteral("Dictionary"), {{200, true}, {125, true}, {125, true}, {70, false}}};
+  return layout;
 }
 
 QIcon TDicModel::KindIcon(quint8 kind, bool disabled) {

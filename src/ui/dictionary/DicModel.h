@@ -5,6 +5,7 @@
 // delete, their undo) is told as one change of layout, and a load as a reset.
 #pragma once
 
+#include "ui/controls/TreeColumns.h"
 #include "ui/dictionary/DicReach.h"
 
 #include <QAbstractItemModel>
@@ -39,6 +40,9 @@ public:
   QString CellTextOf(const TDicNode& node, int column) const;
   // The image of a kind, ghosted for a disabled node.
   static QIcon KindIcon(quint8 kind, bool disabled = false);
+  // The columns' widths and which of them show, as the settings keep them (section
+  // "Dictionary"): every tree of dictionary nodes lays its columns out alike.
+  static const TColumnLayoutDef& ColumnLayout();
 
   // The reach of the nodes after an analysis: the Reach column and the rows' shades. Any change
   // of the tree takes them away.

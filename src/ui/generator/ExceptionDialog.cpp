@@ -1,21 +1,48 @@
 #include "ui/generator/ExceptionDialog.h"
 
+#include "shell/DicDocument.h"
+#include "ui/controls/HintMark.h"
+#include "ui/controls/TreeColumns.h"
+#include "ui/dictionary/DicModel.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace gs {
+namespace {
+
+// The rows the tree shows at most before it scrolls: a deep recursion stays on the screen.
+constexpr int kMaxShownRows = 12;
+
+// A read-only dictionary holding a copy of the report's chain, its variables and the links its
+// values call: the editor's model shows it as the editor shows the dictionary.
+std::unique_ptr<TDicDocument> ChainDocument(const TErrorReport& report) {
+  auto document = std::make_unique<TDicDocument>();
+  if (!report.chain) return document;
+  TDicFile& copy = document->Dictionary();
+  copy.Info().Assign(report.chain->Info());
+  copy.Info().SetBlocked(true);
+  const TDicNode& root = report.chain->Root();
+  for (int i = 0; i < root.Count(); ++i) {
+    auto node = std::make_unique<TDicNode>(nkRoot);
+    node->Assign(root.Child(i));
+    copy.Root().Add(std::move(node));
+  }
+  return document;
+}
+
+} // namespace
 
 std::function<void(const TErrorReport&)> TExceptionDialog::OnLocate;
 
-TExceptionDialog::TExceptionDialog(QWidget* parent, const TErrorReport& report)
+TExceptionDialog::TExceptionDialog(QWidget* parent, const TErrorReport& report, const TIniFileEx* ini, bool grid)
     : QDialog(parent), TLangForm(this), m_report(report) {
   setWindowTitle(QStringLiteral("Generator Exception"));
   SetLangId(this, 2700);
@@ -29,34 +56,7 @@ TExceptionDialog::TExceptionDialog(QWidget* parent, const TErrorReport& report)
   m_message->setTextFormat(Qt::PlainText);
   m_message->setWordWrap(true);
   m_message->setMinimumWidth(420);
-
-  // One row a node, each the only child of the one before, all open.
-  m_model = new QStandardItemModel(0, 3, this);
-  QStandardItem* parentItem = m_model->invisibleRootItem();
-  for (const auto& node : report.path) {
-    QList<QStandardItem*> row;
-    for (const QString& text : node) {
-      auto* cell = new QStandardItem(text);
-      cell->setEditable(false);
-      row << cell;
-    }
-    parentItem->appendRow(row);
-    parentItem = row.front();
-  }
-  m_nodes = new QTreeView(this);
-  m_nodes->setObjectName(QStringLiteral("Nodes"));
-  m_nodes->setModel(m_model);
-  m_nodes->setHeaderHidden(true);
-  m_nodes->setItemsExpandable(false);
-  m_nodes->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_nodes->expandAll();
-  connect(m_nodes, &QAbstractItemView::doubleClicked, this, [this] {
-    if (OnLocate && !m_report.file.isEmpty()) OnLocate(m_report);
-  });
-  m_nodes->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  m_nodes->header()->setStretchLastSection(false);
-  const int rows = int(report.path.size());
-  m_nodes->setFixedHeight(std::min(rows, 12) * (m_nodes->fontMetrics().height() + 4) + 16);
+  BuildNodes(ini, grid);
 
   auto* buttons = new QDialogButtonBox(this);
   m_continue = buttons->addButton(QStringLiteral("&Continue"), QDialogButtonBox::AcceptRole);
@@ -83,6 +83,44 @@ TExceptionDialog::TExceptionDialog(QWidget* parent, const TErrorReport& report)
   layout->addWidget(m_nodes);
   layout->addWidget(buttons);
   Translate();
+}
+
+TExceptionDialog::~TExceptionDialog() = default;
+
+// One row a node, each the only child of the one before, all open and staying open; cells,
+// images, fonts, colours, hint marks, column widths and grid lines as in the editor.
+void TExceptionDialog::BuildNodes(const TIniFileEx* ini, bool grid) {
+  m_chain = ChainDocument(m_report);
+  m_model = std::make_unique<TDicModel>(*m_chain);
+  m_nodes = new QTreeView(this);
+  m_nodes->setObjectName(QStringLiteral("Nodes"));
+  m_nodes->setModel(m_model.get());
+  m_nodes->setItemDelegate(new THintMarkDelegate(m_nodes));
+  m_nodes->setHeaderHidden(true);
+  m_nodes->setUniformRowHeights(true);
+  m_nodes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_nodes->setItemsExpandable(false);
+  m_nodes->setExpandsOnDoubleClick(false);
+  QHeaderView& header = *m_nodes->header();
+  if (ini) ReadColumnLayout(*ini, TDicModel::ColumnLayout(), header);
+  else ApplyDefaultLayout(TDicModel::ColumnLayout(), header);
+  // The reach belongs to an analysis of the editor's dictionary, not to a failed try.
+  header.setSectionHidden(TDicModel::cReach, true);
+  m_nodes->setStyleSheet(ItemStyleSheet(grid));
+  m_nodes->expandAll();
+  // Whatever asks a row to close (a key, a program), it opens again.
+  connect(m_nodes, &QTreeView::collapsed, m_nodes, [this](const QModelIndex& index) { m_nodes->expand(index); });
+  connect(m_nodes, &QAbstractItemView::doubleClicked, this, [this] {
+    if (OnLocate && !m_report.file.isEmpty()) OnLocate(m_report);
+  });
+  FitNodesHeight();
+}
+
+void TExceptionDialog::FitNodesHeight() {
+  int rows = 0;
+  for (QModelIndex at; m_model->rowCount(at) > 0; at = m_model->index(0, 0, at)) ++rows;
+  const int rowHeight = rows > 0 ? m_nodes->sizeHintForRow(0) : m_nodes->fontMetrics().height();
+  m_nodes->setFixedHeight(std::min(rows, kMaxShownRows) * rowHeight + 16);
 }
 
 } // namespace gs

@@ -1,5 +1,7 @@
 // TExceptionDialog: "Generator Exception", shown while a run waits on a failed try: which file
 // failed, where and why, the chain of nodes down to the failing one, and Continue or Terminate.
+// The nodes are drawn as the dictionary editor draws them (its model over a read-only copy of
+// the chain), every row open for good.
 #pragma once
 
 #include "engine/ErrorReport.h"
@@ -7,18 +9,25 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPushButton;
 class QTreeView;
-class QStandardItemModel;
 
 namespace gs {
+
+class TDicDocument;
+class TDicModel;
+class TIniFileEx;
 
 class TExceptionDialog : public QDialog, public TLangForm {
   Q_OBJECT
 public:
-  TExceptionDialog(QWidget* parent, const TErrorReport& report);
+  // ini: where the editor's column layout is kept (null: the defaults); grid: the editor's
+  // grid lines ("Dictionary"/"ShowGrid").
+  TExceptionDialog(QWidget* parent, const TErrorReport& report, const TIniFileEx* ini = nullptr, bool grid = false);
+  ~TExceptionDialog() override;
 
   // Accepted means Continue; anything else (Terminate, Escape, the close button) ends the run.
   bool Continues() const { return result() == QDialog::Accepted; }
@@ -33,13 +42,19 @@ public:
   static std::function<void(const TErrorReport&)> OnLocate;
 
 private:
+  void BuildNodes(const TIniFileEx* ini, bool grid);
+  void FitNodesHeight();
+
   QLabel* m_heading;
   QLabel* m_message;
   QTreeView* m_nodes;
-  QStandardItemModel* m_model;
   QPushButton* m_continue;
   QPushButton* m_terminate;
   TErrorReport m_report;
+  // What the tree shows. The model goes first, and the view (a child, freed later) lets go of
+  // it then.
+  std::unique_ptr<TDicDocument> m_chain;
+  std::unique_ptr<TDicModel> m_model;
 };
 
 } // namespace gs

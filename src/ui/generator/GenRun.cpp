@@ -5,6 +5,8 @@
 #include "engine/GenThread.h"
 #include "engine/Generator.h"
 #include "engine/Session.h"
+#include "shell/AppIniFile.h"
+#include "shell/Settings.h"
 #include "shell/Shell.h"
 #include "ui/generator/ExceptionDialog.h"
 
@@ -42,7 +44,7 @@ bool TGenRun::Start(bool append) {
     }
     // The job stays paused while the window is open: that time is downtime.
     job.Pause();
-    TExceptionDialog dialog(m_window, report);
+    TExceptionDialog dialog(m_window, report, &m_shell.AppIniFile(), m_shell.Settings().dicShowGrid);
     const bool goOn = dialog.exec() == QDialog::Accepted;
     job.Resume();
     if (!goOn) job.Terminate();
