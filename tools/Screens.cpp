@@ -55,6 +55,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -364,6 +365,21 @@ int main(int argc, char** argv) {
         window.Parse().Model().Reload();
         window.Parse().expandAll();
         window.Parse().SortBy(gs::pcCount);
+      } else if (name == u"parse-send") {
+        // The Race elements sent with Enter: a new dictionary shows their block open and selected.
+        FillParse(shell);
+        window.AlignPanel(window.GenPanel(), 3);
+        ShowGenPage(window, shell, 1);
+        gs::TParseList& list = window.Parse();
+        list.Model().Reload();
+        list.expandAll();
+        list.SortBy(gs::pcCount);
+        const QModelIndex race = list.model()->index(0, 0);
+        for (int row = 0; row < list.model()->rowCount(race); ++row)
+          list.selectionModel()->select(list.model()->index(row, 0, race), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list.setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&list, &enter);
       } else if (name == u"summary") {
         shell.AssignMasterDictionary(SamplesFolder().filePath(QStringLiteral("names.qdx")));
         RunAndWait(window, shell, 4000, 20000);
@@ -383,10 +399,17 @@ int main(int argc, char** argv) {
         window.Documents().CloseAll();
         continue;
       } else if (name == u"error") {
-        // A try fails: the error window shows the failure and the node path.
+        // A try fails in a condition: the error window shows the failure and the node path as
+        // the editor draws it (a selector's sign, a blank answer in grey, a hint mark, the
+        // condition's three columns).
         gs::TDicFile failing;
-        gs::BuildDictionary(gs::ParseJson(QStringLiteral(
-            R"({"nodes": [{"request": "Word Count", "children": [{"kind": "answer", "value": {"call": "Line"}}]}]})")),
+        gs::BuildDictionary(gs::ParseJson(QStringLiteral(R"({"nodes": [{"request": "Word", "children": [
+            {"kind": "selector", "value": {"call": "Chance"}, "sign": ">=", "children": [
+              {"kind": "case", "value": "100000", "children": [
+                {"order": "Random", "children": [
+                  {"kind": "answer", "value": " ", "hint": "A blank word now and then.", "children": [
+                    {"kind": "condition", "value": {"call": "Divide", "args": {"Value1": "100", "Value2": "0"}},
+                     "sign": "<", "value2": "3"}]}]}]}]}]}]})")),
                             home.path(), failing);
         const QString file = QDir(home.path()).filePath(QStringLiteral("failing.qdx"));
         failing.SaveToFile(file);

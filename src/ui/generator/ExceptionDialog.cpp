@@ -68,7 +68,10 @@ TExceptionDialog::TExceptionDialog(QWidget* parent, const TErrorReport& report, 
   SetLangId(m_terminate, 1303);
   // A failure that cannot be gone past (the recursion limit) offers Terminate only.
   m_continue->setEnabled(!report.fatal);
-  (report.fatal ? m_terminate : m_continue)->setDefault(true);
+  QPushButton* answer = report.fatal ? m_terminate : m_continue;
+  answer->setDefault(true);
+  // The keyboard starts on the answer, not on the tree (which would mark its first row).
+  answer->setFocus();
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -106,7 +109,10 @@ void TExceptionDialog::BuildNodes(const TIniFileEx* ini, bool grid) {
   else ApplyDefaultLayout(TDicModel::ColumnLayout(), header);
   // The reach belongs to an analysis of the editor's dictionary, not to a failed try.
   header.setSectionHidden(TDicModel::cReach, true);
-  m_nodes->setStyleSheet(ItemStyleSheet(grid));
+  // As a read-only dictionary in the editor: no focused cell; and no buttons that would not
+  // close anything.
+  m_nodes->setStyleSheet(ItemStyleSheet(grid) + QStringLiteral("QTreeView { outline: 0; } "
+                                                                "QTreeView::branch:has-children { image: none; }"));
   m_nodes->expandAll();
   // Whatever asks a row to close (a key, a program), it opens again.
   connect(m_nodes, &QTreeView::collapsed, m_nodes, [this](const QModelIndex& index) { m_nodes->expand(index); });
