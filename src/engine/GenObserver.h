@@ -12,6 +12,9 @@ struct TLineResult;
 class TGenObserver {
 public:
   virtual ~TGenObserver() = default;
+  // False for an observer that ignores NodeVisited: the generator then spares the call at
+  // every node it walks.
+  virtual bool WatchesVisits() const { return true; }
   // A line starts (any generator: a link's child has a level above 0).
   virtual void LineBegun(const TGenerator&) {}
   // The walk reaches a node: a request node or case whose block runs, a node executed in a

@@ -2,6 +2,7 @@
 
 #include "documents/ColFiles.h"
 #include "engine/Generator.h"
+#include "engine/OriginRecorder.h"
 #include "engine/Session.h"
 #include "platform/FlagGuard.h"
 
@@ -162,8 +163,26 @@ void TGenThread::run() {
     } catch (const std::exception&) {
     }
   }
+  StopWatchingOrigins();
   m_generator.OnStop = nullptr;
   m_generator.Stop();  // idle again, so that a new job can start
+}
+
+void TGenThread::WatchOrigins() {
+  if (!m_inputs.recordOrigins || m_generator.Observer()) return;
+  m_origins = std::make_unique<TOriginRecorder>(m_session.Origins(), m_session.Results());
+  m_generator.SetObserver(m_origins.get());
+}
+
+void TGenThread::StopWatchingOrigins() {
+  if (!m_origins) return;
+  if (m_generator.Observer() == m_origins.get()) m_generator.SetObserver(nullptr);
+  m_session.TrimOrigins();
+}
+
+void TGenThread::NoteOrigin() {
+  // Past the lines a stretch keeps, only the count goes on: the generator runs unwatched.
+  if (m_origins && !m_origins->LineProduced() && m_generator.Observer() == m_origins.get()) m_generator.SetObserver(nullptr);
 }
 
 quint32 TGenThread::DecideMode(QString& listString) {
@@ -192,6 +211,7 @@ void TGenThread::RunJob() {
   if (!m_generator.Dictionary()) return;
   // Only a job that can run gives up the old lines.
   if (!m_append) m_session.Clear();
+  WatchOrigins();
   QString listString;
   const quint32 count = DecideMode(listString);
   const bool fromList = m_session.Stats().ListMode && listString.isEmpty() && m_inputs.listLoaded;
@@ -285,6 +305,7 @@ void TGenThread::RecordLine(bool produced, TDateTime start, TDateTime end) {
     // More than one try, or a pause within the line: it is recorded on its own, with the
     // pause the session holds.
     HandOver();
+    if (produced) NoteOrigin();
     const TResultLine line(r.text, r.rating, r.group, r.checked, end);
     m_session.AddResult(produced ? &line : nullptr, m_generator.LineParse, start, end, m_generator.Timeout());
     m_lineFiguresTouched = true;
@@ -293,7 +314,10 @@ void TGenThread::RecordLine(bool produced, TDateTime start, TDateTime end) {
   if (m_batch.Empty()) m_batchStart = start;
   m_batch.timeoutMs = m_generator.Timeout();
   m_batch.Finish(start, end);
-  if (produced) m_session.StageResult(m_batch, r.text, r.rating, r.group, r.checked, m_generator.LineParse);
+  if (produced) {
+    NoteOrigin();
+    m_session.StageResult(m_batch, r.text, r.rating, r.group, r.checked, m_generator.LineParse);
+  }
   if (m_batch.processed >= quint32(kBatchLines) || end - m_batchStart >= kBatchDays) HandOver();
 }
 

@@ -27,6 +27,7 @@
 namespace gs {
 
 class TGenerator;
+class TOriginRecorder;
 struct TLineResult;
 
 
@@ -47,6 +48,9 @@ struct TJobInputs {
   std::function<bool()> assignMaster;
   // Keep a line only when no earlier result of the session equals it without regard to case.
   bool unique = false;
+  // Keep the origins of the lines in the session (the window's runs): unless the generator
+  // has an observer already, the job watches it with a recorder of its own.
+  bool recordOrigins = false;
 };
 
 class TGenThread : public QThread {
@@ -112,6 +116,11 @@ private:
   // the job was told to terminate before it began.
   bool CallOnStartingThread(std::function<void()> call);
   void LetGoOfGenerator();
+  // The job's thread: the recorder watches the generator, or stops watching it.
+  void WatchOrigins();
+  void StopWatchingOrigins();
+  // A produced line's origin, staged before its result is published.
+  void NoteOrigin();
   // True when the job was held.
   bool WaitWhilePaused();
 
@@ -135,6 +144,7 @@ private:
   // nothing came between them; a hand-over or a pause makes the next line read the clock.
   TSessionBatch m_batch;
   std::unique_ptr<TLineResult> m_result;  // of the line being generated
+  std::unique_ptr<TOriginRecorder> m_origins;  // null when the job keeps no origins
   TDateTime m_batchStart = 0;
   TDateTime m_nextStart = 0;  // 0: read the clock
   // The session's figures of the current line (its try and pause) were changed: the next line

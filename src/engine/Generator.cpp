@@ -74,6 +74,7 @@ TGenerator& TGenerator::ObtainChild() {
     m_child = std::make_unique<TGenerator>(m_level + 1);
     m_child->OnStop = [this](TGenerator&) { Stop(); };
     m_child->m_observer = m_observer;
+    m_child->m_visitObserver = m_visitObserver;
     m_child->m_linkCacheUsed = m_linkCacheUsed;
     m_childView.store(m_child.get(), std::memory_order_release);
   }
@@ -81,7 +82,11 @@ TGenerator& TGenerator::ObtainChild() {
 }
 
 void TGenerator::SetObserver(TGenObserver* observer) {
-  for (TGenerator* g = this; g; g = g->m_child.get()) g->m_observer = observer;
+  TGenObserver* visits = observer && observer->WatchesVisits() ? observer : nullptr;
+  for (TGenerator* g = this; g; g = g->m_child.get()) {
+    g->m_observer = observer;
+    g->m_visitObserver = visits;
+  }
 }
 
 void TGenerator::SetLinkCacheUsed(bool used) {
@@ -175,8 +180,8 @@ const TValue* TGenerator::Answer(int code, const QString& fallback) {
   const std::vector<TDicNode*>& requests = m_dictionary->RequestNodes(code);
   for (size_t i = 0; i < requests.size() && !answer; ++i) {
     TDicNode& request = *requests[i];
-    if (m_observer) [[unlikely]]
-      m_observer->NodeVisited(*this, request);
+    if (m_visitObserver) [[unlikely]]
+      m_visitObserver->NodeVisited(*this, request);
     // A plain request with no common conditions in force, walked without the bookkeeping
     // (when its nesting stays below the limit, so that no recursion failure is skipped).
     qint32 depth = -1;
@@ -353,8 +358,8 @@ TValue* TGenerator::ExecuteNode(TDicNode& node) {
     CurrentNode = savedNode;
     return nullptr;
   }
-  if (m_observer) [[unlikely]]
-    m_observer->NodeVisited(*this, node);
+  if (m_visitObserver) [[unlikely]]
+    m_visitObserver->NodeVisited(*this, node);
   TValue* v = nullptr;
   switch (node.Kind()) {
   case nkOrder: v = RunBlock(node); break;
@@ -427,8 +432,8 @@ bool TGenerator::TestChildren(TDicNode& node) {
 bool TGenerator::TestNode(TDicNode& node) {
   TDicNode* savedNode = CurrentNode;
   CurrentNode = &node;
-  if (m_observer) [[unlikely]]
-    m_observer->NodeVisited(*this, node);
+  if (m_visitObserver) [[unlikely]]
+    m_visitObserver->NodeVisited(*this, node);
   bool result = true;
   switch (node.Kind()) {
   case nkLogic: result = TestChildren(node); break;
@@ -489,8 +494,8 @@ TValue* TGenerator::RunSelector(TDicNode& node) {
     if (c.Disabled()) continue;
     const QString& t = EvaluateView(c.Value1(), true, ts);
     if (CompareBySign(t, s, node.Option())) {
-      if (m_observer) [[unlikely]]
-        m_observer->NodeVisited(*this, c);
+      if (m_visitObserver) [[unlikely]]
+        m_visitObserver->NodeVisited(*this, c);
       v = RunBlock(c);
       break;
     }
@@ -597,8 +602,8 @@ TValue* TGenerator::RunPlainBlock(TDicNode& node) {
 TValue* TGenerator::ExecutePlainNode(TDicNode& node) {
   CheckedValue = nullptr;
   if (IsStopped(false)) return nullptr;
-  if (m_observer) [[unlikely]]
-    m_observer->NodeVisited(*this, node);
+  if (m_visitObserver) [[unlikely]]
+    m_visitObserver->NodeVisited(*this, node);
   if (node.Kind() == nkOrder) return RunPlainBlock(node);
   TValue* value = node.Value1();
   CheckedDone = false;

@@ -213,6 +213,7 @@ private:
   std::vector<TArgument> m_argStack;
   const QString* m_defaultAnswer;
   TGenObserver* m_observer = nullptr;
+  TGenObserver* m_visitObserver = nullptr;  // m_observer when it watches visits
   bool m_linkCacheUsed = true;
 };
 

@@ -15,6 +15,7 @@ namespace gs {
 
 class TLineTrace : public TGenObserver {
 public:
+  bool WatchesVisits() const override { return false; }
   void LineBegun(const TGenerator& g) override;
   void AnswerTaken(const TGenerator& g, const TDicNode& node) override;
   void LineEnded(const TGenerator& g, const TLineResult& result, bool stopped) override;

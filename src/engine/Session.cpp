@@ -65,9 +65,15 @@ void TSession::Clear() {
   {
     std::lock_guard lock(m_mutex);
     m_results.Clear();
+    m_origins.Clear();
     m_parse.Clear();
   }
   Notify(OnClear);
+}
+
+void TSession::TrimOrigins() {
+  std::lock_guard lock(m_mutex);
+  m_origins.Trim();
 }
 
 void TSession::SetAttempt(quint32 attempt) {
@@ -109,6 +115,7 @@ void TSession::AddResult(const TResultLine* line, const TParse& lineParse, TDate
     s.LastEnd = end + s.LinePause;
     if (line) {
       m_results.Add(*line);
+      m_origins.Publish();
       m_parse.Merge(lineParse);
     }
   }
@@ -135,6 +142,7 @@ void TSession::AddBatch(TSessionBatch& batch) {
     s.GenerationTime += batch.generationTime;
     s.LastEnd = batch.lastEnd;
     m_results.Publish();
+    m_origins.Publish();
     if (batch.parse.GroupCount() > 0) m_parse.Merge(batch.parse);
   }
   batch.Clear();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "documents/ResultStore.h"
+#include "engine/LineOrigins.h"
 #include "engine/ParFiles.h"
 #include "formats/Version.h"
 #include "platform/FileTimes.h"
@@ -99,6 +100,12 @@ public:
   const TResultStore& Results() const { return m_results; }
   TParse& SessionParse() { return m_parse; }
   const TParse& SessionParse() const { return m_parse; }
+  // The origins of the lines the window's runs produced (staged by the job's recorder with
+  // the results, published with them); session files hold none.
+  TLineOrigins& Origins() { return m_origins; }
+  const TLineOrigins& Origins() const { return m_origins; }
+  // After a job: the origins give back the room they grew into.
+  void TrimOrigins();
   TSessionStats Stats() const;
   int ResultCount() const;
   TVersion ReadVersion() const { return m_readVersion; }
@@ -146,6 +153,7 @@ private:
 
   mutable std::recursive_mutex m_mutex;
   TResultStore m_results;
+  TLineOrigins m_origins;
   TParse m_parse;
   std::atomic<TDateTime> m_lineStart{0};
   TVersion m_readVersion = kVersion;

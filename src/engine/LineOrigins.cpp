@@ -1,0 +1,101 @@
+#include "engine/LineOrigins.h"
+
+#include <algorithm>
+
+namespace gs {
+
+const TLineOrigins::TStretch* TLineOrigins::StretchOf(int line) const {
+  const auto after = std::upper_bound(m_stretches.begin(), m_stretches.end(), line,
+                                      [](int l, const TStretch& s) { return l < s.first; });
+  if (after == m_stretches.begin()) return nullptr;
+  const TStretch& stretch = *(after - 1);
+  return line - stretch.first < stretch.covered ? &stretch : nullptr;
+}
+
+TLineOrigins::TState TLineOrigins::StateOf(int line) const {
+  const TStretch* stretch = StretchOf(line);
+  if (!stretch) return TState::None;
+  return line - stretch->first < stretch->kept ? TState::Kept : TState::NotKept;
+}
+
+TLineOrigins::TOrigin TLineOrigins::Find(int line) const {
+  TOrigin origin;
+  const TStretch* stretch = StretchOf(line);
+  if (!stretch) return origin;
+  origin.source = stretch->source;
+  origin.keptLines = stretch->kept;
+  if (line - stretch->first >= stretch->kept) {
+    origin.state = TState::NotKept;
+    return origin;
+  }
+  origin.state = TState::Kept;
+  const size_t k = stretch->keptAt + size_t(line - stretch->first);
+  const quint32 end = m_ends[k];
+  quint32 value = 0;
+  int shift = 0;
+  for (quint32 at = k == 0 ? 0 : m_ends[k - 1]; at < end; ++at) {
+    const quint8 byte = m_bytes[at];
+    value |= quint32(byte & 0x7F) << shift;
+    shift += 7;
+    if (byte & 0x80) continue;
+    origin.answers.push_back(value);
+    value = 0;
+    shift = 0;
+  }
+  return origin;
+}
+
+void TLineOrigins::BeginStretch(int first, TSource source) {
+  if (m_begun) m_left.push_back(std::move(m_current));
+  m_current = TStretch{first, 0, 0, m_keptCount, std::move(source)};
+  m_currentBytes = 0;
+  m_begun = true;
+}
+
+void TLineOrigins::Stage(std::span<const quint32> answers) {
+  const size_t before = m_stagedBytes.size();
+  for (quint32 value : answers) {
+    while (value >= 0x80) {
+      m_stagedBytes.push_back(quint8(value | 0x80));
+      value >>= 7;
+    }
+    m_stagedBytes.push_back(quint8(value));
+  }
+  m_stagedEnds.push_back(quint32(m_stagedBytes.size()));
+  m_currentBytes += m_stagedBytes.size() - before;
+  ++m_current.kept;
+  ++m_current.covered;
+  ++m_keptCount;
+}
+
+void TLineOrigins::Upsert(const TStretch& stretch) {
+  // A stretch that began where the last one did holds that one's lines: the last had none.
+  if (!m_stretches.empty() && m_stretches.back().first == stretch.first) m_stretches.back() = stretch;
+  else m_stretches.push_back(stretch);
+}
+
+void TLineOrigins::Publish() {
+  if (!m_begun) return;
+  const auto base = quint32(m_bytes.size());
+  for (quint32 end : m_stagedEnds) m_ends.push_back(base + end);
+  m_bytes.insert(m_bytes.end(), m_stagedBytes.begin(), m_stagedBytes.end());
+  m_stagedEnds.clear();
+  m_stagedBytes.clear();
+  for (const TStretch& stretch : m_left) Upsert(stretch);
+  m_left.clear();
+  Upsert(m_current);
+}
+
+void TLineOrigins::Trim() {
+  m_ends.shrink_to_fit();
+  m_bytes.shrink_to_fit();
+  m_stretches.shrink_to_fit();
+  m_stagedEnds = {};
+  m_stagedBytes = {};
+}
+
+void TLineOrigins::Clear() {
+  *this = TLineOrigins();
+}
+
+} // namespace gs
