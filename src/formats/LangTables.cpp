@@ -30,6 +30,10 @@ const TLangData kBuiltinStrings[] = {
     {TLangSection::Strings, 124, u"Tracery grammar"},
     {TLangSection::Strings, 125, u"%s. Save the dictionary to see the reach of its nodes."},
     {TLangSection::Strings, 126, u"A dictionary holds at most %d variables: delete one to add another."},
+    // Show Origin on the Result page: why a line has none, and why it is refused.
+    {TLangSection::Strings, 130, u"Session files keep no origins of lines"},
+    {TLangSection::Strings, 131, u"Origins are kept for the first %d lines of a run"},
+    {TLangSection::Strings, 132, u"%s has changed since the line was generated: its origin cannot be shown."},
     {TLangSection::Strings, 200, u"Collection"},
     {TLangSection::Strings, 201, u"Dictionary"},
     {TLangSection::Strings, 202, u"Container"},

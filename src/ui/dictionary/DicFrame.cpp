@@ -2,6 +2,7 @@
 
 #include "formats/IniFilesEx.h"
 #include "formats/LangFrm.h"
+#include "platform/FlagGuard.h"
 #include "ui/controls/LangForm.h"
 #include "shell/Buffers.h"
 #include "platform/Paths.h"
@@ -223,23 +224,53 @@ void TDicDoc::BuildPopup() {
 
 // ---- Nodes and cells
 
+namespace {
+
+// The rows from the top down to index.
+std::vector<int> RowPath(QModelIndex index) {
+  std::vector<int> rows;
+  for (; index.isValid(); index = index.parent()) rows.push_back(index.row());
+  std::reverse(rows.begin(), rows.end());
+  return rows;
+}
+
+} // namespace
+
 TNodeList TDicDoc::SelectedNodes() const {
   if (m_selectionValid) return m_selection;
   m_selection.clear();
-  // The selection holds siblings only: one parent, its rows in order.
-  std::vector<int> rows;
-  QModelIndex parent;
+  // The selected rows, taken once each (a range spans the columns of its rows).
+  std::vector<QModelIndex> rows;
+  bool oneParent = true;
   for (const QItemSelectionRange& range : Tree().selectionModel()->selection()) {
     if (!range.isValid()) continue;
-    parent = range.parent();
-    for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
+    oneParent = oneParent && (rows.empty() || rows.front().parent() == range.parent());
+    for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(m_model->index(row, 0, range.parent()));
   }
-  std::sort(rows.begin(), rows.end());
+  // Siblings sort by row; a spread selection by the rows from the top.
+  if (oneParent) {
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  } else {
+    std::vector<std::pair<std::vector<int>, QModelIndex>> paths;
+    for (const QModelIndex& index : rows) paths.emplace_back(RowPath(index), index);
+    std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < paths.size(); ++i) rows[i] = paths[i].second;
+  }
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-  for (int row : rows)
-    if (TDicNode* node = m_model->NodeAt(m_model->index(row, 0, parent))) m_selection.push_back(node);
+  for (const QModelIndex& index : rows)
+    if (TDicNode* node = m_model->NodeAt(index)) m_selection.push_back(node);
   m_selectionValid = true;
   return m_selection;
+}
+
+void TDicDoc::SelectNodes(const std::vector<const TDicNode*>& nodes) {
+  if (nodes.empty()) return;
+  {
+    const TFlagGuard spreading(m_spreading);
+    SelectObjects(std::vector<const void*>(nodes.begin(), nodes.end()));
+  }
+  FocusCell(*nodes.front(), 0);
+  Tree().scrollTo(Tree().currentIndex());
 }
 
 TDicNode* TDicDoc::FocusedNode() const {
@@ -269,6 +300,7 @@ void TDicDoc::KeepFocusAllowed(const QModelIndex& current) {
 }
 
 void TDicDoc::KeepSelectionAmongSiblings() {
+  if (m_spreading) return;
   const QModelIndex parent = Tree().currentIndex().parent();
   QItemSelection foreign;
   for (const QItemSelectionRange& range : Tree().selectionModel()->selection())

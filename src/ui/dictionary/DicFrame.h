@@ -26,7 +26,8 @@ public:
   TDicDocument& Document() { return m_document; }
   TDicModel& Model() { return *m_model; }
   TDicEditing& Editing() { return *m_editing; }
-  // The selected nodes in tree order (siblings only); the focused node and cell.
+  // The selected nodes in tree order (siblings only, unless SelectNodes spread them); the
+  // focused node and cell.
   TNodeList SelectedNodes() const;
   TDicNode* FocusedNode() const;
   int FocusedColumn() const;
@@ -35,6 +36,10 @@ public:
   static void BuildDocumentMenu(TCommands& commands, QMenu* menu);
   // The node's row shown, selected and focused.
   void SelectNode(const TDicNode& node) { SelectObjects({&node}); }
+  // Selects nodes wherever they stand (the answers a result line came from), their parents
+  // expanded, and focuses the first. Once the user changes the selection it keeps to the
+  // focused node's siblings again.
+  void SelectNodes(const std::vector<const TDicNode*>& nodes);
   // The reach of the nodes from an analysis of this dictionary as it is saved: the Reach
   // column shows, the rows are shaded, until the tree changes.
   void ShowReach(const TAnalysis& analysis);
@@ -92,6 +97,7 @@ private:
   std::vector<const TDicNode*> m_reselect;  // the node that took the focus away with it
   mutable TNodeList m_selection;  // SelectedNodes, until the selection or the rows change
   mutable bool m_selectionValid = false;
+  bool m_spreading = false;  // SelectNodes is selecting beyond the siblings
 };
 
 } // namespace gs

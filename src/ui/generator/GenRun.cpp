@@ -32,6 +32,7 @@ bool TGenRun::Start(bool append) {
   TJobInputs inputs = m_shell.JobInputs();
   if (inputs.assignMaster && !inputs.assignMaster()) return false;
   inputs.assignMaster = nullptr;
+  inputs.recordOrigins = true;  // Show Origin on the Result page
   // The window has let go of the old lines (a million of them are a few large blocks).
   if (!append) m_shell.Session().Clear();
   m_thread = std::make_unique<TGenThread>(m_shell.Generator(), m_shell.Session(), std::move(inputs), append);

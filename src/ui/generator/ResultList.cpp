@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -84,6 +85,14 @@ void TResultList::PaintProgress() {
   p.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
   const QRect inner = box.adjusted(kInset, kInset, -kInset, -kInset);
   p.fillRect(QRect(inner.topLeft(), QSize(inner.width() * m_progress / 100, inner.height())), palette().highlight());
+}
+
+void TResultList::contextMenuEvent(QContextMenuEvent* event) {
+  const bool mouse = event->reason() == QContextMenuEvent::Mouse;
+  const QModelIndex index = mouse ? indexAt(event->pos()) : currentIndex();
+  if (!OnLineMenu || !index.isValid() || ProgressShown()) return QListView::contextMenuEvent(event);
+  if (!selectionModel()->isSelected(index)) selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  OnLineMenu(mouse ? event->globalPos() : viewport()->mapToGlobal(visualRect(index).center()));
 }
 
 void TResultList::keyPressEvent(QKeyEvent* event) {

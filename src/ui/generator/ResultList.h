@@ -33,9 +33,13 @@ public:
   bool ProgressShown() const { return m_progress >= 0; }
 
   std::function<void()> OnSend;
+  // The context menu of a line, at a global position: the line under the mouse (or the focused
+  // one, from the keyboard) is selected first. Elsewhere the menu is the panel's.
+  std::function<void(const QPoint&)> OnLineMenu;
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -92,6 +92,7 @@ void TRunControl::BuildPages(TPanel& genPanel, TSetPanel& setPanel) {
   m_setPanel = &setPanel;
   m_results = new TResultList(*new TResultModel(m_shell.Session(), this), &genPanel);
   m_results->OnSend = [this] { SendResults(); };
+  m_results->OnLineMenu = [this](const QPoint& at) { ShowLineMenu(at); };
   // One result a list line: the Result page and the List page keep to the same row.
   new TRowSync(*m_results, setPanel.ListView(), [this] {
     if (Running()) return false;
@@ -138,6 +139,7 @@ void TRunControl::BindCommands() {
   // The result page's selection goes to a collection wherever the focus is; a page that has
   // the focus and sends something else (the parse page) binds it itself.
   c.Bind("SessionSend", [this] { SendResults(); }, [this] { return m_results->selectionModel()->hasSelection(); });
+  c.Bind("SessionShowOrigin", [this] { ShowOrigin(); }, [this] { return FocusedOriginState() == TLineOrigins::TState::Kept; });
 }
 
 void TRunControl::Analyse() {
@@ -191,12 +193,16 @@ void TRunControl::BuildTitle() {
   title.OnDoubleClick = [this] { m_commands["GeneratorRun"]->trigger(); };
   m_genPanel->OnMenu = [this](const QPoint& at) {
     QMenu menu;
-    m_commands.AddItems(&menu, {"GeneratorRun", "GeneratorAppend", "GeneratorTerminate", "-", "GeneratorSettings", "-"});
-    if (m_menus) menu.addActions(m_menus->GenPanelMenu()->actions());
+    AddPanelItems(menu);
     m_commands.Update();
     menu.exec(at);
   };
   UpdateTitle();
+}
+
+void TRunControl::AddPanelItems(QMenu& menu) {
+  m_commands.AddItems(&menu, {"GeneratorRun", "GeneratorAppend", "GeneratorTerminate", "-", "GeneratorSettings", "-"});
+  if (m_menus) menu.addActions(m_menus->GenPanelMenu()->actions());
 }
 
 // The title names the page shown.
@@ -251,6 +257,62 @@ void TRunControl::Finished() {
   RefreshPages(true);
   m_setPanel->RunEnded();
   Q_EMIT StateChanged();
+}
+
+// ---- Origins of result lines
+
+int TRunControl::FocusedLine() const {
+  const QModelIndex current = m_results->currentIndex();
+  const QItemSelection selection = m_results->selectionModel()->selection();
+  if (!current.isValid() || selection.size() != 1 || selection.front().height() != 1 || selection.front().top() != current.row())
+    return -1;
+  return m_results->Model().LineAt(current.row());
+}
+
+TLineOrigins::TState TRunControl::FocusedOriginState() const {
+  const int line = FocusedLine();
+  if (line < 0) return TLineOrigins::TState::None;
+  const auto lock = m_shell.Session().Lock();
+  return m_shell.Session().Origins().StateOf(line);
+}
+
+void TRunControl::ShowOrigin() {
+  const int line = FocusedLine();
+  if (line < 0) return;
+  TLineOrigins::TOrigin origin;
+  {
+    const auto lock = m_shell.Session().Lock();
+    origin = m_shell.Session().Origins().Find(line);
+  }
+  if (origin.state == TLineOrigins::TState::Kept && OnShowOrigin) OnShowOrigin(origin);
+}
+
+QString TRunControl::OriginNote() const {
+  const int line = FocusedLine();
+  if (line < 0) return {};
+  TLineOrigins::TOrigin origin;
+  {
+    const auto lock = m_shell.Session().Lock();
+    origin = m_shell.Session().Origins().Find(line);
+  }
+  switch (origin.state) {
+  case TLineOrigins::TState::None: return LangString(TLangSection::Strings, 130);
+  case TLineOrigins::TState::NotKept: return FormatLang(LangString(TLangSection::Strings, 131), {QString::number(origin.keptLines)});
+  case TLineOrigins::TState::Kept: break;
+  }
+  return {};
+}
+
+// Show Origin heads the menu of a line; when the line has none, the disabled note below it
+// says why.
+void TRunControl::ShowLineMenu(const QPoint& at) {
+  QMenu menu;
+  m_commands.AddItems(&menu, {"SessionShowOrigin"});
+  if (const QString note = OriginNote(); !note.isEmpty()) menu.addAction(note)->setEnabled(false);
+  m_commands.AddItems(&menu, {"SessionSend", "EditCopy", "-"});
+  AddPanelItems(menu);
+  m_commands.Update();
+  menu.exec(at);
 }
 
 // ---- Sessions

@@ -4,11 +4,14 @@
 // saving sessions, sending result lines to a collection and parse elements to a dictionary.
 #pragma once
 
+#include "engine/LineOrigins.h"
+
 #include <QObject>
 #include <functional>
 #include <memory>
 
 class QMainWindow;
+class QMenu;
 class QProgressBar;
 
 namespace gs {
@@ -54,6 +57,8 @@ public:
   // distinct lines go to the status bar; OnAnalysed shows the rest.
   void Analyse();
   std::function<void(const TAnalysis&)> OnAnalysed;
+  // Session, Show Origin: the focused result line's origin, kept, for the window to select.
+  std::function<void(const TLineOrigins::TOrigin&)> OnShowOrigin;
 
 Q_SIGNALS:
   void StateChanged();
@@ -70,6 +75,15 @@ private:
   // to a new one, and are marked sent.
   void SendResults();
   void ShowSettings();
+  // The session's index of the result line that is selected alone and focused; -1 for none.
+  int FocusedLine() const;
+  TLineOrigins::TState FocusedOriginState() const;
+  void ShowOrigin();
+  // Why Show Origin is disabled for the focused line; empty when it is not, or no line is.
+  QString OriginNote() const;
+  void ShowLineMenu(const QPoint& at);
+  // Run, Append, Terminate, Settings and the panel's own menu.
+  void AddPanelItems(QMenu& menu);
 
   TShell& m_shell;
   TCommands& m_commands;

@@ -68,6 +68,7 @@ const TCommandDef kCommandTable[] = {
     {"SessionSend", 1309, u"&Add to Collection", u"Send the selected items to the active or a new collection", "", "", false, csWindow, false},
     {"SessionLoad", 1310, u"&Load...", u"Load generation session from a file", "", "", false, csWindow, false},
     {"SessionSave", 1311, u"&Save...", u"Save current generation session to a file", "", "", false, csWindow, false},
+    {"SessionShowOrigin", 1324, u"Show &Origin", u"Select in the dictionary editor the answers that made the focused result line", "", "", false, csWindow, false},
     {"ToolsChars", 1401, u"&Characters", u"Show or hide the characters window", "", "accessories-character-map", true, csWindow, false},
     {"ToolsPackages", 1402, u"&Packages...", u"Show the packages dialog", "Ctrl+Alt+P", "", false, csWindow, false},
     {"ToolsOptions", 1403, u"&Options...", u"Show the program options dialog", "Ctrl+Alt+O", "preferences-system", false, csWindow, false},

@@ -2,6 +2,8 @@
 
 #include "formats/IniFilesEx.h"
 #include "formats/LangFrm.h"
+#include "model/AnswerIndex.h"
+#include "platform/Paths.h"
 #include "shell/AppIniFile.h"
 #include "shell/DicIniFile.h"
 #include "shell/Fields.h"
@@ -68,6 +70,7 @@ TMainForm::TMainForm(TShell& shell, QWidget* parent) : QMainWindow(parent), TLan
   m_menus->Build(*m_setView);
   m_runs->SetMenus(*m_menus);
   m_runs->OnAnalysed = [this](const TAnalysis& analysis) { ShowReach(analysis); };
+  m_runs->OnShowOrigin = [this](const TLineOrigins::TOrigin& origin) { ShowOrigin(origin); };
   auto* area = new QWidget(this);
   m_area = new TDocumentArea(shell, m_context, *m_menus, area);
   m_area->SetTabsMenu(m_menus->TabsMenu(), m_menus->NoDocuments());
@@ -428,6 +431,25 @@ void TMainForm::ShowReach(const TAnalysis& analysis) {
   if (!frame) return;
   if (!document->Modified()) return frame->ShowReach(analysis);
   statusBar()->showMessage(FormatLang(LangString(TLangSection::Strings, 125), {statusBar()->currentMessage()}));
+}
+
+// The numbers of the answers hold in the document's tree only while it is the tree the line
+// came from: not modified, and of the same fingerprint.
+void TMainForm::ShowOrigin(const TLineOrigins::TOrigin& origin) {
+  TDocument* document = Documents().Open(origin.source.file, true);
+  auto* frame = qobject_cast<TDicDoc*>(FrameOf(document));
+  if (!frame) return;
+  const TDicNode& root = frame->Document().Dictionary().Root();
+  if (document->Modified() || TreeFingerprint(root) != origin.source.fingerprint) {
+    statusBar()->showMessage(FormatLang(LangString(TLangSection::Strings, 132), {ExtractFileName(origin.source.file)}));
+    return;
+  }
+  const std::vector<const TDicNode*> answers = AnswersInOrder(root);
+  std::vector<const TDicNode*> nodes;
+  for (quint32 number : origin.answers)
+    if (number < answers.size()) nodes.push_back(answers[number]);
+  frame->SelectNodes(nodes);
+  frame->Tree().setFocus();
 }
 
 void TMainForm::LocateNode(const QString& file, const std::vector<int>& indexes) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/LineOrigins.h"
 #include "shell/Docs.h"
 #include "ui/controls/LangForm.h"
 #include "ui/main/UiContext.h"
@@ -62,6 +63,9 @@ public:
   void LocateNode(const QString& file, const std::vector<int>& indexes);
   // Opens the master dictionary with the reach of its nodes from the analysis.
   void ShowReach(const TAnalysis& analysis);
+  // Opens the dictionary a result line came from and selects the answers that made it, unless
+  // the dictionary changed since (the status bar says so).
+  void ShowOrigin(const TLineOrigins::TOrigin& origin);
 
   // Opens files as the open dialog does.
   void OpenFiles(const QStringList& files);

@@ -123,7 +123,7 @@ void TMainMenus::BuildGeneratorMenu(TSetPanel& setPanel) {
   setPanel.SetMenus(selectDictionary, dictionary, selectList, list, m_setPanelMenu);
   generator->addSeparator();
   QMenu* session = AddMenu(generator, 1308, u"&Session");
-  m_commands.AddItems(session, {"SessionSend", "-", "SessionLoad", "SessionSave"});
+  m_commands.AddItems(session, {"SessionSend", "SessionShowOrigin", "-", "SessionLoad", "SessionSave"});
   m_commands.AddItems(generator, {"-", "GeneratorSettings"});
 }
 
