@@ -53,8 +53,10 @@ void BM_Generate100k(benchmark::State& state) { Generate100k(state, false); }
 void BM_Generate100kWithListFile(benchmark::State& state) { Generate100k(state, true); }
 
 // The same lines through a job as the window starts it: parameter values read again when they
-// changed, results and parse recorded.
-void BM_Job100k(benchmark::State& state) {
+// changed, results and parse recorded; with origins, each line's origin kept as well (window
+// runs keep those of their first 100,000 lines). heapMB: the heap in use after the last round,
+// the session's lines included.
+void Job100k(benchmark::State& state, bool origins) {
   QTemporaryDir dir;
   TGenerator g;
   g.SetTimeout(1000);
@@ -73,6 +75,7 @@ void BM_Job100k(benchmark::State& state) {
     in.count = kLines;
     in.storedValues = [&](TNameValues& list) { parameters.ReadAll(list); };
     in.storedRevision = [&] { return parameters.Revision(); };  // as the window passes them
+    in.recordOrigins = origins;
     TGenThread job(g, session, std::move(in), false);
     QEventLoop loop;
     job.OnTerminate = [&](TGenThread&) { loop.quit(); };
@@ -86,7 +89,11 @@ void BM_Job100k(benchmark::State& state) {
   // Less disturbed by other work on the machine than the real time: compare with the CPU
   // time of BM_Generate100k.
   state.counters["cpuMs"] = cpuMs / double(state.iterations());
+  state.counters["heapMB"] = HeapMB();
 }
+
+void BM_Job100k(benchmark::State& state) { Job100k(state, false); }
+void BM_Job100kOrigins(benchmark::State& state) { Job100k(state, true); }
 
 // A session of a million results in memory and in its file.
 void FillSession(TSession& session) {
@@ -124,6 +131,7 @@ void BM_Session1MLoad(benchmark::State& state) {
 BENCHMARK(BM_Generate100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate100kWithListFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Job100kOrigins)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Session1MSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Session1MLoad)->Unit(benchmark::kMillisecond);
 

@@ -182,7 +182,7 @@ void TGenThread::StopWatchingOrigins() {
 
 void TGenThread::NoteOrigin() {
   // Past the lines a stretch keeps, only the count goes on: the generator runs unwatched.
-  if (m_origins && !m_origins->LineProduced() && m_generator.Observer() == m_origins.get()) m_generator.SetObserver(nullptr);
+  if (!m_origins->LineProduced() && m_generator.Observer() == m_origins.get()) m_generator.SetObserver(nullptr);
 }
 
 quint32 TGenThread::DecideMode(QString& listString) {
@@ -305,7 +305,7 @@ void TGenThread::RecordLine(bool produced, TDateTime start, TDateTime end) {
     // More than one try, or a pause within the line: it is recorded on its own, with the
     // pause the session holds.
     HandOver();
-    if (produced) NoteOrigin();
+    if (produced && m_origins) NoteOrigin();
     const TResultLine line(r.text, r.rating, r.group, r.checked, end);
     m_session.AddResult(produced ? &line : nullptr, m_generator.LineParse, start, end, m_generator.Timeout());
     m_lineFiguresTouched = true;
@@ -315,7 +315,8 @@ void TGenThread::RecordLine(bool produced, TDateTime start, TDateTime end) {
   m_batch.timeoutMs = m_generator.Timeout();
   m_batch.Finish(start, end);
   if (produced) {
-    NoteOrigin();
+    if (m_origins) [[unlikely]]
+      NoteOrigin();
     m_session.StageResult(m_batch, r.text, r.rating, r.group, r.checked, m_generator.LineParse);
   }
   if (m_batch.processed >= quint32(kBatchLines) || end - m_batchStart >= kBatchDays) HandOver();

@@ -119,8 +119,9 @@ private:
   // The job's thread: the recorder watches the generator, or stops watching it.
   void WatchOrigins();
   void StopWatchingOrigins();
-  // A produced line's origin, staged before its result is published.
-  void NoteOrigin();
+  // A produced line's origin, staged before its result is published. Kept out of the line
+  // loop: a job that keeps no origins runs the code it ran before they existed.
+  [[gnu::noinline]] void NoteOrigin();
   // True when the job was held.
   bool WaitWhilePaused();
 

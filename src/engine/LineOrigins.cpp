@@ -53,16 +53,17 @@ void TLineOrigins::BeginStretch(int first, TSource source) {
 }
 
 void TLineOrigins::Stage(std::span<const quint32> answers) {
-  const size_t before = m_stagedBytes.size();
+  // Room for the longest encoding first, then written without a check a byte.
+  const size_t before = m_stagedUsed, longest = before + answers.size() * 5;
+  if (longest > m_stagedBytes.size()) m_stagedBytes.resize(std::max(longest, m_stagedBytes.size() * 2));
+  quint8* out = m_stagedBytes.data() + before;
   for (quint32 value : answers) {
-    while (value >= 0x80) {
-      m_stagedBytes.push_back(quint8(value | 0x80));
-      value >>= 7;
-    }
-    m_stagedBytes.push_back(quint8(value));
+    for (; value >= 0x80; value >>= 7) *out++ = quint8(value | 0x80);
+    *out++ = quint8(value);
   }
-  m_stagedEnds.push_back(quint32(m_stagedBytes.size()));
-  m_currentBytes += m_stagedBytes.size() - before;
+  m_stagedUsed = size_t(out - m_stagedBytes.data());
+  m_stagedEnds.push_back(quint32(m_stagedUsed));
+  m_currentBytes += m_stagedUsed - before;
   ++m_current.kept;
   ++m_current.covered;
   ++m_keptCount;
@@ -78,9 +79,9 @@ void TLineOrigins::Publish() {
   if (!m_begun) return;
   const auto base = quint32(m_bytes.size());
   for (quint32 end : m_stagedEnds) m_ends.push_back(base + end);
-  m_bytes.insert(m_bytes.end(), m_stagedBytes.begin(), m_stagedBytes.end());
+  m_bytes.insert(m_bytes.end(), m_stagedBytes.begin(), m_stagedBytes.begin() + std::ptrdiff_t(m_stagedUsed));
   m_stagedEnds.clear();
-  m_stagedBytes.clear();
+  m_stagedUsed = 0;
   for (const TStretch& stretch : m_left) Upsert(stretch);
   m_left.clear();
   Upsert(m_current);
@@ -92,6 +93,7 @@ void TLineOrigins::Trim() {
   m_stretches.shrink_to_fit();
   m_stagedEnds = {};
   m_stagedBytes = {};
+  m_stagedUsed = 0;
 }
 
 void TLineOrigins::Clear() {

@@ -82,7 +82,8 @@ private:
   bool m_begun = false;
   std::vector<TStretch> m_left;
   std::vector<quint32> m_stagedEnds;  // in m_stagedBytes
-  std::vector<quint8> m_stagedBytes;
+  std::vector<quint8> m_stagedBytes;  // the first m_stagedUsed in use, the rest room
+  size_t m_stagedUsed = 0;
   size_t m_keptCount = 0;  // published and staged
 };
 

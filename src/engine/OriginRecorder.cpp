@@ -5,6 +5,7 @@
 #include "engine/LineOrigins.h"
 #include "model/AnswerIndex.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace gs {
@@ -43,13 +44,21 @@ TOriginRecorder::TOriginRecorder(TLineOrigins& origins, const TResultStore& resu
 
 void TOriginRecorder::LineBegun(const TGenerator& g) {
   if (g.Level() != 0) return;
-  m_line.clear();
+  m_count = 0;
+  if (++m_lineStamp == 0) {  // wrapped: no stale mark may pass for this line's
+    std::fill(m_metAt.begin(), m_metAt.end(), 0);
+    m_lineStamp = 1;
+  }
   const TDicFile* dictionary = g.Dictionary();
   if (dictionary && (dictionary != m_dictionary || dictionary->Revision() != m_revision)) BeginStretch(*dictionary, g.DicFile());
 }
 
 void TOriginRecorder::AnswerTaken(const TGenerator& g, const TDicNode& node) {
-  if (g.Level() == 0) m_line.push_back(&node);
+  if (g.Level() != 0) return;
+  const quint32 number = m_map.Find(&node);
+  if (number == TAnswerMap::kNone || m_metAt[number] == m_lineStamp) return;
+  m_metAt[number] = m_lineStamp;
+  m_numbers[m_count++] = number;  // room for every answer: each comes once
 }
 
 // Once per dictionary a job reads (its first line, or after the file changed): the snapshot
@@ -59,7 +68,8 @@ void TOriginRecorder::BeginStretch(const TDicFile& dictionary, const QString& fi
   m_revision = dictionary.Revision();
   m_map.Build(AnswersInOrder(dictionary.Root()));
   m_metAt.assign(m_map.Count(), 0);
-  m_lineStamp = 0;
+  m_numbers.assign(m_map.Count(), 0);
+  m_count = 0;
   // The next line produced, whichever try produces it, is the first of the stretch.
   m_origins.BeginStretch(m_results.Count() + m_results.StagedCount(), {file, TreeFingerprint(dictionary.Root())});
 }
@@ -69,18 +79,7 @@ bool TOriginRecorder::LineProduced() {
     m_origins.StageNotKept();
     return false;
   }
-  if (++m_lineStamp == 0) {  // wrapped: no stale mark may pass for this line's
-    std::fill(m_metAt.begin(), m_metAt.end(), 0);
-    m_lineStamp = 1;
-  }
-  m_numbers.clear();
-  for (const TDicNode* node : m_line) {
-    const quint32 number = m_map.Find(node);
-    if (number == TAnswerMap::kNone || m_metAt[number] == m_lineStamp) continue;
-    m_metAt[number] = m_lineStamp;
-    m_numbers.push_back(number);
-  }
-  m_origins.Stage(m_numbers);
+  m_origins.Stage(std::span<const quint32>(m_numbers.data(), m_count));
   return m_origins.Keeping();
 }
 

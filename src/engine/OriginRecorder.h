@@ -1,8 +1,8 @@
 // TOriginRecorder: watches the generator of a job for the answers of the master dictionary
 // that each line takes, and hands the origins of the lines the job produces to the session
-// (TLineOrigins). A line's answers are noted as the generator takes them (a pointer each, no
-// allocation once the first lines have grown the list); only a produced line's are turned into
-// numbers. A changed dictionary (the generator read its file again) begins a new stretch.
+// (TLineOrigins). A line's answers are numbered as the generator takes them (no allocation
+// once the first lines have grown the list), each once; every try of a line starts afresh. A
+// changed dictionary (the generator read its file again) begins a new stretch.
 //
 // Threads: the job's thread only.
 #pragma once
@@ -57,11 +57,13 @@ private:
   const TDicFile* m_dictionary = nullptr;  // the snapshot the map was built from
   quint64 m_revision = 0;                  // its revision: unique in the process
   TAnswerMap m_map;
-  std::vector<const TDicNode*> m_line;  // the answers of the line being generated
-  // A line's numbers, each once: the line that last met a number, and the numbers in order.
+  // The numbers of the line being generated, each once: the line (its stamp) that last met
+  // a number, and the first m_count of m_numbers in the order taken (room for all answers,
+  // so that taking one never allocates).
   std::vector<quint32> m_metAt;
   quint32 m_lineStamp = 0;
   std::vector<quint32> m_numbers;
+  size_t m_count = 0;
 };
 
 } // namespace gs
