@@ -467,6 +467,20 @@ int main(int argc, char** argv) {
         Save(out, name, false);
         window.Documents().CloseAll();
         continue;
+      } else if (name == u"show-origin") {
+        // Session, Show Origin on a result line: its answers selected in the dictionary.
+        shell.AssignMasterDictionary(SamplesFolder().filePath(QStringLiteral("names.qdx")));
+        RunAndWait(window, shell, 40, 20000);
+        gs::TResultList& results = window.Results();
+        results.Model().WaitForSorter();
+        Settle(40);
+        results.selectionModel()->setCurrentIndex(results.model()->index(3, 0), QItemSelectionModel::ClearAndSelect);
+        window.UpdateActions();
+        window.Commands()["SessionShowOrigin"]->trigger();
+        Settle(150);
+        Save(out, name, false);
+        window.Documents().CloseAll();
+        continue;
       } else if (name == u"dictionary-reach") {
         // Generator, Analyse on the master dictionary: its editor with the Reach column.
         shell.AssignMasterDictionary(SamplesFolder().filePath(QStringLiteral("places.qdx")));
