@@ -14,13 +14,13 @@ namespace gs {
 
 void TOriginRecorder::TAnswerMap::Build(const std::vector<const TDicNode*>& answers) {
   m_count = quint32(answers.size());
-  const size_t slots = std::bit_ceil(std::max<size_t>(answers.size() * 2, 16));
-  m_shift = 64 - std::countr_zero(slots);
-  m_keys.assign(slots, nullptr);
-  m_numbers.assign(slots, kNone);
+  const size_t room = std::bit_ceil(std::max<size_t>(answers.size() * 2, 16));
+  m_shift = 64 - std::countr_zero(room);
+  m_keys.assign(room, nullptr);
+  m_numbers.assign(room, kNone);
   for (quint32 number = 0; number < m_count; ++number) {
     size_t slot = Slot(answers[number]);
-    while (m_keys[slot]) slot = (slot + 1) & (slots - 1);
+    while (m_keys[slot]) slot = (slot + 1) & (room - 1);
     m_keys[slot] = answers[number];
     m_numbers[slot] = number;
   }
