@@ -1,5 +1,6 @@
 #include "ui/dictionary/EODialog.h"
 
+#include "ui/controls/CtrlsEx.h"
 #include "ui/controls/Editors.h"
 #include "ui/controls/RecentEditor.h"
 
@@ -123,8 +124,16 @@ void TEODialog::Connect() {
   m_maxLength->OnChange = [this](TEditor& e) { m_copy.SetMaxLength(qint32(e.Position())); };
   m_filter->OnChange = [this](TEditor& e) { m_copy.SetFilter(e.Text()); };
   connect(m_exclude, &QCheckBox::toggled, this, [this](bool exclude) { m_copy.SetExclude(exclude); });
-  m_min->OnChange = [this](TEditor& e) { SetBound(true, e); };
-  m_max->OnChange = [this](TEditor& e) { SetBound(false, e); };
+  // A bound being typed is taken when it is left: "50" typed over "1000000" passes through "5",
+  // which must not pull the other bound along.
+  m_min->OnChange = [this](TEditor& e) {
+    if (!e.hasFocus()) SetBound(true, e);
+  };
+  m_max->OnChange = [this](TEditor& e) {
+    if (!e.hasFocus()) SetBound(false, e);
+  };
+  m_min->Edit()->installEventFilter(this);
+  m_max->Edit()->installEventFilter(this);
   m_desc->OnChange = [this](TEditor& e) {
     if (!m_showing) m_copy.FileDescription().SetCurrentText(e.Text());
   };
@@ -178,12 +187,19 @@ void TEODialog::Translate() {
 }
 
 bool TEODialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_pickList && event->type() == QEvent::FocusOut) ApplyPickList();
+  if (event->type() == QEvent::FocusOut) {
+    if (watched == m_pickList) ApplyPickList();
+    else if (watched == m_min->Edit()) SetBound(true, *m_min);
+    else if (watched == m_max->Edit()) SetBound(false, *m_max);
+  }
   return QDialog::eventFilter(watched, event);
 }
 
 void TEODialog::accept() {
   ApplyPickList();
+  // OK pressed with Enter leaves the bound being typed unread.
+  if (m_min->hasFocus()) SetBound(true, *m_min);
+  if (m_max->hasFocus()) SetBound(false, *m_max);
   // A list that cannot be fixed (it is empty) is kept free, as the dialog showed it.
   if (!m_fixed->isEnabled()) m_copy.SetFixed(false);
   m_options.Assign(m_copy);

@@ -342,6 +342,34 @@ TEST_F(VarDialogTest, EditorOptionsShowWhatTheListAllowsAndCoupleTheBounds) {
   EXPECT_EQ(options.Maximal(), 7);
 }
 
+TEST_F(VarDialogTest, ABoundTypedKeyByKeyMovesTheOtherOnlyWhenItIsLeft) {
+  TEditorOptions options(esInteger);
+  options.SetMinimal(10);
+  options.SetMaximal(1000000);
+  TEODialog d(nullptr, options, *shell);
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  QLineEdit* max = d.MaxEditor()->Edit();
+  max->setFocus();
+  max->selectAll();
+  QTest::keyClicks(max, QStringLiteral("50"));  // passes through "5", below the minimum
+  EXPECT_EQ(d.MinEditor()->Text().toStdString(), "10") << "not while the maximum is typed";
+  d.MinEditor()->Edit()->setFocus();
+  EXPECT_EQ(d.MinEditor()->Text().toStdString(), "10");
+  EXPECT_EQ(d.MaxEditor()->Text().toStdString(), "50");
+
+  // A maximum left below the minimum still lowers it, also when Enter closes the dialog.
+  max->setFocus();
+  max->selectAll();
+  QTest::keyClicks(max, QStringLiteral("7"));
+  EXPECT_EQ(d.MinEditor()->Text().toStdString(), "10");
+  QTest::keyClick(max, Qt::Key_Return);
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(options.Minimal(), 7);
+  EXPECT_EQ(options.Maximal(), 7);
+}
+
 TEST_F(VarDialogTest, AFixedListKeepsItsDefaultWhileTheListIsTyped) {
   auto v = Edit(0);
   TEditorOptions& options = const_cast<TEditorOptions&>(v->Options());
