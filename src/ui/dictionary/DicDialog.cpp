@@ -78,6 +78,9 @@ TDicDialog::TDicDialog(QWidget* parent, const QString& title, const QString& bas
   resize(600, 480);
   ReadLayouts();
   m_pages->setCurrentIndex(shell.AppIniFile().ReadInteger(u"DicDialog", u"TabIndex", 0));
+  // Opened on a list page, the list takes the keys at once (Ins, Enter, Delete).
+  if (m_pages->currentIndex() == 1) m_varList->setFocus();
+  else if (m_pages->currentIndex() == 2) m_linkList->setFocus();
   Refresh();
   m_ok->setEnabled(!m_work.Blocked());
   Translate();

@@ -108,6 +108,32 @@ TEST_F(DicDialogTest, OkWithoutChangesKeepsEveryTextAndMakesNoStep) {
   EXPECT_TRUE(asked.empty());
 }
 
+TEST_F(DicDialogTest, OpenedAgainOnAListPageTheListHasTheFocus) {
+  Open();
+  struct TCase {
+    int page;
+    const char* list;  // the object expected to have the focus: "vars", "links" or "" (no list)
+  };
+  const TCase cases[] = {{1, "vars"}, {2, "links"}, {0, ""}};
+  for (const TCase& c : cases) {
+    // The page the dialog was left on is the page it opens on.
+    Properties([&](TDicDialog& d) { d.Pages()->setCurrentIndex(c.page); });
+    QWidget* focus = nullptr;
+    QTreeView* vars = nullptr;
+    QTreeView* links = nullptr;
+    Properties([&](TDicDialog& d) {
+      EXPECT_EQ(d.Pages()->currentIndex(), c.page);
+      focus = d.focusWidget();
+      vars = d.VarList();
+      links = d.LinkList();
+    });
+    const std::string list = c.list;
+    if (list == "vars") EXPECT_EQ(focus, vars) << "page " << c.page;
+    else if (list == "links") EXPECT_EQ(focus, links) << "page " << c.page;
+    else EXPECT_TRUE(focus != vars && focus != links) << "page " << c.page;
+  }
+}
+
 TEST_F(DicDialogTest, OkAppliesTheHeaderAsOneStepAndCancelTakesBackLinksAndCalls) {
   TDicDoc& f = Open();
   const QString before = Dump(f);
