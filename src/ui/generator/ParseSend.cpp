@@ -23,8 +23,12 @@ TDicNode* SendParseToDictionary(TDocuments& documents, const std::vector<TParseC
   // An edit under way in the dictionary ends first: the block comes as a step of its own.
   if (frame) frame->FinishEditing();
   TDicNode* block = SendParseElements(*target, frame ? frame->FocusedNode() : nullptr, choices);
-  // The editor selected the new block; its answers show too.
-  if (block && frame) frame->Tree().expand(frame->Model().IndexOf(block));
+  // The editor selected the new block; its answers show too, and the keyboard goes with it, so
+  // that Undo (which follows the focused pane) takes the block back at once.
+  if (block && frame) {
+    frame->Tree().expand(frame->Model().IndexOf(block));
+    frame->Tree().setFocus();
+  }
   return block;
 }
 

@@ -96,7 +96,12 @@ TEST_F(ParseSendTest, EnterSendsTheSelectedElementsIntoTheActiveDictionaryAsOneS
   EXPECT_TRUE(frame.Tree().isExpanded(frame.Model().IndexOf(&block))) << "its answers show";
   EXPECT_EQ(frame.Model().IndexOf(&block.Child(1).Child(0), 2).data().toString(), "33333");
   EXPECT_EQ(doc.History().StepCount(), 1);
-  doc.Undo();
+  // Undo follows the focused pane: the keyboard is in the dictionary, so Ctrl+Z reaches it.
+  EXPECT_TRUE(frame.Tree().hasFocus());
+  QAction* undo = Window().Commands()["EditUndo"];
+  Window().UpdateActions();
+  ASSERT_TRUE(undo->isEnabled());
+  undo->trigger();
   EXPECT_EQ(line.Count(), 1) << "one undo takes the block away";
 }
 
