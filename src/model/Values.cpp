@@ -374,9 +374,16 @@ QString ExpressionText(const TValue& value) {
   return f->Title().DisplayText() + QStringLiteral(" (") + args.join(QStringLiteral(", ")) + u')';
 }
 
+QString BlankMarker(const QString& shown) {
+  if (shown.isEmpty()) return u'<' + LangString(TLangSection::Strings, 0) + u'>';
+  if (std::all_of(shown.begin(), shown.end(), [](QChar ch) { return ch == u' '; }))
+    return u'<' + LangString(TLangSection::Strings, 1) + QStringLiteral("> (") + QString::number(shown.size()) + u')';
+  return {};
+}
+
 QString CellText(const TValue& value) {
   const QString shown = ShownForm(value);
-  if (shown.isEmpty()) return u'<' + LangString(TLangSection::Strings, 0) + u'>';
+  if (shown.isEmpty()) return BlankMarker(shown);
   if (value.Options()->Style() == esFileName && !ExtractFileDir(shown).isEmpty()) {
     QString title;
     {
@@ -385,9 +392,8 @@ QString CellText(const TValue& value) {
     }
     return u'<' + (title.isEmpty() ? ExtractFileName(shown) : title) + u'>';
   }
-  if (std::all_of(shown.begin(), shown.end(), [](QChar ch) { return ch == u' '; }))
-    return u'<' + LangString(TLangSection::Strings, 1) + QStringLiteral("> (") + QString::number(shown.size()) + u')';
-  return shown;
+  const QString marker = BlankMarker(shown);
+  return marker.isEmpty() ? shown : marker;
 }
 
 // ---- TVariables

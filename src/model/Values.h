@@ -154,6 +154,9 @@ private:
 };
 QString ExpressionText(const TValue& value);
 QString CellText(const TValue& value);
+// The bracketed marker that stands for an empty or all-space text in a cell; empty for any
+// other text.
+QString BlankMarker(const QString& shown);
 // The shown form of a value: a constant's alias, or a call's expression text.
 QString ShownForm(const TValue& value);
 

@@ -1,13 +1,11 @@
 #include "ui/dictionary/VarListModel.h"
 
-#include "formats/LangFrm.h"
 #include "platform/Paths.h"
 #include "model/Values.h"
 #include "ui/controls/TreeColumns.h"
 
 #include <QApplication>
 #include <QPalette>
-#include <algorithm>
 
 namespace gs {
 namespace {
@@ -18,9 +16,7 @@ QString DefaultOf(const TVariable& v) {
   return v.options->Default().DisplayText();
 }
 
-bool Blank(const QString& text) {
-  return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch == u' '; });
-}
+
 
 } // namespace
 
@@ -47,16 +43,14 @@ int TVarListModel::columnCount(const QModelIndex& parent) const {
 QString TVarListModel::ValueText(int row) const {
   const TVariable& v = m_variables.Item(row);
   const QString shown = v.options->DisplayConstant(DefaultOf(v));
-  if (shown.isEmpty()) return u'<' + LangString(TLangSection::Strings, 0) + u'>';
-  if (Blank(shown))
-    return u'<' + LangString(TLangSection::Strings, 1) + QStringLiteral("> (") + QString::number(shown.size()) + u')';
-  return shown;
+  const QString marker = BlankMarker(shown);
+  return marker.isEmpty() ? shown : marker;
 }
 
 bool TVarListModel::IsPlaceholder(int row) const {
   const TVariable& v = m_variables.Item(row);
   const QString text = DefaultOf(v);
-  if (text.isEmpty() || Blank(text)) return true;
+  if (!BlankMarker(text).isEmpty()) return true;
   return v.options->Style() == esFileName && !ExtractFileDir(text).isEmpty();
 }
 
