@@ -4,6 +4,7 @@
 #include "model/EO.h"
 #include "model/Functions.h"
 #include "platform/Memory.h"
+#include "platform/VectorState.h"
 
 #ifdef GLOSSMITH_BENCH_WINDOWS
 #include "ui/controls/IconList.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
   TBenchApplication app(argc, argv);
 #ifdef GLOSSMITH_BENCH_WINDOWS
   gs::InitUiResources();
+  app.installEventFilter(new gs::TVectorStateFilter(&app));  // as the window does
+  gs::ClearUpperVectorState();
 #endif
   benchmark::Initialize(&argc, argv);
   gs::CreateStdOptions();

@@ -83,10 +83,12 @@ struct TBenchWindow {
     bool sorted = false;
     window->Results().Model().OnSorted = [&sorted] { sorted = true; };
     window->Commands()["GeneratorRun"]->trigger();
-    while (window->Run().Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // Blocks until something comes, as the window's own loop does (the overload with a time
+    // limit returns at once when nothing is pending, which would make this loop spin).
+    while (window->Run().Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double ms = double(clock.elapsed());
     // The Result page sorts the lines after the run, off the window's thread.
-    while (!sorted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (!sorted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return ms;
   }
 };

@@ -3,6 +3,7 @@
 #include "engine/EngineStores.h"
 #include "model/EO.h"
 #include "model/Functions.h"
+#include "platform/VectorState.h"
 #include "shell/Buffers.h"
 #include "shell/Commands.h"
 #include "shell/Shell.h"
@@ -84,6 +85,10 @@ int main(int argc, char** argv) {
     // The desktop finds the window's menu entry, and with it its icon, by this name (Wayland's
     // application id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.glossmith.Glossmith"));
+    // Painting leaves the vector registers dirty now and then; the window's own work and the
+    // threads it starts should not pay for it.
+    gui->installEventFilter(new gs::TVectorStateFilter(gui));
+    gs::ClearUpperVectorState();
   }
 
   QTextStream out(stdout);

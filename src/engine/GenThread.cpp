@@ -5,6 +5,7 @@
 #include "engine/OriginRecorder.h"
 #include "engine/Session.h"
 #include "platform/FlagGuard.h"
+#include "platform/VectorState.h"
 
 #include <QSet>
 
@@ -153,6 +154,7 @@ bool TGenThread::WaitWhilePaused() {
 }
 
 void TGenThread::run() {
+  ClearUpperVectorState();  // inherited from the thread that started the job
   const std::lock_guard running(m_runMutex);
   try {
     RunJob();

@@ -1,6 +1,7 @@
 #include "engine/EngineTestSupport.h"
 #include "engine/GenThread.h"
 #include "engine/Session.h"
+#include "VectorStateSupport.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -398,4 +399,26 @@ TEST_F(GenThread, TimeBetweenLinesIsNotGeneration) {
   const TSessionStats s = m_session.Stats();
   EXPECT_GT(s.Visualization(), 0.0);
   EXPECT_LT(s.GenerationTime, s.Elapsed());
+}
+
+// A job started from a thread whose vector registers library code left dirty would run every
+// vector instruction slowed: it starts clean.
+TEST_F(GenThread, TheJobsThreadStartsWithCleanVectorRegisters) {
+  if (!UpperVectorStateDirty()) GTEST_SKIP() << "the processor cannot tell its vector state";
+  struct TProbe : TGenObserver {
+    std::optional<bool> dirty;
+    void LineBegun(const TGenerator&) override { if (!dirty) dirty = UpperVectorStateDirty(); }
+  } probe;
+  TGenThread job(m_generator, m_session, Inputs(kAlways, 1), false);
+  m_generator.SetObserver(&probe);
+  QEventLoop loop;
+  job.OnTerminate = [&](TGenThread&) { loop.quit(); };
+  DirtyUpperVectorState();
+  ASSERT_EQ(UpperVectorStateDirty(), true);
+  job.Start();
+  loop.exec();
+  job.wait();
+  m_generator.SetObserver(nullptr);
+  ClearUpperVectorState();
+  EXPECT_EQ(probe.dirty, false);
 }

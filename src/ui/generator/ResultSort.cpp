@@ -3,6 +3,7 @@
 #include "documents/ResultStore.h"
 #include "platform/Memory.h"
 #include "platform/Text.h"
+#include "platform/VectorState.h"
 
 #include <algorithm>
 
@@ -107,7 +108,7 @@ std::vector<TResultSpan> SortInHalves(const TResultStore& results, TResultRun& k
   const auto sort = [&results, &keys, order](size_t from, size_t to) {
     std::stable_sort(keys.begin() + std::ptrdiff_t(from), keys.begin() + std::ptrdiff_t(to), LessIn(results, order));
   };
-  std::thread first(sort, 0, half);
+  std::thread first = CleanThread([&sort, half] { sort(0, half); });
   sort(half, keys.size());
   first.join();
   return {all.first(half), all.subspan(half)};
@@ -149,7 +150,7 @@ void MergeResultRuns(const TResultStore& results, const std::vector<TResultSpan>
     for (size_t i = 0; i < total; ++i) out[i] = runs.front()[i].line;
   } else if (TwoThreads(total)) {
     const size_t front = total / 2;
-    std::thread back([&] { MergeEnd<false>(results, runs, sign, out + total, total - front); });
+    std::thread back = CleanThread([&] { MergeEnd<false>(results, runs, sign, out + total, total - front); });
     MergeEnd<true>(results, runs, sign, out, front);
     back.join();
   } else {
@@ -183,7 +184,7 @@ void TResultSorter::Start(std::function<void()> work, std::function<void()> fini
   Wait();
   // finished, if any, runs on this object's thread; a notice for an object already gone is
   // dropped.
-  m_worker = std::thread([this, work = std::move(work), finished = std::move(finished)] {
+  m_worker = CleanThread([this, work = std::move(work), finished = std::move(finished)] {
     work();
     if (finished) QMetaObject::invokeMethod(this, finished, Qt::QueuedConnection);
   });

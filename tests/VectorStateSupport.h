@@ -1,0 +1,18 @@
+// Test support: leaves the upper halves of the vector registers dirty on this thread, as some
+// library code does (a 256-bit instruction without the clearing instruction after it).
+#pragma once
+
+#include "platform/VectorState.h"
+
+namespace gs {
+
+#if defined(__x86_64__) || defined(__i386__)
+// Only called where UpperVectorStateDirty() can tell, which implies the instructions exist.
+__attribute__((target("avx"))) inline void DirtyUpperVectorState() {
+  __asm__ volatile("vcmpps $15, %%ymm0, %%ymm0, %%ymm0" ::: "xmm0");  // all ones, upper half too
+}
+#else
+inline void DirtyUpperVectorState() {}
+#endif
+
+} // namespace gs
