@@ -82,7 +82,8 @@ int RunAnalyse(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
     err << "glossmith: " << fault << "\n";
     return exitUsage;
   }
-  TShell shell({args.home, QCoreApplication::applicationDirPath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName(), true, {}});
+  TShell shell({args.home, QCoreApplication::applicationDirPath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName(), true, {},
+                false});  // the session stays as it is
   const QString file = QFileInfo(args.positional[1]).absoluteFilePath();
   shell.DicIniFile().SetDictionary(file);
   TAnalysis analysis;

@@ -147,8 +147,9 @@ int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
     err << "glossmith: " << fault << "\n";
     return exitUsage;
   }
+  // A run that does not append replaces the session: the old one is not read.
   TShell shell({args.home, QCoreApplication::applicationDirPath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-                true, o.seed});
+                true, o.seed, o.append});
   // Read again over the settings' defaults.
   o = TOptions();
   o.count = shell.Fields().Count();
@@ -178,9 +179,9 @@ int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
     return generator.Dictionary() != nullptr;
   };
 
-  // The job clears a session it does not append to when it starts; clearing it first keeps the
-  // printer, which may look before the job starts, from taking the old lines for new ones.
-  if (!o.append) shell.Session().Clear();
+  // From here on the run replaces the session, which shutdown then writes; a run that failed
+  // before leaves the file as it was.
+  if (!o.append) shell.ReplaceSession();
   const int before = o.append ? shell.Session().ResultCount() : 0;
   const quint32 processedBefore = o.append ? shell.Session().Stats().Processed : 0;
   TLineTrace trace;

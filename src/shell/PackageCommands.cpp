@@ -13,7 +13,9 @@ namespace gs {
 namespace {
 
 TStartOptions StartOptions(const TParsedArgs& args) {
-  return {args.home, QCoreApplication::applicationDirPath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName(), true, std::nullopt};
+  // Packing and installing leave the session as it is.
+  return {args.home, QCoreApplication::applicationDirPath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName(), true,
+          std::nullopt, false};
 }
 
 QString Plain(QString text) {

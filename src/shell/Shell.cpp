@@ -79,7 +79,8 @@ TShell::TShell(const TStartOptions& options) {
 
   m_library->LoadFromFile(m_folders.ProgramFile(kLibraryDb));
   m_packages->LoadFromFile(m_folders.ProgramFile(kPackagesDb));
-  m_session->LoadFromFile(m_folders.ProgramFile(kSessionFile));
+  if (options.readSession) m_session->LoadFromFile(m_folders.ProgramFile(kSessionFile));
+  m_sessionUnread = !options.readSession;
 
   m_settings.Read(*m_appIni, m_folders);
   m_startSettings = m_settings;
@@ -108,10 +109,15 @@ void TShell::Shutdown() {
   m_library->SaveToFile(m_folders.ProgramFile(kLibraryDb));
   m_packages->SaveToFile(m_folders.ProgramFile(kPackagesDb));
   const QString session = m_folders.ProgramFile(kSessionFile);
-  if (m_settings.storeSession) m_session->SaveToFile(session);
-  else QFile::remove(session);
+  if (!m_settings.storeSession) QFile::remove(session);
+  else if (!m_sessionUnread) m_session->SaveToFile(session);
   WriteSettings();
   m_language->Unsubscribe(m_languageToken);
+}
+
+void TShell::ReplaceSession() {
+  m_session->Clear();
+  m_sessionUnread = false;
 }
 
 void TShell::WriteSettings() {

@@ -32,6 +32,9 @@ struct TStartOptions {
   QString exeName;  // the executable's file name
   bool seedRandom = true;        // from the clock, unless seed is given
   std::optional<quint32> seed;  // --seed
+  // False for a command that leaves the session alone or replaces it: its file, which may hold
+  // a million lines, is not read, and it is written only once ReplaceSession was called.
+  bool readSession = true;
 };
 
 // The per-language strings: web site, help page, forum page, two credit lines, legal notice.
@@ -57,6 +60,8 @@ public:
   TRecent& Recent() { return *m_recent; }
   TFields& Fields() { return *m_fields; }
   TSession& Session() { return *m_session; }
+  // Empties the session for a run that replaces it; from then on shutdown writes it.
+  void ReplaceSession();
   TLibrary& Library() { return *m_library; }
   TPackages& Packages() { return *m_packages; }
   // The editor options that the recent list of that name feeds ("GenCount", "DicFile", ...).
@@ -126,6 +131,7 @@ private:
   std::atomic<int> m_tryCount{5};
   int m_languageToken = 0;
   bool m_shutDown = false;
+  bool m_sessionUnread = false;  // the file holds a session this process never read
 };
 
 } // namespace gs

@@ -151,9 +151,18 @@ TEST_F(GenerateCommand, SessionsAppendAndSummary) {
   EXPECT_TRUE(more.err.contains(u"Generated: 8"));
   EXPECT_TRUE(more.err.contains(u"Checked: 8"));
   EXPECT_TRUE(QFileInfo::exists(m_dir.filePath("s.qgs")));
-  // Without --append the stored session starts afresh.
+  // Commands that do not generate, and a run that cannot start, leave the stored session as
+  // it was; without --append a run starts afresh.
+  const QString sessionFile = QDir(home.path()).filePath("Session.qgs");
+  const QByteArray eight = ReadFile(sessionFile);
+  ASSERT_FALSE(eight.isEmpty());
+  EXPECT_EQ(RunProgramIn(home.path(), {"analyse", dic}).status, 0);
+  EXPECT_EQ(RunProgramIn(home.path(), {"generate", m_dir.filePath("none.qdx")}).status, exitFileError);
+  EXPECT_EQ(ReadFile(sessionFile), eight);
   const TRun fresh = RunProgramIn(home.path(), {"generate", dic, "-n", "2", "--summary"});
   EXPECT_TRUE(fresh.err.contains(u"Generated: 2")) << fresh.err.toStdString();
+  const TRun appended = RunProgramIn(home.path(), {"generate", dic, "-n", "1", "--append", "--summary"});
+  EXPECT_TRUE(appended.err.contains(u"Generated: 3")) << appended.err.toStdString();
 }
 
 TEST_F(GenerateCommand, ParametersOfTheCommandLineAreNotStored) {
