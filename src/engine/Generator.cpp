@@ -735,7 +735,10 @@ void TGenerator::ResetLine(const TNameValues& parameters) {
 }
 
 void TGenerator::Generate(const TNameValues& parameters, TLineResult& result) {
-  result = TLineResult();
+  result.text.resize(0);  // keeps its buffer for this line
+  result.rating = 0;
+  result.checked = false;
+  result.group = QString();
   ApplyPendingReload();  // asked for between lines
   TGenerator* savedActive = ActiveGenerator();
   SetActiveGenerator(this);
@@ -785,9 +788,9 @@ void TGenerator::WalkLine(TLineResult& result) {
     }
   }
 
-  QString line = Words.Line();
-  if (const TValue* change = Answer(rcLineChange, line)) result.text = change->Text();
-  else result.text = std::move(line);
+  // Into the text of the last result: its buffer serves line after line.
+  Words.LineInto(result.text);
+  if (const TValue* change = Answer(rcLineChange, result.text)) result.text = change->Text();
   if (m_level == 0) {
     result.rating = quint8(RaiseIntRequest(rcRating, 0));
     result.group = RaiseRequest(rcGroup, QString());
