@@ -735,10 +735,7 @@ void TGenerator::ResetLine(const TNameValues& parameters) {
 }
 
 void TGenerator::Generate(const TNameValues& parameters, TLineResult& result) {
-  result.text.resize(0);  // keeps its buffer for this line
-  result.rating = 0;
-  result.checked = false;
-  result.group = QString();
+  result = TLineResult();
   ApplyPendingReload();  // asked for between lines
   TGenerator* savedActive = ActiveGenerator();
   SetActiveGenerator(this);
@@ -788,9 +785,9 @@ void TGenerator::WalkLine(TLineResult& result) {
     }
   }
 
-  // Into the text of the last result: its buffer serves line after line.
-  Words.LineInto(result.text);
-  if (const TValue* change = Answer(rcLineChange, result.text)) result.text = change->Text();
+  QString line = Words.Line();
+  if (const TValue* change = Answer(rcLineChange, line)) result.text = change->Text();
+  else result.text = std::move(line);
   if (m_level == 0) {
     result.rating = quint8(RaiseIntRequest(rcRating, 0));
     result.group = RaiseRequest(rcGroup, QString());

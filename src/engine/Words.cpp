@@ -46,21 +46,12 @@ void TWords::SetSpacer(int index, const QString& text) {
 }
 
 QString TWords::Line() const {
-  QString line;
-  LineInto(line);
-  return line;
-}
-
-void TWords::LineInto(QString& line) const {
-  if (m_count == 0) return line.clear();
-  if (m_count == 2 && m_items[0].Spacer.isEmpty() && m_items[1].Spacer.isEmpty()) {
-    line = m_items[1].Word;
-    return;
-  }
+  if (m_count == 0) return {};
+  if (m_count == 2 && m_items[0].Spacer.isEmpty() && m_items[1].Spacer.isEmpty()) return m_items[1].Word;
   qsizetype size = m_items[0].Spacer.size();
   for (int i = 1; i < m_count; ++i) size += m_items[i].Word.size() + m_items[i].Spacer.size();
   // Measured once and copied in place: appending piece by piece costs more than the copying.
-  line.resize(size);
+  QString line(size, Qt::Uninitialized);
   QChar* out = line.data();
   const auto put = [&out](const QString& piece) {
     std::copy_n(piece.constData(), piece.size(), out);
@@ -71,6 +62,7 @@ void TWords::LineInto(QString& line) const {
     put(m_items[i].Word);
     put(m_items[i].Spacer);
   }
+  return line;
 }
 
 void TWords::Split(const QString& templ, const TClassify& isSpacer) {

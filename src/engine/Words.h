@@ -31,8 +31,6 @@ public:
   void SetWord(int index, const QString& text);
   void SetSpacer(int index, const QString& text);
   QString Line() const;
-  // The line into text, whose buffer is used again when it is large enough and not shared.
-  void LineInto(QString& text) const;
 
   // Fills an empty list from a template; classify(position, character) tells whether the
   // character at that 1-based position is a spacer character.
