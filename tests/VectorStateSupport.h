@@ -8,7 +8,9 @@ namespace gs {
 
 #if defined(__x86_64__) || defined(__i386__)
 // Only called where UpperVectorStateDirty() can tell, which implies the instructions exist.
-__attribute__((target("avx"))) inline void DirtyUpperVectorState() {
+// Compiled for the ordinary target on purpose: a function compiled for AVX gets the clearing
+// instruction added on its way out.
+inline void DirtyUpperVectorState() {
   __asm__ volatile("vcmpps $15, %%ymm0, %%ymm0, %%ymm0" ::: "xmm0");  // all ones, upper half too
 }
 #else
