@@ -17,4 +17,14 @@ inline void DirtyUpperVectorState() {
 inline void DirtyUpperVectorState() {}
 #endif
 
+// Whether this processor tells a dirty state from a clean one: it may lack the query, or report
+// a state as in use that it does not track.
+inline bool VectorStateObservable() {
+  if (!UpperVectorStateDirty().has_value()) return false;
+  DirtyUpperVectorState();
+  const bool seenDirty = UpperVectorStateDirty() == true;
+  ClearUpperVectorState();
+  return seenDirty && UpperVectorStateDirty() == false;
+}
+
 } // namespace gs

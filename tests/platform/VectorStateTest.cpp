@@ -25,7 +25,7 @@ protected:
 } // namespace
 
 TEST(VectorState, ClearingLeavesTheUpperHalvesClean) {
-  if (!UpperVectorStateDirty()) GTEST_SKIP() << "the processor cannot tell its vector state";
+  if (!VectorStateObservable()) GTEST_SKIP() << "the processor does not tell its vector state";
   DirtyUpperVectorState();
   EXPECT_EQ(UpperVectorStateDirty(), true);
   ClearUpperVectorState();
@@ -33,7 +33,7 @@ TEST(VectorState, ClearingLeavesTheUpperHalvesClean) {
 }
 
 TEST(VectorState, ACleanThreadStartsClean) {
-  if (!UpperVectorStateDirty()) GTEST_SKIP() << "the processor cannot tell its vector state";
+  if (!VectorStateObservable()) GTEST_SKIP() << "the processor does not tell its vector state";
   std::optional<bool> dirty;
   DirtyUpperVectorState();
   std::thread thread = CleanThread([&dirty] { dirty = UpperVectorStateDirty(); });
@@ -43,7 +43,7 @@ TEST(VectorState, ACleanThreadStartsClean) {
 }
 
 TEST(VectorState, TheApplicationFilterClearsBeforeEachEvent) {
-  if (!UpperVectorStateDirty()) GTEST_SKIP() << "the processor cannot tell its vector state";
+  if (!VectorStateObservable()) GTEST_SKIP() << "the processor does not tell its vector state";
   TVectorStateFilter filter;
   qApp->installEventFilter(&filter);
   TStateProbe probe;
