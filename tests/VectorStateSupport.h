@@ -4,6 +4,9 @@
 
 #include "platform/VectorState.h"
 
+#include <optional>
+#include <thread>
+
 namespace gs {
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -25,6 +28,18 @@ inline bool VectorStateObservable() {
   const bool seenDirty = UpperVectorStateDirty() == true;
   ClearUpperVectorState();
   return seenDirty && UpperVectorStateDirty() == false;
+}
+
+// Whether a thread started from a dirty thread sees the dirty state, as a plain thread of this C
+// library does: where its thread start clears the registers, a test of the clearing could not
+// fail.
+inline bool ThreadsInheritVectorState() {
+  if (!VectorStateObservable()) return false;
+  std::optional<bool> inherited;
+  DirtyUpperVectorState();
+  std::thread([&inherited] { inherited = UpperVectorStateDirty(); }).join();
+  ClearUpperVectorState();
+  return inherited == true;
 }
 
 } // namespace gs

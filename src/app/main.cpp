@@ -49,8 +49,10 @@ int RunShell(const QStringList& args, QTextStream& err) {
   const gs::TParsedArgs parsed = gs::ParseArgs(args);
   QStringList rest = parsed.positional;
   for (const auto& [name, value] : parsed.options) rest << name;  // switches such as --select
+  // The session is read only for the window: a start that hands its files to the running
+  // window neither reads nor writes it.
   gs::TShell shell({parsed.home, QCoreApplication::applicationDirPath(),
-                    QFileInfo(QCoreApplication::applicationFilePath()).fileName(), true, std::nullopt});
+                    QFileInfo(QCoreApplication::applicationFilePath()).fileName(), true, std::nullopt, false});
   gs::TSingleInstance instance(shell.Folders().programDir);
   if (instance.ForwardToRunning(rest)) return gs::exitOk;
   instance.Listen();
@@ -66,6 +68,7 @@ int RunShell(const QStringList& args, QTextStream& err) {
     err << "glossmith: the main window needs a display (DISPLAY or WAYLAND_DISPLAY); see glossmith --help\n";
     return gs::exitUsage;
   }
+  shell.ReadSession();
   return RunWindow(shell, instance, parsed.positional);
 }
 

@@ -1,9 +1,10 @@
 // The upper halves of the processor's vector registers. Some library code (QtGui's painting
 // and its start-up among it) uses 256-bit instructions and returns without clearing their
 // upper halves. While they stay dirty, every ordinary 128-bit vector instruction of the thread
-// is slowed, and a thread started meanwhile inherits the dirty state: a generation job started
-// from the window ran at two thirds of its speed. Threads that do long work clear the state
-// when they start, and the window's thread before each event it handles.
+// is slowed, and a thread started meanwhile may inherit the dirty state (it does where the C
+// library's thread start leaves the registers alone): a generation job started from the window
+// ran at two thirds of its speed. Threads that do long work clear the state when they start,
+// and the window's thread before each event it handles.
 #pragma once
 
 #include <QObject>

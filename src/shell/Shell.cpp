@@ -79,8 +79,7 @@ TShell::TShell(const TStartOptions& options) {
 
   m_library->LoadFromFile(m_folders.ProgramFile(kLibraryDb));
   m_packages->LoadFromFile(m_folders.ProgramFile(kPackagesDb));
-  if (options.readSession) m_session->LoadFromFile(m_folders.ProgramFile(kSessionFile));
-  m_sessionUnread = !options.readSession;
+  if (options.readSession) ReadSession();
 
   m_settings.Read(*m_appIni, m_folders);
   m_startSettings = m_settings;
@@ -113,6 +112,12 @@ void TShell::Shutdown() {
   else if (!m_sessionUnread) m_session->SaveToFile(session);
   WriteSettings();
   m_language->Unsubscribe(m_languageToken);
+}
+
+void TShell::ReadSession() {
+  if (!m_sessionUnread) return;
+  m_session->LoadFromFile(m_folders.ProgramFile(kSessionFile));
+  m_sessionUnread = false;
 }
 
 void TShell::ReplaceSession() {

@@ -60,6 +60,8 @@ public:
   TRecent& Recent() { return *m_recent; }
   TFields& Fields() { return *m_fields; }
   TSession& Session() { return *m_session; }
+  // Reads the session file of a shell started without it; from then on shutdown writes it.
+  void ReadSession();
   // Empties the session for a run that replaces it; from then on shutdown writes it.
   void ReplaceSession();
   TLibrary& Library() { return *m_library; }
@@ -131,7 +133,7 @@ private:
   std::atomic<int> m_tryCount{5};
   int m_languageToken = 0;
   bool m_shutDown = false;
-  bool m_sessionUnread = false;  // the file holds a session this process never read
+  bool m_sessionUnread = true;  // the file holds a session this process has not read
 };
 
 } // namespace gs

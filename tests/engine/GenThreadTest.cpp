@@ -404,7 +404,7 @@ TEST_F(GenThread, TimeBetweenLinesIsNotGeneration) {
 // A job started from a thread whose vector registers library code left dirty would run every
 // vector instruction slowed: it starts clean.
 TEST_F(GenThread, TheJobsThreadStartsWithCleanVectorRegisters) {
-  if (!VectorStateObservable()) GTEST_SKIP() << "the processor does not tell its vector state";
+  if (!ThreadsInheritVectorState()) GTEST_SKIP() << "threads start clean here anyway";
   struct TProbe : TGenObserver {
     std::optional<bool> dirty;
     void LineBegun(const TGenerator&) override { if (!dirty) dirty = UpperVectorStateDirty(); }

@@ -33,7 +33,7 @@ TEST(VectorState, ClearingLeavesTheUpperHalvesClean) {
 }
 
 TEST(VectorState, ACleanThreadStartsClean) {
-  if (!VectorStateObservable()) GTEST_SKIP() << "the processor does not tell its vector state";
+  if (!ThreadsInheritVectorState()) GTEST_SKIP() << "threads start clean here anyway";
   std::optional<bool> dirty;
   DirtyUpperVectorState();
   std::thread thread = CleanThread([&dirty] { dirty = UpperVectorStateDirty(); });

@@ -151,14 +151,16 @@ TEST_F(GenerateCommand, SessionsAppendAndSummary) {
   EXPECT_TRUE(more.err.contains(u"Generated: 8"));
   EXPECT_TRUE(more.err.contains(u"Checked: 8"));
   EXPECT_TRUE(QFileInfo::exists(m_dir.filePath("s.qgs")));
-  // Commands that do not generate, and a run that cannot start, leave the stored session as
-  // it was; without --append a run starts afresh.
+  // Commands that do not generate, and a run that cannot start, neither read nor write the
+  // stored session: a file they could not have read stays as it is. Without --append a run
+  // starts afresh.
   const QString sessionFile = QDir(home.path()).filePath("Session.qgs");
-  const QByteArray eight = ReadFile(sessionFile);
-  ASSERT_FALSE(eight.isEmpty());
+  const QByteArray unreadable = QByteArray("QGS\x09") + QByteArray(1, 0) + " a session of a later version";
+  WriteFile(sessionFile, unreadable);
   EXPECT_EQ(RunProgramIn(home.path(), {"analyse", dic}).status, 0);
   EXPECT_EQ(RunProgramIn(home.path(), {"generate", m_dir.filePath("none.qdx")}).status, exitFileError);
-  EXPECT_EQ(ReadFile(sessionFile), eight);
+  EXPECT_EQ(RunProgramIn(home.path(), {"pack", dic, m_dir.filePath("p.qpi")}).status, 0);
+  EXPECT_EQ(ReadFile(sessionFile), unreadable);
   const TRun fresh = RunProgramIn(home.path(), {"generate", dic, "-n", "2", "--summary"});
   EXPECT_TRUE(fresh.err.contains(u"Generated: 2")) << fresh.err.toStdString();
   const TRun appended = RunProgramIn(home.path(), {"generate", dic, "-n", "1", "--append", "--summary"});

@@ -150,3 +150,33 @@ TEST_F(Shell, JobInputsLayStoredValuesAndOverrides) {
   ASSERT_EQ(in.tryCount(), 9u);  // read at every line
   EXPECT_EQ(shell->DicIniFile().ReadValue(QStringLiteral("Age"), {}), "old");  // overrides are not stored
 }
+
+// What shutdown does with a session file this process could not have read (a later version's):
+// a shell started without the session leaves it alone until it reads or replaces the session;
+// with "StoreSession" off the file goes.
+TEST_F(Shell, TheSessionFileIsWrittenOnlyOnceTheSessionWasReadOrReplaced) {
+  const QByteArray later = QByteArray("QGS\x09") + QByteArray(1, 0) + " a session of a later version";
+  enum class TStep { None, Read, Replace };
+  const struct {
+    bool readAtStart;
+    TStep step;
+    bool store;
+    const char* expected;  // "kept", "rewritten" or "removed"
+  } cases[] = {
+      {false, TStep::None, true, "kept"},     {false, TStep::Read, true, "rewritten"},
+      {false, TStep::Replace, true, "rewritten"}, {true, TStep::None, true, "rewritten"},
+      {false, TStep::None, false, "removed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "read at start " << c.readAtStart << ", step " << int(c.step) << ", store " << c.store);
+    WriteFile(Home("Session.qgs"), later);
+    WriteFile(Home("glossmith.ini"), c.store ? "[General]\nStoreSession=1\n" : "[General]\nStoreSession=0\n");
+    {
+      TShell shell(TStartOptions{m_home.path(), QString(), QStringLiteral("glossmith"), false, std::nullopt, c.readAtStart});
+      if (c.step == TStep::Read) shell.ReadSession();
+      if (c.step == TStep::Replace) shell.ReplaceSession();
+    }
+    const QString fate = !QFileInfo::exists(Home("Session.qgs")) ? "removed" : ReadFile(Home("Session.qgs")) == later ? "kept" : "rewritten";
+    EXPECT_EQ(fate.toStdString(), c.expected);
+  }
+}
