@@ -8,7 +8,6 @@
 #pragma once
 
 #include <QObject>
-#include <optional>
 #include <thread>
 #include <utility>
 
@@ -16,10 +15,6 @@ namespace gs {
 
 // Clears the upper halves when the processor has them; nothing elsewhere. A few cycles.
 void ClearUpperVectorState();
-
-// Whether the upper halves are in use (dirty) on this thread; nullopt where the processor
-// cannot tell.
-std::optional<bool> UpperVectorStateDirty();
 
 // A thread that clears the state it inherited before it runs work.
 template <typename F>
