@@ -49,9 +49,12 @@ char16_t* TResultStore::NewTextRoom(qsizetype units) {
     m_blocks.emplace_back(size_t(units) * sizeof(char16_t));
     return static_cast<char16_t*>(m_blocks.back().Data());
   }
-  m_blocks.emplace_back(size_t(kChunkUnits) * sizeof(char16_t));
+  // The first chunk in small pages keeps a small session small; a store that fills it grows
+  // in huge pages, a fault for every 2 MB instead of every 4 KB.
+  const bool growing = m_room != nullptr;
+  m_blocks.emplace_back(size_t(kChunkUnits) * sizeof(char16_t), growing ? TBigBlock::HugePages : TBigBlock::SmallPages);
   m_room = static_cast<char16_t*>(m_blocks.back().Data());
-  m_roomEnd = m_room + kChunkUnits;
+  m_roomEnd = m_room + m_blocks.back().Size() / sizeof(char16_t);
   return TextRoom(units);
 }
 
@@ -59,8 +62,8 @@ TResultStore::TPage& TResultStore::PageOf(int index) {
   if (!m_pages) m_pages = std::make_unique<TPage*[]>(size_t(kMaxPages));
   TPage*& page = m_pages[size_t(index) >> kPageBits];
   if (!page) {
-    // Lines not written yet take no memory.
-    m_blocks.emplace_back(sizeof(TPage));
+    // Lines not written yet take no memory. Pages after the first in huge pages, as the text.
+    m_blocks.emplace_back(sizeof(TPage), index >= kPageLines ? TBigBlock::HugePages : TBigBlock::SmallPages);
     page = new (m_blocks.back().Data()) TPage;
   }
   return *page;

@@ -21,7 +21,13 @@ void ReleaseFreeMemory();
 // large freed blocks in its heaps otherwise, where they stay in the process).
 class TBigBlock {
 public:
-  explicit TBigBlock(std::size_t bytes);
+  static constexpr std::size_t kHugePage = std::size_t(2) << 20;
+  // Huge: for a block that will be filled, in the system's huge pages where it offers them on
+  // request: one fault brings 2 MB instead of 4 KB. Its size is rounded up to whole huge pages
+  // and its start aligned to one, which the system needs to use them.
+  enum TPages { SmallPages, HugePages };
+
+  explicit TBigBlock(std::size_t bytes, TPages pages = SmallPages);
   ~TBigBlock();
   TBigBlock(TBigBlock&& other) noexcept : m_data(other.m_data), m_bytes(other.m_bytes) { other.m_data = nullptr; }
   TBigBlock& operator=(TBigBlock&&) = delete;
@@ -29,6 +35,7 @@ public:
   TBigBlock& operator=(const TBigBlock&) = delete;
 
   void* Data() const { return m_data; }
+  std::size_t Size() const { return m_bytes; }
 
 private:
   void* m_data;
