@@ -137,20 +137,38 @@ void TResultStore::Clear() {
 // The same bytes as a collection with these lines: the group table holds the names of the
 // lines, the first spelling met of each name without regard to case.
 void TResultStore::SaveToStream(TStreamWriter& stream, const QString& baseFolder) const {
-  TFile::SaveToStream(stream, baseFolder);
+  const TGroupTable table = SavedGroups();
+  SaveHeadToStream(stream, baseFolder, table, Count());
+  SaveLinesToStream(stream, 0, Count(), SavedGroupIndex(table));
+}
+
+TGroupTable TResultStore::SavedGroups() const {
   TGroupTable table;
-  if (Count() > m_groupedCount) table.Add(QString());
+  if (HasUngroupedLine()) table.Add(QString());
   if (m_groupedCount > 0)
     for (size_t g = 1; g < m_groupNames.size(); ++g) table.Add(m_groupNames[g]);
-  std::vector<quint16> tableIndex(m_groupNames.size(), 0);
+  return table;
+}
+
+std::vector<quint16> TResultStore::SavedGroupIndex(const TGroupTable& table) const {
+  std::vector<quint16> index(m_groupNames.size(), 0);
   if (m_groupedCount > 0)
-    for (size_t g = 0; g < m_groupNames.size(); ++g) tableIndex[g] = quint16(std::max(0, table.IndexOf(m_groupNames[g])));
+    for (size_t g = 0; g < m_groupNames.size(); ++g) index[g] = quint16(std::max(0, table.IndexOf(m_groupNames[g])));
+  return index;
+}
+
+void TResultStore::SaveHeadToStream(TStreamWriter& stream, const QString& baseFolder, const TGroupTable& table,
+                                    qint32 count) const {
+  TFile::SaveToStream(stream, baseFolder);
   stream.WriteWideText(table.Text());
-  stream.WriteI32(qint32(Count()));
-  for (int i = 0; i < Count(); ++i) {
+  stream.WriteI32(count);
+}
+
+void TResultStore::SaveLinesToStream(TStreamWriter& stream, int from, int to, const std::vector<quint16>& groupIndex) const {
+  for (int i = from; i < to; ++i) {
     stream.WriteWideText(Text(i));
     stream.WriteU8(Rating(i));
-    stream.WriteU16(tableIndex[GroupIndex(i)]);
+    stream.WriteU16(groupIndex[GroupIndex(i)]);
     stream.WriteU8(Checked(i) ? 1 : 0);
     stream.WriteDouble(Changed(i));
     if (m_hints.empty()) stream.WriteU8(0);  // the empty hint

@@ -86,6 +86,16 @@ public:
   // Reading keeps the lines read before a fault, which it then raises.
   void LoadFromStream(TStreamReader& stream, const QString& baseFolder) override;
   void SaveToStream(TStreamWriter& stream, const QString& baseFolder) const override;
+  // SaveToStream in parts, for a file written while lines come. The group table it writes,
+  // which changes only with GroupNameCount and with the first line without a group.
+  TGroupTable SavedGroups() const;
+  bool HasUngroupedLine() const { return Count() > m_groupedCount; }
+  // Each group's index in table, by GroupIndex (the table holds every group).
+  std::vector<quint16> SavedGroupIndex(const TGroupTable& table) const;
+  // What comes before the lines, for count lines; its size depends on the table alone.
+  void SaveHeadToStream(TStreamWriter& stream, const QString& baseFolder, const TGroupTable& table, qint32 count) const;
+  // The lines [from, to), which need no lock: Count was at least to.
+  void SaveLinesToStream(TStreamWriter& stream, int from, int to, const std::vector<quint16>& groupIndex) const;
 
 private:
   // The fields of kPageLines lines. Allocated without being cleared: the system provides the

@@ -65,6 +65,7 @@ void TSession::Clear() {
   {
     std::lock_guard lock(m_mutex);
     m_results.Clear();
+    ++m_clears;
     m_origins.Clear();
     m_parse.Clear();
   }
@@ -210,6 +211,14 @@ void TSession::ForgetUnreadLines() {
 
 void TSession::SaveToStream(TStreamWriter& stream) const {
   std::lock_guard lock(m_mutex);
+  const TGroupTable table = m_results.SavedGroups();
+  SaveHeadToStream(stream, table);
+  m_results.SaveLinesToStream(stream, 0, m_results.Count(), m_results.SavedGroupIndex(table));
+  SaveTailToStream(stream);
+}
+
+void TSession::SaveHeadToStream(TStreamWriter& stream, const TGroupTable& table) const {
+  std::lock_guard lock(m_mutex);
   const TSessionStats& s = m_stats;
   stream.WriteBytes(QByteArrayView(kSignature, 3));
   stream.WriteU8(kVersion.major);
@@ -227,7 +236,11 @@ void TSession::SaveToStream(TStreamWriter& stream) const {
   stream.WriteDouble(s.PriorElapsed);
   stream.WriteU32(s.Attempt);
   stream.WriteU32(s.MaxAttempt);
-  m_results.SaveToStream(stream, QString());
+  m_results.SaveHeadToStream(stream, QString(), table, m_results.Count());
+}
+
+void TSession::SaveTailToStream(TStreamWriter& stream) const {
+  std::lock_guard lock(m_mutex);
   m_parse.SaveToStream(stream);
 }
 

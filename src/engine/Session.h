@@ -111,6 +111,9 @@ public:
   TVersion ReadVersion() const { return m_readVersion; }
 
   void Clear();
+  // How often Clear emptied the session: a reader that kept a count of lines can tell whether
+  // the lines there now are others. Read under the lock.
+  quint64 Clears() const { return m_clears; }
   void ResetStats();
   void SetAttempt(quint32 attempt);
   // A line begins with its first attempt: its start, and for the first line of a job the run's.
@@ -137,6 +140,10 @@ public:
   // Failures are swallowed; returns false when nothing was written.
   bool SaveToFile(const QString& path) const;
   void SaveToStream(TStreamWriter& stream) const;
+  // SaveToStream in parts, under the lock: what comes before the lines (the statistics, a
+  // fixed size, and the results' head for table) and what comes after them.
+  void SaveHeadToStream(TStreamWriter& stream, const TGroupTable& table) const;
+  void SaveTailToStream(TStreamWriter& stream) const;
 
   TNotify OnStatsChange;
   TNotify OnClear;
@@ -152,6 +159,7 @@ private:
   }
 
   mutable std::recursive_mutex m_mutex;
+  quint64 m_clears = 0;
   TResultStore m_results;
   TLineOrigins m_origins;
   TParse m_parse;

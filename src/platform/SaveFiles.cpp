@@ -1,5 +1,9 @@
 #include "platform/SaveFiles.h"
 
+#if __has_include(<fcntl.h>)
+#include <fcntl.h>
+#endif
+
 namespace gs {
 
 bool OpenForSaving(QSaveFile& file) {
@@ -12,6 +16,14 @@ bool CommitSaving(QSaveFile& file) {
     return false;
   }
   return file.commit();
+}
+
+void StartWriteBack(QFileDevice& file, qint64 from, qint64 to) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  if (to > from && file.handle() >= 0) sync_file_range(file.handle(), from, to - from, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)file, (void)from, (void)to;
+#endif
 }
 
 bool SaveBytes(const QString& fileName, const QByteArray& bytes, QString* reason) {

@@ -11,6 +11,10 @@ bool OpenForSaving(QSaveFile& file);
 // Replaces the old file when no write failed; otherwise removes the temporary file and keeps
 // the old one. False when the old file was kept.
 bool CommitSaving(QSaveFile& file);
+// Starts writing the bytes [from, to) of a file being saved to the disk without waiting for
+// them, so that the commit's wait for the disk finds less left to do. Nothing where the system
+// has no such request.
+void StartWriteBack(QFileDevice& file, qint64 from, qint64 to);
 // The whole file at once, through the two above; false when the old file was kept, with the
 // operating system's reason in reason when it is given.
 bool SaveBytes(const QString& fileName, const QByteArray& bytes, QString* reason = nullptr);

@@ -28,6 +28,8 @@ namespace {
 
 // How often the results of a running job are printed, in milliseconds.
 constexpr int kPrintInterval = 20;
+// How often they are written to the session's file: often enough that little is left at the end.
+constexpr int kSessionInterval = 5;
 
 struct TOptions : TRunOptions {
   int count = 25;
@@ -119,6 +121,11 @@ TJobOutcome RunJob(TShell& shell, TJobInputs inputs, bool append, TResultPrinter
   QTimer printing;
   QObject::connect(&printing, &QTimer::timeout, [&] { printer.PrintNew(shell.Session()); });
   printing.start(kPrintInterval);
+  QTimer storing;
+  if (TSessionStream* stream = shell.StreamSession()) {
+    QObject::connect(&storing, &QTimer::timeout, [stream] { stream->Feed(); });
+    storing.start(kSessionInterval);
+  }
   bool fatal = false;
   thread.OnError = [&err, &fatal](TGenThread& job, const std::exception& e) {
     const TGenerator* active = ActiveGenerator();

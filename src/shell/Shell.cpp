@@ -109,7 +109,9 @@ void TShell::Shutdown() {
   m_packages->SaveToFile(m_folders.ProgramFile(kPackagesDb));
   const QString session = m_folders.ProgramFile(kSessionFile);
   if (!m_settings.storeSession) QFile::remove(session);
+  else if (m_sessionStream) m_sessionStream->Commit();
   else if (!m_sessionUnread) m_session->SaveToFile(session);
+  m_sessionStream.reset();
   WriteSettings();
   m_language->Unsubscribe(m_languageToken);
 }
@@ -121,8 +123,15 @@ void TShell::ReadSession() {
 }
 
 void TShell::ReplaceSession() {
+  m_sessionStream.reset();
   m_session->Clear();
   m_sessionUnread = false;
+}
+
+TSessionStream* TShell::StreamSession() {
+  if (!m_settings.storeSession || m_sessionUnread) return nullptr;
+  if (!m_sessionStream) m_sessionStream = std::make_unique<TSessionStream>(*m_session, m_folders.ProgramFile(kSessionFile));
+  return m_sessionStream.get();
 }
 
 void TShell::WriteSettings() {

@@ -16,6 +16,7 @@
 #include "shell/Packages.h"
 #include "shell/Recent.h"
 #include "engine/Session.h"
+#include "engine/SessionStream.h"
 #include "shell/Settings.h"
 
 #include <array>
@@ -64,6 +65,10 @@ public:
   void ReadSession();
   // Empties the session for a run that replaces it; from then on shutdown writes it.
   void ReplaceSession();
+  // For a run that only adds lines to the session read or replaced (the headless command): its
+  // file is written while the lines come, then shutdown has little left to write. Null when
+  // the session is not stored.
+  TSessionStream* StreamSession();
   TLibrary& Library() { return *m_library; }
   TPackages& Packages() { return *m_packages; }
   // The editor options that the recent list of that name feeds ("GenCount", "DicFile", ...).
@@ -126,6 +131,7 @@ private:
   std::unique_ptr<TDicIniFile> m_dicIni;
   std::unique_ptr<TFields> m_fields;
   std::unique_ptr<TSession> m_session;
+  std::unique_ptr<TSessionStream> m_sessionStream;
   std::unique_ptr<TLibrary> m_library;
   std::unique_ptr<TPackages> m_packages;
   std::map<QString, std::unique_ptr<TEditorOptions>> m_recentOptions;
