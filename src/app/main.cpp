@@ -1,75 +1,56 @@
-// Glossmith: parses the command line and hands over to the headless jobs or to the shell.
-#include "app/SingleInstance.h"
+// Glossmith as started: the commands run here, in a program without the window's libraries
+// (loading them takes longer than most commands); any other start is handed over to the
+// window's program, which takes the same arguments.
 #include "engine/EngineStores.h"
 #include "model/EO.h"
 #include "model/Functions.h"
-#include "platform/VectorState.h"
 #include "shell/Buffers.h"
 #include "shell/Commands.h"
-#include "shell/Shell.h"
-#include "ui/controls/IconList.h"
-#include "ui/main/MainFrm.h"
-#include "ui/controls/MessageBoxes.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
-#include <memory>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
-// The main window over the shell; files named on the command line open as documents and a
-// second start's files arrive through the single-instance receiver.
-int RunWindow(gs::TShell& shell, gs::TSingleInstance& instance, const QStringList& files) {
-  gs::UseMessageBoxes();
-  int status = 0;
-  {
-    gs::TMainForm window(shell);
-    instance.SetReceiver([&window](const QStringList& files) { window.ReceiveFiles(files); });
-    window.show();
-    window.OpenFiles(files);
-    status = QApplication::exec();
-    instance.SetReceiver(nullptr);
-  }
-  gs::SetMessageHandler(nullptr);
-  return status;
+// Installed with the program's private files, or beside this program in a build folder.
+QString WindowProgram() {
+  const QDir here(QCoreApplication::applicationDirPath());
+  const QString installed = here.filePath(QStringLiteral(GLOSSMITH_WINDOW_FROM_BIN "/glossmith-window"));
+  if (QFileInfo(installed).isExecutable()) return installed;
+  return here.filePath(QStringLiteral("glossmith-window"));
 }
 
-// Only the window path needs a display: the jobs and the switches run without one.
-bool WantsWindow(const QStringList& args) {
-  const gs::TParsedArgs parsed = gs::ParseArgs(args);
-  if (!parsed.error.isEmpty() || !parsed.options.empty()) return false;
-  if (!parsed.positional.isEmpty() && gs::IsCommandName(parsed.positional.front())) return false;
-  return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
-         qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+// Replaces this process with the window's program. It finds the program's folder and name, for
+// its data and its settings file, in GLOSSMITH_STARTED_AS. Returns only when that failed.
+int StartWindow(char** argv, QTextStream& err) {
+  const QString program = WindowProgram();
+  qputenv("GLOSSMITH_STARTED_AS", QFile::encodeName(QCoreApplication::applicationFilePath()));
+  execv(QFile::encodeName(program).constData(), argv);
+  err << "glossmith: cannot start " << program << ": " << std::strerror(errno) << "\n";
+  return gs::exitFileError;
 }
 
-// Start-up without a window: the shell, the single-instance check and the command-line jobs.
-int RunShell(const QStringList& args, QTextStream& err) {
-  const gs::TParsedArgs parsed = gs::ParseArgs(args);
-  QStringList rest = parsed.positional;
-  for (const auto& [name, value] : parsed.options) rest << name;  // switches such as --select
-  // The session is read only for the window: a start that hands its files to the running
-  // window neither reads nor writes it.
-  gs::TShell shell({parsed.home, QCoreApplication::applicationDirPath(),
-                    QFileInfo(QCoreApplication::applicationFilePath()).fileName(), true, std::nullopt, false});
-  gs::TSingleInstance instance(shell.Folders().programDir);
-  if (instance.ForwardToRunning(rest)) return gs::exitOk;
-  instance.Listen();
-  try {
-    if (shell.ProcessCommandLine(rest)) return gs::exitOk;
-  } catch (const std::exception& e) {
-    // Whatever a job could not report itself ends the job, not the program: shutdown still
-    // writes the settings and the stores.
-    err << "glossmith: " << e.what() << "\n";
-    return gs::exitFileError;
-  }
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    err << "glossmith: the main window needs a display (DISPLAY or WAYLAND_DISPLAY); see glossmith --help\n";
-    return gs::exitUsage;
-  }
-  shell.ReadSession();
-  return RunWindow(shell, instance, parsed.positional);
+int RunCommands(const QStringList& args, char** original) {
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  gs::CreateStdOptions();
+  gs::CreateStdFuncs();
+  gs::CreateEngineStores();
+  const std::optional<int> status = gs::RunHeadless(args, out, err);
+  gs::ClearBuffers();
+  gs::FreeEngineStores();
+  gs::FreeStdFuncs();
+  gs::FreeStdOptions();
+  if (status) return *status;
+  out.flush();
+  return StartWindow(original, err);
 }
 
 } // namespace
@@ -77,33 +58,9 @@ int RunShell(const QStringList& args, QTextStream& err) {
 int main(int argc, char** argv) {
   QStringList args;
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-  std::unique_ptr<QCoreApplication> app;
-  if (WantsWindow(args)) app = std::make_unique<QApplication>(argc, argv);
-  else app = std::make_unique<QCoreApplication>(argc, argv);
+  // The window's program gets the arguments as they came, before Qt takes its own out.
+  std::vector<char*> original(argv, argv + argc + 1);
+  QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Glossmith"));
-  if (auto* gui = qobject_cast<QApplication*>(app.get())) {
-    gs::InitUiResources();
-    QIcon::setFallbackThemeName(QStringLiteral("breeze"));
-    gui->setWindowIcon(QIcon(QStringLiteral(":/images/glossmith.svg")));
-    // The desktop finds the window's menu entry, and with it its icon, by this name (Wayland's
-    // application id).
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.glossmith.Glossmith"));
-    // Painting leaves the vector registers dirty now and then; the window's own work and the
-    // threads it starts should not pay for it.
-    gui->installEventFilter(new gs::TVectorStateFilter(gui));
-    gs::ClearUpperVectorState();
-  }
-
-  QTextStream out(stdout);
-  QTextStream err(stderr);
-  gs::CreateStdOptions();
-  gs::CreateStdFuncs();
-  gs::CreateEngineStores();
-  std::optional<int> status = gs::RunHeadless(args, out, err);
-  if (!status) status = RunShell(args, err);
-  gs::ClearBuffers();
-  gs::FreeEngineStores();
-  gs::FreeStdFuncs();
-  gs::FreeStdOptions();
-  return *status;
+  return RunCommands(args, original.data());
 }

@@ -35,6 +35,9 @@ TEST(Windowless, JobsRunAndTheWindowSaysItNeedsADisplay) {
   const TRun window = RunWithoutDisplay(home.path(), {});
   EXPECT_EQ(window.status, 2);
   EXPECT_TRUE(window.err.contains("needs a display")) << window.err.toStdString();
+  // The switch and the window's start ran in the window's program, handed over by glossmith:
+  // the settings file keeps the name of the program started.
+  EXPECT_EQ(QDir(home.path()).entryList({"*.ini"}, QDir::Files), QStringList{"glossmith.ini"});
 }
 
 } // namespace

@@ -1,0 +1,119 @@
+// The window's program: glossmith hands over every start that is not a command to it. It
+// parses the command line again and runs the shell, with the main window where there is a
+// display.
+#include "app/SingleInstance.h"
+#include "engine/EngineStores.h"
+#include "model/EO.h"
+#include "model/Functions.h"
+#include "platform/VectorState.h"
+#include "shell/Buffers.h"
+#include "shell/Commands.h"
+#include "shell/Shell.h"
+#include "ui/controls/IconList.h"
+#include "ui/main/MainFrm.h"
+#include "ui/controls/MessageBoxes.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTextStream>
+#include <memory>
+
+namespace {
+
+// The main window over the shell; files named on the command line open as documents and a
+// second start's files arrive through the single-instance receiver.
+int RunWindow(gs::TShell& shell, gs::TSingleInstance& instance, const QStringList& files) {
+  gs::UseMessageBoxes();
+  int status = 0;
+  {
+    gs::TMainForm window(shell);
+    instance.SetReceiver([&window](const QStringList& files) { window.ReceiveFiles(files); });
+    window.show();
+    window.OpenFiles(files);
+    status = QApplication::exec();
+    instance.SetReceiver(nullptr);
+  }
+  gs::SetMessageHandler(nullptr);
+  return status;
+}
+
+// Only the window path needs a display: the jobs and the switches run without one.
+bool WantsWindow(const QStringList& args) {
+  const gs::TParsedArgs parsed = gs::ParseArgs(args);
+  if (!parsed.error.isEmpty() || !parsed.options.empty()) return false;
+  if (!parsed.positional.isEmpty() && gs::IsCommandName(parsed.positional.front())) return false;
+  return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+         qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+}
+
+// The program the user started, whose folder and name find the data and the settings file:
+// glossmith, which handed the start over, or this one when started itself.
+QFileInfo StartedProgram() {
+  const QString started = qEnvironmentVariable("GLOSSMITH_STARTED_AS");
+  qunsetenv("GLOSSMITH_STARTED_AS");  // not for the programs the window starts
+  return QFileInfo(started.isEmpty() ? QCoreApplication::applicationFilePath() : started);
+}
+
+// Start-up without a window: the shell, the single-instance check and the command-line jobs.
+int RunShell(const QStringList& args, QTextStream& err) {
+  const gs::TParsedArgs parsed = gs::ParseArgs(args);
+  QStringList rest = parsed.positional;
+  for (const auto& [name, value] : parsed.options) rest << name;  // switches such as --select
+  // The session is read only for the window: a start that hands its files to the running
+  // window neither reads nor writes it.
+  const QFileInfo program = StartedProgram();
+  gs::TShell shell({parsed.home, program.absolutePath(), program.fileName(), true, std::nullopt, false});
+  gs::TSingleInstance instance(shell.Folders().programDir);
+  if (instance.ForwardToRunning(rest)) return gs::exitOk;
+  instance.Listen();
+  try {
+    if (shell.ProcessCommandLine(rest)) return gs::exitOk;
+  } catch (const std::exception& e) {
+    // Whatever a job could not report itself ends the job, not the program: shutdown still
+    // writes the settings and the stores.
+    err << "glossmith: " << e.what() << "\n";
+    return gs::exitFileError;
+  }
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    err << "glossmith: the main window needs a display (DISPLAY or WAYLAND_DISPLAY); see glossmith --help\n";
+    return gs::exitUsage;
+  }
+  shell.ReadSession();
+  return RunWindow(shell, instance, parsed.positional);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  std::unique_ptr<QCoreApplication> app;
+  if (WantsWindow(args)) app = std::make_unique<QApplication>(argc, argv);
+  else app = std::make_unique<QCoreApplication>(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("Glossmith"));
+  if (auto* gui = qobject_cast<QApplication*>(app.get())) {
+    gs::InitUiResources();
+    QIcon::setFallbackThemeName(QStringLiteral("breeze"));
+    gui->setWindowIcon(QIcon(QStringLiteral(":/images/glossmith.svg")));
+    // The desktop finds the window's menu entry, and with it its icon, by this name (Wayland's
+    // application id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.glossmith.Glossmith"));
+    // Painting leaves the vector registers dirty now and then; the window's own work and the
+    // threads it starts should not pay for it.
+    gui->installEventFilter(new gs::TVectorStateFilter(gui));
+    gs::ClearUpperVectorState();
+  }
+
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  gs::CreateStdOptions();
+  gs::CreateStdFuncs();
+  gs::CreateEngineStores();
+  std::optional<int> status = gs::RunHeadless(args, out, err);
+  if (!status) status = RunShell(args, err);
+  gs::ClearBuffers();
+  gs::FreeEngineStores();
+  gs::FreeStdFuncs();
+  gs::FreeStdOptions();
+  return *status;
+}
