@@ -1,10 +1,13 @@
 #include "engine/EngineTestSupport.h"
 #include "engine/GenThread.h"
 #include "engine/Session.h"
+#include "engine/SessionStream.h"
+#include "FileSupport.h"
 #include "VectorStateSupport.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
@@ -295,6 +298,33 @@ TEST_F(GenThread, LinesBelowACountStayWhileTheJobAppends) {
   EXPECT_EQ(wrong.load(), 0);
   EXPECT_GT(reads.load(), 50);
   EXPECT_EQ(m_session.Stats().Processed, quint32(m_session.ResultCount()));
+}
+
+// The session's file written while the job adds lines, as generate does: the lines are read
+// without the lock while the job publishes more, and the file is the whole session's.
+TEST_F(GenThread, TheSessionsFileIsWrittenWhileTheJobAddsLines) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Session.qgs");
+  TSessionStream stream(m_session, path);
+  TGenThread job(m_generator, m_session, Inputs(kThree, 1000000, 1), false);
+  QEventLoop loop;
+  job.OnTerminate = [&](TGenThread&) { loop.quit(); };
+  int streamingFeeds = 0;
+  QTimer feeding;
+  QObject::connect(&feeding, &QTimer::timeout, [&] {
+    stream.Feed();
+    if (stream.Streaming() && ++streamingFeeds == 20) job.Terminate();
+  });
+  feeding.start(1);
+  job.Start();
+  loop.exec();
+  job.wait();
+  ASSERT_TRUE(stream.Streaming());
+  ASSERT_TRUE(stream.Commit());
+  TStreamWriter whole;
+  m_session.SaveToStream(whole);
+  EXPECT_EQ(ReadFile(path), whole.Bytes());
+  EXPECT_GT(m_session.ResultCount(), 0);
 }
 
 // With a revision the job reads the stored values only when it has moved.
