@@ -8,15 +8,20 @@
 #include "platform/VectorState.h"
 #include "shell/Buffers.h"
 #include "shell/Commands.h"
+#include "shell/Folders.h"
 #include "shell/Shell.h"
 #include "ui/controls/IconList.h"
 #include "ui/main/MainFrm.h"
 #include "ui/controls/MessageBoxes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 #include <memory>
+#if __has_include(<sys/prctl.h>)
+#include <sys/prctl.h>
+#endif
 
 namespace {
 
@@ -46,12 +51,23 @@ bool WantsWindow(const QStringList& args) {
          qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
 }
 
-// The program the user started, whose folder and name find the data and the settings file:
-// glossmith, which handed the start over, or this one when started itself.
-QFileInfo StartedProgram() {
-  const QString started = qEnvironmentVariable("GLOSSMITH_STARTED_AS");
-  qunsetenv("GLOSSMITH_STARTED_AS");  // not for the programs the window starts
-  return QFileInfo(started.isEmpty() ? QCoreApplication::applicationFilePath() : started);
+// The program the user started, glossmith, which handed the start over and said where it is.
+// Read before Qt starts threads that may read the environment, and taken out of it: it is not
+// for the programs the window starts.
+QString TakeStartedProgram() {
+  const QByteArray started = qgetenv("GLOSSMITH_STARTED_AS");
+  qunsetenv("GLOSSMITH_STARTED_AS");
+  return QFile::decodeName(started);
+}
+
+// Started itself: the glossmith beside this program (a build folder) or where an installation
+// keeps it, so that the data and the settings file are found as glossmith finds them.
+QString GlossmithOfThisProgram() {
+  const QDir here(QCoreApplication::applicationDirPath());
+  for (const QString& program : {here.filePath(QStringLiteral("glossmith")),
+                                 here.filePath(QStringLiteral(GLOSSMITH_BIN_FROM_WINDOW "/glossmith"))})
+    if (QFileInfo(program).isExecutable()) return QFileInfo(program).absoluteFilePath();
+  return QCoreApplication::applicationFilePath();
 }
 
 // Start-up without a window: the shell, the single-instance check and the command-line jobs.
@@ -61,8 +77,7 @@ int RunShell(const QStringList& args, QTextStream& err) {
   for (const auto& [name, value] : parsed.options) rest << name;  // switches such as --select
   // The session is read only for the window: a start that hands its files to the running
   // window neither reads nor writes it.
-  const QFileInfo program = StartedProgram();
-  gs::TShell shell({parsed.home, program.absolutePath(), program.fileName(), true, std::nullopt, false});
+  gs::TShell shell({parsed.home, gs::StartedProgramDir(), gs::StartedProgramName(), true, std::nullopt, false});
   gs::TSingleInstance instance(shell.Folders().programDir);
   if (instance.ForwardToRunning(rest)) return gs::exitOk;
   instance.Listen();
@@ -85,12 +100,17 @@ int RunShell(const QStringList& args, QTextStream& err) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef PR_SET_NAME
+  prctl(PR_SET_NAME, "glossmith");  // the name the user started, for ps, pgrep and killall
+#endif
+  const QString started = TakeStartedProgram();
   QStringList args;
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   std::unique_ptr<QCoreApplication> app;
   if (WantsWindow(args)) app = std::make_unique<QApplication>(argc, argv);
   else app = std::make_unique<QCoreApplication>(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Glossmith"));
+  gs::SetStartedProgram(started.isEmpty() ? GlossmithOfThisProgram() : started);
   if (auto* gui = qobject_cast<QApplication*>(app.get())) {
     gs::InitUiResources();
     QIcon::setFallbackThemeName(QStringLiteral("breeze"));

@@ -19,12 +19,13 @@
 
 namespace {
 
-// Installed with the program's private files, or beside this program in a build folder.
+// Installed with the program's private files, or beside this program in a build folder; when
+// neither is there, the installed one is named in the error.
 QString WindowProgram() {
   const QDir here(QCoreApplication::applicationDirPath());
-  const QString installed = here.filePath(QStringLiteral(GLOSSMITH_WINDOW_FROM_BIN "/glossmith-window"));
-  if (QFileInfo(installed).isExecutable()) return installed;
-  return here.filePath(QStringLiteral("glossmith-window"));
+  const QString installed = QDir::cleanPath(here.filePath(QStringLiteral(GLOSSMITH_WINDOW_FROM_BIN "/glossmith-window")));
+  const QString beside = here.filePath(QStringLiteral("glossmith-window"));
+  return QFileInfo(installed).isExecutable() || !QFileInfo(beside).isExecutable() ? installed : beside;
 }
 
 // Replaces this process with the window's program. It finds the program's folder and name, for
@@ -33,7 +34,7 @@ int StartWindow(char** argv, QTextStream& err) {
   const QString program = WindowProgram();
   qputenv("GLOSSMITH_STARTED_AS", QFile::encodeName(QCoreApplication::applicationFilePath()));
   execv(QFile::encodeName(program).constData(), argv);
-  err << "glossmith: cannot start " << program << ": " << std::strerror(errno) << "\n";
+  err << "glossmith: cannot start the window's program " << program << ": " << std::strerror(errno) << "\n";
   return gs::exitFileError;
 }
 

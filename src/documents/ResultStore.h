@@ -41,7 +41,9 @@ class TResultStore : public TFile {
 public:
   static constexpr int kPageBits = 16;
   static constexpr int kPageLines = 1 << kPageBits;
-  static constexpr qsizetype kChunkUnits = qsizetype(1) << 19;  // 1 MB of text; a longer text gets a chunk of its own
+  // The first chunk: 1 MB of text; the later ones take 2 MB in huge pages. A text longer than
+  // this gets a chunk of its own.
+  static constexpr qsizetype kChunkUnits = qsizetype(1) << 19;
 
   TResultStore();
   ~TResultStore() override;
@@ -92,7 +94,8 @@ public:
   bool HasUngroupedLine() const { return Count() > m_groupedCount; }
   // Each group's index in table, by GroupIndex (the table holds every group).
   std::vector<quint16> SavedGroupIndex(const TGroupTable& table) const;
-  // What comes before the lines, for count lines; its size depends on the table alone.
+  // What comes before the lines, for count lines; its size changes only with the header and
+  // the table.
   void SaveHeadToStream(TStreamWriter& stream, const QString& baseFolder, const TGroupTable& table, qint32 count) const;
   // The lines [from, to), which need no lock: Count was at least to.
   void SaveLinesToStream(TStreamWriter& stream, int from, int to, const std::vector<quint16>& groupIndex) const;

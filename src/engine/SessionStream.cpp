@@ -29,11 +29,13 @@ bool TSessionStream::RunBegan() const {
   return m_session.Results().Count() > (m_session.Clears() == m_clears ? m_written : 0);
 }
 
+// The file is made without the lock, which the job's hand-over needs meanwhile.
 void TSessionStream::Open() {
   m_opened = true;
   m_file = std::make_unique<QSaveFile>(m_path);
   if (!OpenForSaving(*m_file)) return Abandon();
   m_stream = std::make_unique<TStreamWriter>(m_file.get());
+  const auto lock = m_session.Lock();
   const TResultStore& results = m_session.Results();
   m_clears = m_session.Clears();
   m_written = 0;
@@ -49,11 +51,18 @@ void TSessionStream::Open() {
 }
 
 void TSessionStream::Feed() {
+  if (!m_opened) {
+    bool began = false;
+    {
+      const auto lock = m_session.Lock();
+      began = RunBegan();
+    }
+    if (began) Open();
+  }
+  if (!m_stream) return;
   int count = 0;
   {
     const auto lock = m_session.Lock();
-    if (!m_opened && RunBegan()) Open();
-    if (!m_stream) return;
     if (!TableHolds()) return Abandon();
     count = m_session.Results().Count();
   }

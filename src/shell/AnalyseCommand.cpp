@@ -8,6 +8,7 @@
 #include "shell/AnalysisReport.h"
 #include "shell/DicIniFile.h"
 #include "shell/Settings.h"
+#include "shell/Folders.h"
 #include "shell/Shell.h"
 
 #include <QCoreApplication>
@@ -82,7 +83,7 @@ int RunAnalyse(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
     err << "glossmith: " << fault << "\n";
     return exitUsage;
   }
-  TShell shell({args.home, QCoreApplication::applicationDirPath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName(), true, {},
+  TShell shell({args.home, StartedProgramDir(), StartedProgramName(), true, {},
                 false});  // the session stays as it is
   const QString file = QFileInfo(args.positional[1]).absoluteFilePath();
   shell.DicIniFile().SetDictionary(file);

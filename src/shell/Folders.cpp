@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -10,6 +11,7 @@ namespace gs {
 namespace {
 
 TFolders g_folders;
+QString g_startedProgram;
 
 QString WithSeparator(const QString& dir) {
   QString d = QDir::cleanPath(QDir(dir).absolutePath());
@@ -61,6 +63,22 @@ QString HelpPage(const QString& helpDir, const QString& helpFile) {
   if (helpFile.endsWith(QStringLiteral(".chm"), Qt::CaseInsensitive))
     return helpDir + helpFile.chopped(4) + QStringLiteral("/index.html");
   return helpDir + helpFile;
+}
+
+QString StartedProgram() {
+  return g_startedProgram.isEmpty() ? QCoreApplication::applicationFilePath() : g_startedProgram;
+}
+
+QString StartedProgramDir() {
+  return QFileInfo(StartedProgram()).absolutePath();
+}
+
+QString StartedProgramName() {
+  return QFileInfo(StartedProgram()).fileName();
+}
+
+void SetStartedProgram(const QString& path) {
+  g_startedProgram = path;
 }
 
 const TFolders& Folders() { return g_folders; }

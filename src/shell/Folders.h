@@ -24,6 +24,13 @@ struct TFolders {
   QString ProgramFile(const QString& name) const { return programDir + name; }
 };
 
+// The program the user started, whose folder and name find the data and the settings file
+// (exeDir and exeName of Resolve): this program, unless the program started handed over to it.
+QString StartedProgram();
+QString StartedProgramDir();
+QString StartedProgramName();
+void SetStartedProgram(const QString& path);
+
 // The help page of a help file named by a language file, below helpDir: the format's own
 // "<language>.chm" becomes "<language>/index.html"; any other name stands as it is.
 QString HelpPage(const QString& helpDir, const QString& helpFile);

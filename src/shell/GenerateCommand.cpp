@@ -11,6 +11,7 @@
 #include "engine/TextFileList.h"
 #include "platform/Paths.h"
 #include "formats/FileMessages.h"
+#include "shell/Folders.h"
 #include "shell/Shell.h"
 #include "formats/LangFrm.h"
 #include "shell/SessionDump.h"
@@ -155,7 +156,7 @@ int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
     return exitUsage;
   }
   // A run that does not append replaces the session: the old one is not read.
-  TShell shell({args.home, QCoreApplication::applicationDirPath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+  TShell shell({args.home, StartedProgramDir(), StartedProgramName(),
                 true, o.seed, o.append});
   // Read again over the settings' defaults.
   o = TOptions();

@@ -4,6 +4,7 @@
 #include "formats/Exceptions.h"
 #include "platform/Paths.h"
 #include "formats/FileMessages.h"
+#include "shell/Folders.h"
 #include "shell/Shell.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,7 @@ namespace {
 
 TStartOptions StartOptions(const TParsedArgs& args) {
   // Packing and installing leave the session as it is.
-  return {args.home, QCoreApplication::applicationDirPath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName(), true,
+  return {args.home, StartedProgramDir(), StartedProgramName(), true,
           std::nullopt, false};
 }
 

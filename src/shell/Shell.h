@@ -65,9 +65,9 @@ public:
   void ReadSession();
   // Empties the session for a run that replaces it; from then on shutdown writes it.
   void ReplaceSession();
-  // For a run that only adds lines to the session read or replaced (the headless command): its
-  // file is written while the lines come, then shutdown has little left to write. Null when
-  // the session is not stored.
+  // For a run that only adds lines to the session read or replaced, the command line's: its
+  // file is written while the lines come, then shutdown has little left to write. Not for the
+  // window, whose check marks would not reach the file. Null when the session is not stored.
   TSessionStream* StreamSession();
   TLibrary& Library() { return *m_library; }
   TPackages& Packages() { return *m_packages; }
