@@ -2,13 +2,10 @@
 // parses the command line again and runs the shell, with the main window where there is a
 // display.
 #include "app/SingleInstance.h"
-#include "engine/EngineStores.h"
-#include "model/EO.h"
-#include "model/Functions.h"
 #include "platform/VectorState.h"
-#include "shell/Buffers.h"
 #include "shell/Commands.h"
 #include "shell/Folders.h"
+#include "shell/ProgramTables.h"
 #include "shell/Shell.h"
 #include "ui/controls/IconList.h"
 #include "ui/main/MainFrm.h"
@@ -126,14 +123,7 @@ int main(int argc, char** argv) {
 
   QTextStream out(stdout);
   QTextStream err(stderr);
-  gs::CreateStdOptions();
-  gs::CreateStdFuncs();
-  gs::CreateEngineStores();
-  std::optional<int> status = gs::RunHeadless(args, out, err);
-  if (!status) status = RunShell(args, err);
-  gs::ClearBuffers();
-  gs::FreeEngineStores();
-  gs::FreeStdFuncs();
-  gs::FreeStdOptions();
-  return *status;
+  const gs::TProgramTables tables;
+  if (const std::optional<int> status = gs::RunHeadless(args, out, err)) return *status;
+  return RunShell(args, err);
 }

@@ -1,11 +1,8 @@
 // Glossmith as started: the commands run here, in a program without the window's libraries
 // (loading them takes longer than most commands); any other start is handed over to the
 // window's program, which takes the same arguments.
-#include "engine/EngineStores.h"
-#include "model/EO.h"
-#include "model/Functions.h"
-#include "shell/Buffers.h"
 #include "shell/Commands.h"
+#include "shell/ProgramTables.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,15 +38,8 @@ int StartWindow(char** argv, QTextStream& err) {
 int RunCommands(const QStringList& args, char** original) {
   QTextStream out(stdout);
   QTextStream err(stderr);
-  gs::CreateStdOptions();
-  gs::CreateStdFuncs();
-  gs::CreateEngineStores();
-  const std::optional<int> status = gs::RunHeadless(args, out, err);
-  gs::ClearBuffers();
-  gs::FreeEngineStores();
-  gs::FreeStdFuncs();
-  gs::FreeStdOptions();
-  if (status) return *status;
+  const gs::TProgramTables tables;
+  if (const std::optional<int> status = gs::RunHeadless(args, out, err)) return *status;
   out.flush();
   return StartWindow(original, err);
 }

@@ -13,6 +13,10 @@ namespace {
 TFolders g_folders;
 QString g_startedProgram;
 
+QString StartedProgram() {
+  return g_startedProgram.isEmpty() ? QCoreApplication::applicationFilePath() : g_startedProgram;
+}
+
 QString WithSeparator(const QString& dir) {
   QString d = QDir::cleanPath(QDir(dir).absolutePath());
   if (!d.endsWith(u'/')) d += u'/';
@@ -63,10 +67,6 @@ QString HelpPage(const QString& helpDir, const QString& helpFile) {
   if (helpFile.endsWith(QStringLiteral(".chm"), Qt::CaseInsensitive))
     return helpDir + helpFile.chopped(4) + QStringLiteral("/index.html");
   return helpDir + helpFile;
-}
-
-QString StartedProgram() {
-  return g_startedProgram.isEmpty() ? QCoreApplication::applicationFilePath() : g_startedProgram;
 }
 
 QString StartedProgramDir() {

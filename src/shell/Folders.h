@@ -24,9 +24,9 @@ struct TFolders {
   QString ProgramFile(const QString& name) const { return programDir + name; }
 };
 
-// The program the user started, whose folder and name find the data and the settings file
-// (exeDir and exeName of Resolve): this program, unless the program started handed over to it.
-QString StartedProgram();
+// The folder and the file name of the program the user started, which find the data and the
+// settings file (exeDir and exeName of Resolve): this program's, unless the program started
+// handed over to it and said where it is.
 QString StartedProgramDir();
 QString StartedProgramName();
 void SetStartedProgram(const QString& path);

@@ -18,7 +18,6 @@
 #include "shell/ResultPrinter.h"
 #include "shell/Summary.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 

@@ -7,7 +7,6 @@
 #include "shell/Folders.h"
 #include "shell/Shell.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace gs {
