@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kMaxPages = (std::numeric_limits<int>::max() >> TResultStore::kPageBits) + 1;
 const TLangStr kNoHint;
+// A chunk of text in huge pages: the largest block the store fills with many lines.
+constexpr std::size_t kMaxChunkBytes =
+    std::max(TBigBlock::kHugePage, std::size_t(TResultStore::kChunkUnits) * sizeof(char16_t));
 
 } // namespace
 
@@ -52,10 +55,21 @@ char16_t* TResultStore::NewTextRoom(qsizetype units) {
   // The first chunk in small pages keeps a small session small; a store that fills it grows
   // in huge pages, a fault for every 2 MB instead of every 4 KB.
   const bool growing = m_room != nullptr;
-  m_blocks.emplace_back(size_t(kChunkUnits) * sizeof(char16_t), growing ? TBigBlock::HugePages : TBigBlock::SmallPages);
-  m_room = static_cast<char16_t*>(m_blocks.back().Data());
-  m_roomEnd = m_room + m_blocks.back().Size() / sizeof(char16_t);
+  const TBigBlock& chunk = NewBlock(size_t(kChunkUnits) * sizeof(char16_t), growing ? TBigBlock::HugePages : TBigBlock::SmallPages);
+  m_room = static_cast<char16_t*>(chunk.Data());
+  m_roomEnd = m_room + chunk.Size() / sizeof(char16_t);
   return TextRoom(units);
+}
+
+TBigBlock& TResultStore::NewBlock(std::size_t bytes, TBigBlock::TPages pages) {
+  // The smallest kept block that is large enough: a chunk's does not take a page's.
+  auto best = m_kept.end();
+  for (auto it = m_kept.begin(); it != m_kept.end(); ++it)
+    if (it->Size() >= bytes && (best == m_kept.end() || it->Size() < best->Size())) best = it;
+  if (best == m_kept.end()) return m_blocks.emplace_back(bytes, pages);
+  m_blocks.push_back(std::move(*best));
+  m_kept.erase(best);
+  return m_blocks.back();
 }
 
 TResultStore::TPage& TResultStore::PageOf(int index) {
@@ -63,8 +77,7 @@ TResultStore::TPage& TResultStore::PageOf(int index) {
   TPage*& page = m_pages[size_t(index) >> kPageBits];
   if (!page) {
     // Lines not written yet take no memory. Pages after the first in huge pages, as the text.
-    m_blocks.emplace_back(sizeof(TPage), index >= kPageLines ? TBigBlock::HugePages : TBigBlock::SmallPages);
-    page = new (m_blocks.back().Data()) TPage;
+    page = new (NewBlock(sizeof(TPage), index >= kPageLines ? TBigBlock::HugePages : TBigBlock::SmallPages).Data()) TPage;
   }
   return *page;
 }
@@ -113,6 +126,12 @@ quint32 TResultStore::GroupOf(const QString& name) {
   return group;
 }
 
+std::size_t TResultStore::KeptBytes() const {
+  std::size_t bytes = 0;
+  for (const TBigBlock& block : m_kept) bytes += block.Size();
+  return bytes;
+}
+
 void TResultStore::Add(const TResultLine& line) {
   Stage(line.text, line.rating, line.group, line.checked, line.changed);
   Publish();
@@ -121,6 +140,14 @@ void TResultStore::Add(const TResultLine& line) {
 void TResultStore::Clear() {
   m_count.store(0, std::memory_order_relaxed);
   m_pages.reset();
+  // The first blocks are kept, up to kKeptBytes: those the next lines would need first. A
+  // longer text's block of its own is not.
+  std::size_t kept = KeptBytes();
+  for (TBigBlock& block : m_blocks) {
+    if (block.Size() > kMaxChunkBytes || kept + block.Size() > kKeptBytes) continue;
+    kept += block.Size();
+    m_kept.push_back(std::move(block));
+  }
   m_blocks.clear();
   m_room = m_roomEnd = nullptr;
   m_groupNames.assign(1, QString());

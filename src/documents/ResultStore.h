@@ -44,6 +44,10 @@ public:
   // The first chunk: 1 MB of text; the later ones take 2 MB in huge pages. A text longer than
   // this gets a chunk of its own.
   static constexpr qsizetype kChunkUnits = qsizetype(1) << 19;
+  // Clear keeps blocks of this many bytes at most for the lines that come next: a session
+  // cleared and filled again (every run in the window) writes into memory it has already, where
+  // new memory costs a fault and the system's zeroing for every page.
+  static constexpr std::size_t kKeptBytes = std::size_t(8) << 20;
 
   TResultStore();
   ~TResultStore() override;
@@ -84,6 +88,8 @@ public:
   // Under the lock: the staged lines become the store's last lines.
   void Publish();
   void Clear();
+  // The bytes of the blocks Clear kept, which no line uses yet.
+  std::size_t KeptBytes() const;
 
   // Reading keeps the lines read before a fault, which it then raises.
   void LoadFromStream(TStreamReader& stream, const QString& baseFolder) override;
@@ -122,6 +128,8 @@ private:
     return room;
   }
   char16_t* NewTextRoom(qsizetype units);
+  // A block of at least bytes for the lines: one Clear kept, or a new one.
+  TBigBlock& NewBlock(std::size_t bytes, TBigBlock::TPages pages);
   TPage& PageOf(int index);
   // The next line after the staged ones; its text is already in place at text.
   void Write(const char16_t* text, quint32 length, quint8 rating, quint32 group, bool checked, TDateTime changed);
@@ -136,6 +144,7 @@ private:
   // The memory of the pages and of the text: only the appending thread looks at these. Large
   // blocks from the system, so that clearing gives all of it back.
   std::vector<TBigBlock> m_blocks;
+  std::vector<TBigBlock> m_kept;  // from Clear, not in use; their contents are stale
   char16_t* m_room = nullptr;     // the free part of the chunk being filled
   char16_t* m_roomEnd = nullptr;
   std::vector<QString> m_groupNames{QString()};   // exact spellings, in the order first met

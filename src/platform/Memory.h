@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 
 namespace gs {
 
@@ -30,7 +31,11 @@ public:
   explicit TBigBlock(std::size_t bytes, TPages pages = SmallPages);
   ~TBigBlock();
   TBigBlock(TBigBlock&& other) noexcept : m_data(other.m_data), m_bytes(other.m_bytes) { other.m_data = nullptr; }
-  TBigBlock& operator=(TBigBlock&&) = delete;
+  TBigBlock& operator=(TBigBlock&& other) noexcept {
+    std::swap(m_data, other.m_data);  // other frees what this held
+    std::swap(m_bytes, other.m_bytes);
+    return *this;
+  }
   TBigBlock(const TBigBlock&) = delete;
   TBigBlock& operator=(const TBigBlock&) = delete;
 

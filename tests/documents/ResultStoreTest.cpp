@@ -90,6 +90,32 @@ TEST(ResultStore, LinesKeepTheirPlacesAcrossChunksAndPages) {
   EXPECT_EQ(store.CheckedCount(), 0);
 }
 
+// Clear keeps some of the memory for the next lines, a bounded amount; the lines that come
+// after it read as in a new store, whatever the old ones left in that memory.
+TEST(ResultStore, AClearedStoreFilledAgainReadsAsANewOne) {
+  const auto fill = [](TResultStore& store, int round) {
+    for (const TResultLine& line : Mixed()) store.Add(line);
+    store.Add(TResultLine(Units(2 * kChunk + 9, u'k')));  // a block of its own
+    for (int i = 0; i < TResultStore::kPageLines + 17; ++i)
+      store.Stage(QStringLiteral("r%1-%2").arg(round).arg(i), quint8((i + round) % 6),
+                  round == 0 ? QStringLiteral("Old") : QString(), (i + round) % 5 == 0, 46000.0 + i);
+    store.Publish();
+  };
+  TResultStore store;
+  fill(store, 0);
+  EXPECT_EQ(store.KeptBytes(), 0u);
+  store.Clear();
+  const std::size_t kept = store.KeptBytes();
+  EXPECT_GT(kept, 0u);
+  EXPECT_LE(kept, TResultStore::kKeptBytes);
+  fill(store, 1);
+  EXPECT_LT(store.KeptBytes(), kept) << "the new lines took kept memory";
+  TResultStore fresh;
+  fill(fresh, 1);
+  EXPECT_EQ(Fields(store), Fields(fresh));
+  EXPECT_EQ(store.CheckedCount(), fresh.CheckedCount());
+}
+
 // The store writes the bytes of a collection with the same lines, reads them back, and reads
 // what a collection wrote.
 TEST(ResultStore, WritesAndReadsTheBytesOfACollection) {
