@@ -110,7 +110,7 @@ void TShell::Shutdown() {
   const QString session = m_folders.ProgramFile(kSessionFile);
   if (!m_settings.storeSession) QFile::remove(session);
   else if (m_sessionStream) m_sessionStream->Commit();
-  else if (!m_sessionUnread) m_session->SaveToFile(session);
+  else if (!SessionFileStays()) m_session->SaveToFile(session);
   m_sessionStream.reset();
   WriteSettings();
   m_language->Unsubscribe(m_languageToken);
@@ -118,14 +118,22 @@ void TShell::Shutdown() {
 
 void TShell::ReadSession() {
   if (!m_sessionUnread) return;
-  m_session->LoadFromFile(m_folders.ProgramFile(kSessionFile));
+  const TSessionLoad load = m_session->LoadFromFile(m_folders.ProgramFile(kSessionFile));
   m_sessionUnread = false;
+  if (load == TSessionLoad::Refused) m_refusedAtClears = m_session->Clears();
+}
+
+bool TShell::SessionFileStays() const {
+  if (m_sessionUnread) return true;
+  return m_refusedAtClears && *m_refusedAtClears == m_session->Clears() && m_session->Stats().Processed == 0 &&
+         m_session->ResultCount() == 0;
 }
 
 void TShell::ReplaceSession() {
   m_sessionStream.reset();
   m_session->Clear();
   m_sessionUnread = false;
+  m_refusedAtClears.reset();
 }
 
 TSessionStream* TShell::StreamSession() {

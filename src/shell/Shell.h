@@ -61,7 +61,9 @@ public:
   TRecent& Recent() { return *m_recent; }
   TFields& Fields() { return *m_fields; }
   TSession& Session() { return *m_session; }
-  // Reads the session file of a shell started without it; from then on shutdown writes it.
+  // Reads the session file of a shell started without it; from then on shutdown writes it. A
+  // file it cannot read (a later version's) is written only once the session has lines or was
+  // cleared: until then the file keeps what it held.
   void ReadSession();
   // Empties the session for a run that replaces it; from then on shutdown writes it.
   void ReplaceSession();
@@ -140,6 +142,10 @@ private:
   int m_languageToken = 0;
   bool m_shutDown = false;
   bool m_sessionUnread = true;  // the file holds a session this process has not read
+  // The session's Clears when its file was refused; none when it was read or is replaced.
+  std::optional<quint64> m_refusedAtClears;
+
+  bool SessionFileStays() const;
 };
 
 } // namespace gs

@@ -151,21 +151,23 @@ TEST_F(Shell, JobInputsLayStoredValuesAndOverrides) {
   EXPECT_EQ(shell->DicIniFile().ReadValue(QStringLiteral("Age"), {}), "old");  // overrides are not stored
 }
 
-// What shutdown does with a session file this process could not have read (a later version's):
-// a shell started without the session leaves it alone until it reads or replaces the session;
-// with "StoreSession" off the file goes.
+// What shutdown does with a session file this process could not read (a later version's): a
+// shell started without the session leaves it alone until it replaces the session; one that
+// read it and was refused, until the session gets a line or is cleared; with "StoreSession" off
+// the file goes.
 TEST_F(Shell, TheSessionFileIsWrittenOnlyOnceTheSessionWasReadOrReplaced) {
   const QByteArray later = QByteArray("QGS\x09") + QByteArray(1, 0) + " a session of a later version";
-  enum class TStep { None, Read, Replace };
+  enum class TStep { None, Read, Replace, AddLine, Clear };
   const struct {
     bool readAtStart;
     TStep step;
     bool store;
     const char* expected;  // "kept", "rewritten" or "removed"
   } cases[] = {
-      {false, TStep::None, true, "kept"},     {false, TStep::Read, true, "rewritten"},
-      {false, TStep::Replace, true, "rewritten"}, {true, TStep::None, true, "rewritten"},
-      {false, TStep::None, false, "removed"},
+      {false, TStep::None, true, "kept"},         {false, TStep::Read, true, "kept"},
+      {false, TStep::Replace, true, "rewritten"}, {true, TStep::None, true, "kept"},
+      {true, TStep::AddLine, true, "rewritten"},  {true, TStep::Clear, true, "rewritten"},
+      {true, TStep::Replace, true, "rewritten"},  {false, TStep::None, false, "removed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "read at start " << c.readAtStart << ", step " << int(c.step) << ", store " << c.store);
@@ -175,6 +177,11 @@ TEST_F(Shell, TheSessionFileIsWrittenOnlyOnceTheSessionWasReadOrReplaced) {
       TShell shell(TStartOptions{m_home.path(), QString(), QStringLiteral("glossmith"), false, std::nullopt, c.readAtStart});
       if (c.step == TStep::Read) shell.ReadSession();
       if (c.step == TStep::Replace) shell.ReplaceSession();
+      if (c.step == TStep::Clear) shell.Session().Clear();
+      if (c.step == TStep::AddLine) {
+        const TResultLine line(QStringLiteral("Orin"));
+        shell.Session().AddResult(&line, TParse(), 46000.0, 46000.0);
+      }
     }
     const QString fate = !QFileInfo::exists(Home("Session.qgs")) ? "removed" : ReadFile(Home("Session.qgs")) == later ? "kept" : "rewritten";
     EXPECT_EQ(fate.toStdString(), c.expected);
