@@ -1,10 +1,8 @@
 // Runs the benchmarks with the program-wide objects that the model needs; the window
 // benchmarks (GLOSSMITH_BENCH_WINDOWS) get an offscreen application and the program's images.
-#include "engine/EngineStores.h"
-#include "model/EO.h"
-#include "model/Functions.h"
 #include "platform/Memory.h"
 #include "platform/VectorState.h"
+#include "shell/ProgramTables.h"
 
 #ifdef GLOSSMITH_BENCH_WINDOWS
 #include "ui/controls/IconList.h"
@@ -29,13 +27,10 @@ int main(int argc, char** argv) {
   gs::ClearUpperVectorState();
 #endif
   benchmark::Initialize(&argc, argv);
-  gs::CreateStdOptions();
-  gs::CreateStdFuncs();
-  gs::CreateEngineStores();
-  benchmark::RunSpecifiedBenchmarks();
+  {
+    const gs::TProgramTables tables;
+    benchmark::RunSpecifiedBenchmarks();
+  }
   benchmark::Shutdown();
-  gs::FreeEngineStores();
-  gs::FreeStdFuncs();
-  gs::FreeStdOptions();
   return 0;
 }

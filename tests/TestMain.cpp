@@ -1,8 +1,5 @@
 // Runs every test with the program-wide objects that the model and the engine need.
-#include "engine/EngineStores.h"
-#include "model/EO.h"
-#include "model/Functions.h"
-
+#include "shell/ProgramTables.h"
 #include "ui/controls/IconList.h"
 
 #include <QApplication>
@@ -14,12 +11,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   gs::InitUiResources();
   testing::InitGoogleTest(&argc, argv);
-  gs::CreateStdOptions();
-  gs::CreateStdFuncs();
-  gs::CreateEngineStores();
-  const int status = RUN_ALL_TESTS();
-  gs::FreeEngineStores();
-  gs::FreeStdFuncs();
-  gs::FreeStdOptions();
-  return status;
+  const gs::TProgramTables tables;
+  return RUN_ALL_TESTS();
 }
