@@ -141,8 +141,9 @@ void TResultStore::Clear() {
   m_count.store(0, std::memory_order_relaxed);
   m_pages.reset();
   // The first blocks are kept, up to kKeptBytes: those the next lines would need first. A
-  // longer text's block of its own is not.
+  // block larger than a chunk or a page (a long text's own) is not.
   std::size_t kept = KeptBytes();
+  m_kept.reserve(m_kept.size() + m_blocks.size());  // no throw half-way
   for (TBigBlock& block : m_blocks) {
     if (block.Size() > kMaxChunkBytes || kept + block.Size() > kKeptBytes) continue;
     kept += block.Size();

@@ -142,7 +142,7 @@ private:
   // page where it was while others are added.
   std::unique_ptr<TPage*[]> m_pages;
   // The memory of the pages and of the text: only the appending thread looks at these. Large
-  // blocks from the system, so that clearing gives all of it back.
+  // blocks from the system, so that clearing gives all of it back but what it keeps.
   std::vector<TBigBlock> m_blocks;
   std::vector<TBigBlock> m_kept;  // from Clear, not in use; their contents are stale
   char16_t* m_room = nullptr;     // the free part of the chunk being filled

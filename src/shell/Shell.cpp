@@ -109,8 +109,9 @@ void TShell::Shutdown() {
   m_packages->SaveToFile(m_folders.ProgramFile(kPackagesDb));
   const QString session = m_folders.ProgramFile(kSessionFile);
   if (!m_settings.storeSession) QFile::remove(session);
+  else if (SessionFileStays()) m_sessionStream.reset();  // a stream that wrote nothing yet
   else if (m_sessionStream) m_sessionStream->Commit();
-  else if (!SessionFileStays()) m_session->SaveToFile(session);
+  else m_session->SaveToFile(session);
   m_sessionStream.reset();
   WriteSettings();
   m_language->Unsubscribe(m_languageToken);

@@ -93,12 +93,17 @@ TEST(ResultStore, LinesKeepTheirPlacesAcrossChunksAndPages) {
 // Clear keeps some of the memory for the next lines, a bounded amount; the lines that come
 // after it read as in a new store, whatever the old ones left in that memory.
 TEST(ResultStore, AClearedStoreFilledAgainReadsAsANewOne) {
+  // The first round leaves more memory than Clear keeps; the second writes other values over
+  // what it kept.
   const auto fill = [](TResultStore& store, int round) {
-    for (const TResultLine& line : Mixed()) store.Add(line);
-    store.Add(TResultLine(Units(2 * kChunk + 9, u'k')));  // a block of its own
-    for (int i = 0; i < TResultStore::kPageLines + 17; ++i)
+    if (round == 0) {
+      for (const TResultLine& line : Mixed()) store.Add(line);
+      store.Add(TResultLine(Units(2 * kChunk + 9, u'k')));  // a block of its own
+    }
+    const int lines = round == 0 ? 5 * TResultStore::kPageLines : TResultStore::kPageLines + 17;
+    for (int i = 0; i < lines; ++i)
       store.Stage(QStringLiteral("r%1-%2").arg(round).arg(i), quint8((i + round) % 6),
-                  round == 0 ? QStringLiteral("Old") : QString(), (i + round) % 5 == 0, 46000.0 + i);
+                  round == 0 ? QStringLiteral("Old") : QString(), (i + round) % 5 == 0, 46000.0 + i + round * 0.5);
     store.Publish();
   };
   TResultStore store;
@@ -114,6 +119,8 @@ TEST(ResultStore, AClearedStoreFilledAgainReadsAsANewOne) {
   fill(fresh, 1);
   EXPECT_EQ(Fields(store), Fields(fresh));
   EXPECT_EQ(store.CheckedCount(), fresh.CheckedCount());
+  store.Clear();
+  EXPECT_LE(store.KeptBytes(), TResultStore::kKeptBytes) << "kept before and kept now";
 }
 
 // The store writes the bytes of a collection with the same lines, reads them back, and reads

@@ -161,6 +161,12 @@ TEST_F(GenerateCommand, SessionsAppendAndSummary) {
   EXPECT_EQ(RunProgramIn(home.path(), {"generate", m_dir.filePath("none.qdx")}).status, exitFileError);
   EXPECT_EQ(RunProgramIn(home.path(), {"pack", dic, m_dir.filePath("p.qpi")}).status, 0);
   EXPECT_EQ(ReadFile(sessionFile), unreadable);
+  // A run that reads it, refuses it and adds no line to the empty session leaves it too.
+  const QString listDic = Dictionary(R"({"variables": [{"name": "String"}],
+    "nodes": [{"request": "Line", "children": [{"kind": "answer", "value": "x"}]}]})");
+  WriteFile(m_dir.filePath("empty.txt"), "");
+  EXPECT_EQ(RunProgramIn(home.path(), {"generate", listDic, "--list", m_dir.filePath("empty.txt"), "--append"}).status, 0);
+  EXPECT_EQ(ReadFile(sessionFile), unreadable);
   const TRun fresh = RunProgramIn(home.path(), {"generate", dic, "-n", "2", "--summary"});
   EXPECT_TRUE(fresh.err.contains(u"Generated: 2")) << fresh.err.toStdString();
   const TRun appended = RunProgramIn(home.path(), {"generate", dic, "-n", "1", "--append", "--summary"});
