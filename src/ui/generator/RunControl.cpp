@@ -93,6 +93,7 @@ void TRunControl::BuildPages(TPanel& genPanel, TSetPanel& setPanel) {
   m_results = new TResultList(*new TResultModel(m_shell.Session(), this), &genPanel);
   m_results->OnSend = [this] { SendResults(); };
   m_results->OnLineMenu = [this](const QPoint& at) { ShowLineMenu(at); };
+  if (m_shell.Session().ResultCount() > 0) SortResults();  // the session read at start
   // One result a list line: the Result page and the List page keep to the same row.
   new TRowSync(*m_results, setPanel.ListView(), [this] {
     if (Running()) return false;
@@ -243,15 +244,20 @@ void TRunControl::Refresh() {
     m_results->ShowProgress(percent, ProgressStatus(stats));
 }
 
+// With "Sort result" on, the Result page shows the lines sorted by text. A million lines take
+// a while to sort: off the window's thread. Lines made from the list stay in the list's order.
+void TRunControl::SortResults() {
+  TResultModel& model = m_results->Model();
+  if (m_shell.Settings().sort && m_shell.Session().Stats().ListMode == 0) model.SortLater(Qt::AscendingOrder);
+  else model.SetPresort(false);
+}
+
 void TRunControl::Finished() {
   if (m_menus) m_menus->SetRunButton(m_commands["GeneratorRun"]);
   m_progress->hide();
   TResultModel& model = m_results->Model();
   model.Refresh();
-  // A million lines take a while to sort: off the window's thread.
-  // Lines made from the list stay in the list's order.
-  if (m_shell.Settings().sort && m_shell.Session().Stats().ListMode == 0) model.SortLater(Qt::AscendingOrder);
-  else model.SetPresort(false);
+  SortResults();
   // After the sort has started: the rows held back under the display come sorted.
   m_results->HideProgress();
   RefreshPages(true);
@@ -327,6 +333,7 @@ void TRunControl::LoadSession() {
   model.Clear();  // before the session frees the lines
   m_shell.Session().LoadFromFile(files.front());
   model.Reload();
+  SortResults();
   m_parse->Model().Reload();
   m_summary->Refresh();
   Q_EMIT StateChanged();

@@ -69,6 +69,7 @@ private:
   void Start(bool append);
   void Refresh();
   void Finished();
+  void SortResults();
   void LoadSession();
   void SaveSession();
   // "Add to Collection" of the Result page: the selected lines go to the active collection, or

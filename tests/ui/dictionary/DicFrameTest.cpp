@@ -295,7 +295,7 @@ TEST_F(DicFrameTest, TheRealValueDialogEndsTheEditWithOk) {
     dialog.accept();
   });
   QTest::keyClick(&f.Tree(), Qt::Key_Return);
-  QTRY_COMPARE_WITH_TIMEOUT(shown, 1, 2000);
+  EXPECT_TRUE(QTest::qWaitFor([&shown] { return shown == 1; }, 2000));
   QTest::qWait(20);
   EXPECT_EQ(selector.Value1()->Arg(0).Text(), "Other");
   EXPECT_EQ(f.Document().History().StepCount(), 1);

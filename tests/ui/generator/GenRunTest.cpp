@@ -91,6 +91,43 @@ TEST_F(GenRunTest, SessionsAreSavedAndLoadedButNotLoadedDuringARun) {
   ASSERT_TRUE(WaitForEnd(5000));
 }
 
+// With "Sort result" on, the lines of a session read at start or loaded show sorted, as after
+// a run; with it off, in the order they were made.
+TEST_F(GenRunTest, ReadAndLoadedSessionsShowSortedWhenSortIsOn) {
+  const auto save = [this](const QString& name, std::initializer_list<const char*> texts) {
+    TSession session;
+    for (const char* text : texts) {
+      const TResultLine line{QString::fromUtf8(text)};
+      session.AddResult(&line, TParse(), 46000.0, 46000.0);
+    }
+    const QString file = QDir(home.path()).filePath(name);
+    EXPECT_TRUE(session.SaveToFile(file));
+    return file;
+  };
+  const auto shown = [this] {
+    QStringList texts;
+    for (int row = 0; row < Rows(); ++row) texts << Window().Results().model()->index(row, 0).data().toString();
+    return texts.join(u',');
+  };
+  for (const bool sort : {true, false}) {
+    SCOPED_TRACE(sort ? "sorted" : "unsorted");
+    window.reset();
+    shell.reset();  // which writes its own session
+    save(QStringLiteral("Session.qgs"), {"Zorvan", "Ael", "Mira"});
+    StartShell();
+    shell->Settings().sort = sort;
+    const QString read = sort ? "Ael,Mira,Zorvan" : "Zorvan,Ael,Mira";
+    QTest::qWaitFor([&] { return shown() == read; }, 2000);
+    EXPECT_EQ(shown(), read);
+    dialogs.open = {save(QStringLiteral("loaded.qgs"), {"Tam", "Bryn", "Kes", "Aru"})};
+    Window().UpdateActions();
+    Window().Commands()["SessionLoad"]->trigger();
+    const QString loaded = sort ? "Aru,Bryn,Kes,Tam" : "Tam,Bryn,Kes,Aru";
+    QTest::qWaitFor([&] { return shown() == loaded; }, 2000);
+    EXPECT_EQ(shown(), loaded);
+  }
+}
+
 TEST_F(GenRunTest, TerminateKeepsWhatWasMade) {
   ASSERT_TRUE(shell->AssignMasterDictionary(Dictionary("never.qdx", kNever)));
   shell->Generator().SetTimeout(60000);

@@ -183,7 +183,7 @@ TEST_F(MainFrmTest, AFileHandedOverDuringADialogOpensAfterIt) {
   w.ReceiveFiles({file});
   EXPECT_EQ(w.Documents().Count(), 0);
   modal.close();
-  QTRY_COMPARE_WITH_TIMEOUT(w.Documents().Count(), 1, 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&w] { return w.Documents().Count() == 1; }, 5000));
   EXPECT_EQ(w.Documents().Item(0).FileName(), file);
 }
 
