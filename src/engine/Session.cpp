@@ -244,8 +244,8 @@ void TSession::SaveTailToStream(TStreamWriter& stream) const {
   m_parse.SaveToStream(stream);
 }
 
-bool TSession::SaveToFile(const QString& path) const {
-  return WriteWholeFile(path, [this](TStreamWriter& stream) { SaveToStream(stream); });
+bool TSession::SaveToFile(const QString& path, QString* reason) const {
+  return WriteWholeFile(path, [this](TStreamWriter& stream) { SaveToStream(stream); }, reason);
 }
 
 } // namespace gs

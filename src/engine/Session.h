@@ -137,8 +137,9 @@ public:
   // it (a line counts as processed only when it was read, or when the file counted it as
   // failed). Nothing is reported: the caller tells the user what it returns.
   TSessionLoad LoadFromFile(const QString& path);
-  // Failures are swallowed; returns false when nothing was written.
-  bool SaveToFile(const QString& path) const;
+  // Failures are swallowed; returns false when nothing was written, with the system's reason in
+  // reason when it gave one.
+  bool SaveToFile(const QString& path, QString* reason = nullptr) const;
   void SaveToStream(TStreamWriter& stream) const;
   // SaveToStream in parts, under the lock: what comes before the lines (the statistics, a
   // fixed size, and the results' head for table) and what comes after them.

@@ -89,18 +89,24 @@ qint32 ReadEntryCount(TStreamReader& stream) {
   return count;
 }
 
-bool WriteWholeFile(const QString& fileName, const std::function<void(TStreamWriter&)>& write) {
+bool WriteWholeFile(const QString& fileName, const std::function<void(TStreamWriter&)>& write, QString* reason) {
   QSaveFile file(fileName);
-  if (!OpenForSaving(file)) return false;
+  const auto fail = [&] {
+    if (reason) *reason = file.errorString();
+    file.cancelWriting();
+    return false;
+  };
+  if (!OpenForSaving(file)) return fail();
   try {
     TStreamWriter stream(&file);
     write(stream);
     stream.Flush();
   } catch (const std::exception&) {
-    file.cancelWriting();
-    return false;
+    return fail();
   }
-  return CommitSaving(file);
+  if (CommitSaving(file)) return true;
+  if (reason) *reason = file.errorString();
+  return false;
 }
 
 } // namespace gs

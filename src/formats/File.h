@@ -41,8 +41,8 @@ private:
 TVersion ReadDatabaseVersion(TStreamReader& stream, TVersion current, bool* newer = nullptr);
 
 // Writes a whole file through a save file: on any failure the old file stays as it was and the
-// result is false. Never raises.
-bool WriteWholeFile(const QString& fileName, const std::function<void(TStreamWriter&)>& write);
+// result is false, with the system's reason in reason when it gave one. Never raises.
+bool WriteWholeFile(const QString& fileName, const std::function<void(TStreamWriter&)>& write, QString* reason = nullptr);
 // Writes a program-wide store only when its content differs from what this process last read
 // or wrote (kept in loaded): a process that changed nothing never overwrites what another one
 // recorded since. An empty content removes the file. False when writing failed (the old file

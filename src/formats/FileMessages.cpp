@@ -57,6 +57,11 @@ void ShowWriteFailure(const QString& fileName, const QString& reason) {
   else ShowLangMessage(msgFileWriteFailed, {ExtractFileName(fileName), reason});
 }
 
+QString WriteFailureText(const QString& fileName, const QString& reason) {
+  if (reason.isEmpty()) return FormatLang(LangMessage(msgFileWriteLocked), {ExtractFileName(fileName)});
+  return FormatLang(LangMessage(msgFileWriteFailed), {ExtractFileName(fileName), reason});
+}
+
 void ShowWriteFailure(const std::exception& error, const QString& fileName) {
   const auto* access = dynamic_cast<const EFileAccess*>(&error);
   const QString name = access && !access->FileName().isEmpty() ? access->FileName() : fileName;

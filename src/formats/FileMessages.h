@@ -25,6 +25,8 @@ TMsgAnswer ShowReadFailure(const std::exception& error, const QString& fileName)
 // Tells the user that fileName could not be written: with the operating system's reason when
 // there is one, else as a file taken by another process.
 void ShowWriteFailure(const QString& fileName, const QString& reason);
+// The text of that message, for the command line.
+QString WriteFailureText(const QString& fileName, const QString& reason);
 // The same for a failure a writer raised (an EFileAccess names the file and the reason).
 void ShowWriteFailure(const std::exception& error, const QString& fileName);
 

@@ -46,6 +46,12 @@ bool IsProgramSwitch(QStringView name) {
   return false;
 }
 
+// "/Name" or "/Name=value" for a program switch or an option of every start.
+bool IsSlashSwitch(const QString& arg) {
+  const QString name = QStringLiteral("--") + arg.mid(1).section(u'=', 0, 0).toLower();
+  return IsProgramSwitch(name) || name == u"--home" || name == u"--help" || name == u"--version";
+}
+
 QString PlainLines(QString text) {
   return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
@@ -146,8 +152,9 @@ TParsedArgs ParseArgs(const QStringList& args) {
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     const bool looksLikeOption = a.size() > 1 && (a.startsWith(u'-') || a.startsWith(u'/'));
-    // A leading "/" is a switch only when it names no path.
-    const bool path = a.startsWith(u'/') && (QFileInfo::exists(a) || a.count(u'/') > 1);
+    // A leading "/" is a switch only when it names one and no existing path: "/missing.qdx"
+    // is a file that is not there.
+    const bool path = a.startsWith(u'/') && (QFileInfo::exists(a) || !IsSlashSwitch(a));
     if (optionsEnded || !looksLikeOption || path) {
       parsed.positional.append(a);
       continue;

@@ -207,8 +207,9 @@ int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
     err << parse.Text() << "\n";
   }
   if (o.summary) PrintSummary(session, quint32(o.tries), err);
-  if (!o.session.isEmpty() && !session.SaveToFile(o.session)) {
-    err << Plain(FormatLang(LangMessage(msgFileWriteLocked), {ExtractFileName(o.session)})) << "\n";
+  QString reason;
+  if (!o.session.isEmpty() && !session.SaveToFile(o.session, &reason)) {
+    err << Plain(WriteFailureText(o.session, reason)) << "\n";
     return exitFileError;
   }
   const int produced = results.Count() - before;

@@ -155,5 +155,11 @@ TEST(Commands, ParseArgsPlacesOptionsAnywhere) {
   EXPECT_TRUE(b.Has(u"--silent"));
   EXPECT_EQ(b.Value(u"--output"), "z.qdx");
   EXPECT_EQ(b.positional, QStringList({"/tmp"}));  // an existing path is a file
+  // A "/" before a word that names no switch is a path, also of a file that is not there.
+  const TParsedArgs c = ParseArgs({"/missing-glossmith-file.qdx", "/Select", "/home=/tmp", "/Version"});
+  EXPECT_EQ(c.positional, QStringList({"/missing-glossmith-file.qdx"}));
+  EXPECT_TRUE(c.Has(u"--select"));
+  EXPECT_TRUE(c.Has(u"--version"));
+  EXPECT_EQ(c.home, "/tmp");
   EXPECT_FALSE(ParseArgs({"build", "-o"}).error.isEmpty());
 }

@@ -124,6 +124,10 @@ TEST_F(GenerateCommand, FailuresAndExitStatus) {
   EXPECT_EQ(missing.err, "File \"none.qdx\" was not found. Make sure the filename is correct.\n");
   EXPECT_EQ(RunProgram({"generate", m_dir.filePath("none.qdx"), "--format", "xml"}).status, exitUsage);
   EXPECT_EQ(RunProgram({"generate"}).status, exitUsage);
+  // A session file in a folder that is not there: the system's reason, not another process.
+  const TRun unwritable = RunProgram({"generate", looping, "-n", "0", "--session", m_dir.filePath("none/s.qgs")});
+  EXPECT_EQ(unwritable.status, exitFileError);
+  EXPECT_TRUE(unwritable.err.startsWith(u"File \"s.qgs\" cannot be written: ")) << unwritable.err.toStdString();
 }
 
 TEST_F(GenerateCommand, ParseOfTheRun) {

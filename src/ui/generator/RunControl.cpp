@@ -346,7 +346,8 @@ void TRunControl::SaveSession() {
                                               QStringLiteral("qgs"));
   if (file.isEmpty()) return;
   s.sessionDir = QFileInfo(file).absolutePath();
-  if (!m_shell.Session().SaveToFile(file)) ShowWriteFailure(file, QString());
+  QString reason;
+  if (!m_shell.Session().SaveToFile(file, &reason)) ShowWriteFailure(file, reason);
 }
 
 void TRunControl::SendResults() {
