@@ -44,6 +44,7 @@ void TEditor::SetReadOnly(bool readOnly) {
 }
 
 void TEditor::Rebuild() {
+  setFocusProxy(nullptr);
   for (QWidget* part : std::initializer_list<QWidget*>{m_edit, m_combo, m_upDown, m_browse}) delete part;
   m_edit = nullptr;
   m_combo = nullptr;
@@ -84,6 +85,8 @@ void TEditor::Rebuild() {
   m_layout->addWidget(inner, 1);
   // A label's letter gives the focus to the editor only when the editor itself takes focus.
   setFocusPolicy(inner->focusPolicy());
+  // A new part would come last in the window's tab order: it takes the editor's place.
+  setTabOrder(this, inner);
   setFocusProxy(inner);
   if (fixed || m_readOnly) return;
   if (m_options.Style() == esInteger) {
@@ -98,6 +101,7 @@ void TEditor::Rebuild() {
     m_browse->setText(QStringLiteral("..."));
     connect(m_browse, &QToolButton::clicked, this, [this] { Browse(); });
     m_layout->addWidget(m_browse);
+    setTabOrder(inner, m_browse);
   }
 }
 

@@ -6,7 +6,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QApplication>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -46,6 +48,32 @@ TEST(Editor, StepsStayWithinTheBoundsWithoutWrapping) {
     EXPECT_EQ(editor.Position(), c.after) << c.start << " " << c.delta;
     EXPECT_EQ(changes, c.after == c.start ? 0 : 1);
     ASSERT_NE(editor.UpDown(), nullptr);
+  }
+}
+
+// An editor made again for other options keeps its place in the tab order of its window.
+TEST(Editor, ANewStyleKeepsTheTabOrder) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* before = new QLineEdit(&window);
+  auto* editor = new TEditor(&window, {}, QString(), *Options(esString));
+  auto* after = new QLineEdit(&window);
+  for (QWidget* w : std::initializer_list<QWidget*>{before, editor, after}) layout->addWidget(w);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  for (const TEditorStyle style : {esInteger, esFileName, esString}) {
+    SCOPED_TRACE(int(style));
+    editor->SetOptions(*Options(style));
+    QTest::qWait(0);  // the layout shows the new parts
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), editor->Edit());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (style == esFileName) {
+      EXPECT_EQ(QApplication::focusWidget(), editor->BrowseButton());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), after);
   }
 }
 
