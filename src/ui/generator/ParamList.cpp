@@ -63,8 +63,15 @@ void TParamDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionVie
 }
 
 void TParamDelegate::Finish(QWidget* editor, bool commit) {
+  // Writing the count brings the rows anew: the view then closes the editor itself, which
+  // takes the focus from it (no second Finish) and hides it (no second close). An editor the
+  // view closed (new rows, a new dictionary) is not the view's any more.
+  if (m_finishing || editor->isHidden()) return;
+  m_finishing = true;
   if (commit) Q_EMIT commitData(editor);
-  Q_EMIT closeEditor(editor, commit ? QAbstractItemDelegate::SubmitModelCache : QAbstractItemDelegate::RevertModelCache);
+  if (!editor->isHidden())
+    Q_EMIT closeEditor(editor, commit ? QAbstractItemDelegate::SubmitModelCache : QAbstractItemDelegate::RevertModelCache);
+  m_finishing = false;
 }
 
 bool TParamDelegate::eventFilter(QObject* watched, QEvent* event) {

@@ -34,6 +34,7 @@ private:
 
   TShell& m_shell;
   TParamModel& m_model;
+  bool m_finishing = false;
 };
 
 class TParamList : public QTreeView {

@@ -242,6 +242,37 @@ TEST_F(SetPanelTest, TheInPlaceEditorWritesOnEnterAndEndsWithTheDictionary) {
   EXPECT_EQ(Model().rowCount(), 1);
 }
 
+// Enter writes the count and closes its editor once: the write brings the rows anew, which
+// closes the editor already (Qt warned of an editor that no longer belonged to the view).
+TEST_F(SetPanelTest, EnterOnTheCountClosesItsEditorOnce) {
+  Select(Dictionary("params.qdx", kParams));
+  TParamList& list = Params();
+  int countRow = -1;
+  for (int row = 0; row < Model().rowCount(); ++row)
+    if (Model().IsCountRow(row)) countRow = row;
+  ASSERT_GE(countRow, 0);
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+    warnings << text;
+  });
+  list.setFocus();
+  list.setCurrentIndex(Model().index(countRow, 0));
+  QTest::keyClick(&list, Qt::Key_Return);
+  QLineEdit* edit = list.findChild<TEditor*>() ? list.findChild<TEditor*>()->findChild<QLineEdit*>() : nullptr;
+  if (edit) {
+    edit->selectAll();
+    QTest::keyClicks(edit, "30");
+    QTest::keyClick(edit, Qt::Key_Return);
+  }
+  QTest::qWait(0);
+  qInstallMessageHandler(previous);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_FALSE(list.Editing());
+  EXPECT_EQ(shell->Fields().Count(), 30);
+  EXPECT_TRUE(warnings.filter(QStringLiteral("does not belong to this view")).isEmpty()) << warnings.join(u'\n').toStdString();
+}
+
 TEST_F(SetPanelTest, ListCommandsChooseCreateAndClearTheList) {
   Window();
   const QString existing = QDir(home.path()).filePath("names.txt");
