@@ -14,8 +14,15 @@ QString KindText(const TSignature& signature) {
   return text;
 }
 
+// The name a message shows: without its folder; a folder given as a file ("samples/") by its
+// own name.
+QString ShownName(QString path) {
+  while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
+  return ExtractFileName(path);
+}
+
 QString Format(std::uint16_t id, const QString& name, const QString& kind = {}) {
-  return FormatLang(LangMessage(id), {ExtractFileName(name), kind});
+  return FormatLang(LangMessage(id), {ShownName(name), kind});
 }
 
 } // namespace
@@ -43,7 +50,7 @@ QString FileErrorText(const std::exception& error, const QString& fileName, TFil
 
 TMsgAnswer ShowReadFailure(const std::exception& error, const QString& fileName) {
   QString text = FileErrorText(error, fileName, TFileErrorContext::Opening);
-  if (text.isEmpty()) text = FormatLang(LangMessage(msgFileReadLocked), {ExtractFileName(fileName)});
+  if (text.isEmpty()) text = FormatLang(LangMessage(msgFileReadLocked), {ShownName(fileName)});
   TMessageId id = msgFileReadLocked;
   if (dynamic_cast<const EWrongFileName*>(&error)) id = msgFileNotFound;
   else if (dynamic_cast<const EWrongVersion*>(&error)) id = msgWrongVersion;
@@ -53,13 +60,13 @@ TMsgAnswer ShowReadFailure(const std::exception& error, const QString& fileName)
 }
 
 void ShowWriteFailure(const QString& fileName, const QString& reason) {
-  if (reason.isEmpty()) ShowLangMessage(msgFileWriteLocked, {ExtractFileName(fileName)});
-  else ShowLangMessage(msgFileWriteFailed, {ExtractFileName(fileName), reason});
+  if (reason.isEmpty()) ShowLangMessage(msgFileWriteLocked, {ShownName(fileName)});
+  else ShowLangMessage(msgFileWriteFailed, {ShownName(fileName), reason});
 }
 
 QString WriteFailureText(const QString& fileName, const QString& reason) {
-  if (reason.isEmpty()) return FormatLang(LangMessage(msgFileWriteLocked), {ExtractFileName(fileName)});
-  return FormatLang(LangMessage(msgFileWriteFailed), {ExtractFileName(fileName), reason});
+  if (reason.isEmpty()) return FormatLang(LangMessage(msgFileWriteLocked), {ShownName(fileName)});
+  return FormatLang(LangMessage(msgFileWriteFailed), {ShownName(fileName), reason});
 }
 
 void ShowWriteFailure(const std::exception& error, const QString& fileName) {

@@ -83,6 +83,11 @@ TEST(FileMessages, OpeningAndReportTexts) {
   }
   EXPECT_EQ(FileErrorText(EWrongFileName(QString()), QString(), TFileErrorContext::Generation), "missing filename.");
   EXPECT_EQ(FileErrorText(std::runtime_error("x"), file, TFileErrorContext::Opening), "");
+  // A folder given as a file is named by its own name.
+  EXPECT_EQ(FileErrorText(EWrongFileName(QStringLiteral("/home/user/samples//")), file, TFileErrorContext::Opening),
+            "File \"samples\" was not found. Make sure the filename is correct.");
+  EXPECT_EQ(WriteFailureText(QStringLiteral("/tmp/out/"), QStringLiteral("Is a directory")),
+            "File \"out\" cannot be written: Is a directory.");
 }
 
 TEST(FileFilter, BuildsDialogFilters) {
