@@ -90,23 +90,16 @@ qint32 ReadEntryCount(TStreamReader& stream) {
 }
 
 bool WriteWholeFile(const QString& fileName, const std::function<void(TStreamWriter&)>& write, QString* reason) {
-  QSaveFile file(fileName);
-  const auto fail = [&] {
-    if (reason) *reason = file.errorString();
-    file.cancelWriting();
-    return false;
-  };
-  if (!OpenForSaving(file)) return fail();
-  try {
-    TStreamWriter stream(&file);
-    write(stream);
-    stream.Flush();
-  } catch (const std::exception&) {
-    return fail();
-  }
-  if (CommitSaving(file)) return true;
-  if (reason) *reason = file.errorString();
-  return false;
+  return SaveWhole(fileName, [&write](QSaveFile& file) {
+    try {
+      TStreamWriter stream(&file);
+      write(stream);
+      stream.Flush();
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }, reason);
 }
 
 } // namespace gs

@@ -26,20 +26,16 @@ void StartWriteBack(QFileDevice& file, qint64 from, qint64 to) {
 #endif
 }
 
-bool SaveBytes(const QString& fileName, const QByteArray& bytes, QString* reason) {
+bool SaveWhole(const QString& fileName, const std::function<bool(QSaveFile&)>& write, QString* reason) {
   QSaveFile file(fileName);
-  const auto fail = [&] {
-    if (reason) *reason = file.errorString();
-    file.cancelWriting();
-    return false;
-  };
-  if (!OpenForSaving(file)) return fail();
-  if (file.write(bytes) != bytes.size()) return fail();
-  if (!CommitSaving(file)) {
-    if (reason) *reason = file.errorString();
-    return false;
-  }
-  return true;
+  if (OpenForSaving(file) && write(file) && CommitSaving(file)) return true;
+  if (reason) *reason = file.errorString();
+  file.cancelWriting();
+  return false;
+}
+
+bool SaveBytes(const QString& fileName, const QByteArray& bytes, QString* reason) {
+  return SaveWhole(fileName, [&bytes](QSaveFile& file) { return file.write(bytes) == bytes.size(); }, reason);
 }
 
 } // namespace gs

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QSaveFile>
+#include <functional>
 
 namespace gs {
 
@@ -15,8 +16,11 @@ bool CommitSaving(QSaveFile& file);
 // them, so that the commit's wait for the disk finds less left to do. Nothing where the system
 // has no such request.
 void StartWriteBack(QFileDevice& file, qint64 from, qint64 to);
-// The whole file at once, through the two above; false when the old file was kept, with the
-// operating system's reason in reason when it is given.
+// A whole file through the two above: write fills the save file and returns false when it
+// failed. False when the old file was kept, with the operating system's reason in reason when
+// it is given.
+bool SaveWhole(const QString& fileName, const std::function<bool(QSaveFile&)>& write, QString* reason = nullptr);
+// The whole file at once, as SaveWhole.
 bool SaveBytes(const QString& fileName, const QByteArray& bytes, QString* reason = nullptr);
 
 } // namespace gs

@@ -108,11 +108,13 @@ void TShell::Shutdown() {
   m_library->SaveToFile(m_folders.ProgramFile(kLibraryDb));
   m_packages->SaveToFile(m_folders.ProgramFile(kPackagesDb));
   const QString session = m_folders.ProgramFile(kSessionFile);
-  if (!m_settings.storeSession) QFile::remove(session);
-  else if (SessionFileStays()) m_sessionStream.reset();  // a stream that wrote nothing yet
-  else if (m_sessionStream) m_sessionStream->Commit();
-  else m_session->SaveToFile(session);
-  m_sessionStream.reset();
+  if (!m_settings.storeSession) {
+    QFile::remove(session);
+  } else if (!SessionFileStays()) {
+    if (m_sessionStream) m_sessionStream->Commit();
+    else m_session->SaveToFile(session);
+  }
+  m_sessionStream.reset();  // one that was not committed goes without a trace
   WriteSettings();
   m_language->Unsubscribe(m_languageToken);
 }
