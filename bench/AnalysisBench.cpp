@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis of every sample (a whole analyse, walk or samples included) and the import of a
 // Tracery grammar of 1,000 symbols (read, mapped, built and saved).
 #include "engine/Analysis.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the benchmarks with the program-wide objects that the model needs; the window
 // benchmarks (GLOSSMITH_BENCH_WINDOWS) get an offscreen application and the program's images.
 #include "platform/Memory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmark support: the dictionaries that several benchmarks generate from.
 #pragma once
 

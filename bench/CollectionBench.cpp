@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving, loading and cleaning a collection of a million lines.
 #include "documents/ColFiles.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The container editor over 100,000 items in nested folders: opening, expanding a folder of
 // 10,000 items, sorting those 10,000 siblings and pasting 10,000 items, with the undo of each.
 #include "documents/ConFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dictionary editor over 100,020 nodes (ten requests, each with a random block of 10,000
 // answers): opening, expanding everything, sorting 10,000 siblings, pasting 10,000 nodes, and
 // one value edit with the tree fully expanded, with the undo of each.

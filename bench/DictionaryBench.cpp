@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and saving a dictionary of 100,000 nodes.
 #include "model/DicFiles.h"
 

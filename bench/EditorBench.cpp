@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The collection editor over a million lines: opening, sorting, deleting everything and
 // undoing it. The window runs offscreen.
 #include "engine/EngineStores.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines per second of the generator on three kinds of dictionary.
 #include "engine/Generator.h"
 #include "engine/Random.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generation from the window: a run of a million lines from the main window against the same
 // lines through `glossmith generate`, with the longest stall of the window's event loop during
 // the run; sorting the Result page of a million lines and showing them anew, and sorting the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a generation job adds to the bare Generate, and the session's file and memory at a
 // million results.
 #include "BenchSupport.h"

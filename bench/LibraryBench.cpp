@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library pane over 10,000 entries: showing it (the refresh of every entry included),
 // sorting it again, and refreshing a library in which nothing changed.
 #include "documents/ColFiles.h"

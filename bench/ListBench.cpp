@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text lists, link calls and the parse: the stores and functions around the interpreter.
 #include "engine/Generator.h"
 #include "engine/LinkCache.h"

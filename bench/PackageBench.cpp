@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packing and installing an installer of 200 files totalling 50 MB.
 #include "documents/ConFiles.h"
 #include "documents/InsFiles.h"

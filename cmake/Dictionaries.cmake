@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Documents kept in their text form are built beside the binaries: dictionaries to ".qdx",
 # collections to ".qcu" and containers to ".qpc", by the form's "type". Each text form and the
 # lists are copied first, so that relative links and lists resolve among the built files; the

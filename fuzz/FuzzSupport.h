@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every fuzz target needs: the program-wide objects, once, and the exceptions that a
 // reader may raise for bad input. Anything else escaping is a finding.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test support: runs the built program and collects what it printed.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test support: the program-wide folders and message handler that a test sets, put back as
 // they were when the test's fixture goes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs every test with the program-wide objects that the model and the engine need.
 #include "shell/ProgramTables.h"
 #include "ui/controls/IconList.h"

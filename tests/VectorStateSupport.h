@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test support: tells whether the upper halves of the vector registers are dirty on this
 // thread, and leaves them dirty as some library code does (a 256-bit instruction without the
 // clearing instruction after it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // glossmith_screens: builds named states of the main window in a temporary program folder and
 // writes a picture of the screen for each: `glossmith_screens OUTDIR LINES.txt NAME...`.
 // scripts/screenshot runs it under a virtual X server.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One running instance per program folder: a second start hands its arguments to the first
 // over a local socket and ends. The first reads a start's arguments whole (until the second
 // start disconnects) and hands them over from a queued call, never inside a socket handler: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's program: glossmith hands over every start that is not a command to it. It
 // parses the command line again and runs the shell, with the main window where there is a
 // display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Glossmith as started: the commands run here, in a program without the window's libraries
 // (loading them takes longer than most commands); any other start is handed over to the
 // window's program, which takes the same arguments.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Collections: edited lists of generated lines with groups, ratings, checked marks and hints.
 // The same structure holds the results of a generation run.
 #pragma once

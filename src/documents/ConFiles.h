@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Containers: trees of named folders and file entries that refer to other files.
 #pragma once
 

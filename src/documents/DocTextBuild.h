@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Collections and containers from the JSON forms that `glossmith dump` prints.
 #pragma once
 

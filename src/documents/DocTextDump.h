@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON forms of collections, containers and installers, as `glossmith dump` prints them.
 #pragma once
 

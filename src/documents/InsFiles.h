@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Installers: a document and every file it needs, compressed into one zlib stream after a
 // common header, so that another user can install them with one action.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TResultStore: the lines of a generation session, kept compactly. The texts lie one after
 // another in large chunks of UTF-16 text; the other fields of a line (rating, group, checked
 // mark, time of production) lie in parallel arrays, in pages of a fixed number of lines. A line

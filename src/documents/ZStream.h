@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zlib streams in chunks: a writer that compresses into a device, and a reader that
 // decompresses bytes held in memory (a mapped file). Neither holds more than a chunk.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis of a dictionary: how many different lines it can make and by how many
 // derivations, how likely each node is to take part in a line, which nodes no line can reach
 // and why, and how long the lines are.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of the analysis that run the generator: the observer that records the nodes one
 // try passes through, and the tallies of the tries (exact, weighed by probability, or sampled).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide store of loaded dictionaries (the master dictionary and linked ones).
 #pragma once
 

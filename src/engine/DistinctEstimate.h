@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many different lines a dictionary can make, estimated from a sample of its lines.
 //
 // The estimator is Chao's (Chao 1984, 1987; bias-corrected form of Chao 2005): the lines

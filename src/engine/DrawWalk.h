@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draw hooks of the analysis. TDrawEnumerator walks every sequence of random draws that a line
 // can take, one line run per sequence, depth first: each run replays the choices of the last
 // one up to its deepest draw that has a next value, takes that value and goes on with the

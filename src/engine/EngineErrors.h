@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's own failures. Each carries the text the error report shows.
 #pragma once
 

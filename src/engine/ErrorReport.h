@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report of a failed try: what the generation error window and the command line show.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A process-wide store of files loaded from disk: every caller that asks for one path gets the
 // same object while the file stays as it was. A changed file is loaded into a new object that
 // replaces the store's entry; whoever still holds the old one (a generator walking it, a caller

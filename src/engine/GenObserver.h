@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TGenObserver: watches a generator walk a dictionary, for the analysis (which nodes a line
 // passes through) and for traces (which answers made a line). A generator without one pays a
 // null test per node.

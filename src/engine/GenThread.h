@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TGenThread: a generation job. It produces the asked number of lines from the master
 // dictionary on its own thread, tries each line up to the try count, and writes the results,
 // their elements and the statistics into the session. Failures are reported on the thread

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TGenerator: the interpreter of dictionaries. It raises requests, walks the request nodes
 // that answer them and assembles lines (Generate).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TLineOrigins: where the result lines of the window's runs came from: for each line, the
 // answers of the master dictionary that made it, by their numbers in tree order (AnswerIndex),
 // each once, in the order first taken. Lines are grouped in stretches, the lines one job made

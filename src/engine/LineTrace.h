@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TLineTrace: the origin of generated lines, the index paths of the answers of the master
 // dictionary that each line took (each once, in the order first taken), kept for the lines a
 // job produces. The job's thread records, another thread takes the traces by the lines' texts.

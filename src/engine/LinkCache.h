@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide cache of link results: per linked file, the line each argument list gave.
 // Never cleared before shutdown. Safe from any thread.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TOriginRecorder: watches the generator of a job for the answers of the master dictionary
 // that each line takes, and hands the origins of the lines the job produces to the session
 // (TLineOrigins). A line's answers are numbered as the generator takes them (no allocation

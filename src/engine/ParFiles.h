@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parse: the elements a dictionary recorded while lines were generated, counted per group,
 // with each element's share of its group and ratio to the group's most frequent element.
 #pragma once

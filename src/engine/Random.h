@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide random source that every random choice of the program uses. One seed
 // always gives one sequence: state := state * 134775813 + 1 (mod 2^32), and Random(n) is the
 // high half of the 64-bit product state * n.

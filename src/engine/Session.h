@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TSession: what the generator produced since the user last started afresh: the result lines,
 // the elements collected while generating them, and the statistics of the runs. The job's
 // thread writes it while the user's thread reads it, so every access goes through its lock;

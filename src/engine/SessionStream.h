@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TSessionStream: writes a session's file while a run adds lines to it, so that little is left
 // to do when the run ends. The lines go into the new file as they come (Feed, on the thread that
 // waits for the job); Commit adds the rest, writes the head again over the first one (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standard functions of the catalogue, computed from their arguments and the generator's
 // state. Integers are decimal texts; integer arguments are read with the engine's conversion.
 #include "engine/DicFileList.h"

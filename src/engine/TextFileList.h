@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide store of text files read by the file functions and the list file: one set
 // of lines per path, reloaded whenever the file is written. Safe from any thread.
 #pragma once

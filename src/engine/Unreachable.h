@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The nodes of a dictionary that no line can reach, found from the tree alone: disabled nodes,
 // requests the generator never raises, answers and blocks after a sibling that always answers in
 // a Direct block, cases that an earlier case always takes first, and answers, commands and cases

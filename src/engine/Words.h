@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line being built, as words and the spacers that follow them. Element 0 holds no word,
 // only the leading spacer; element i (i >= 1) holds word i and the spacer after it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exceptions by which readers report a bad file. None carries a user text: whoever shows
 // one composes the message from its class and fields (FileMessages.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TFile: the base of the document files (dictionary, collection, container): a header and a
 // body read from and written to streams, with a base folder for relative paths.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filter strings of file dialogs ("name (patterns)|patterns|" per entry).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File kinds and the small file functions that every part uses.
 #pragma once
 

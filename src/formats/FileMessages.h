@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user texts for the file exceptions, composed from the class and its fields.
 #pragma once
 

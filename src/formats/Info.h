@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TInfo: the common header of every document (signature, layout version, structure version,
 // GUID, icon, title, hint, author, URL). Descendants add the fields of their kind.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON forms of the common header, shared by `info`, `dump` and the text forms.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TIniFileEx: an ini file held whole in memory as ordered sections of key=value lines.
 // Section and key names compare without regard to case; the order of first appearance is
 // kept. Reads never fail: a missing key or a value of the wrong kind yields the default.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looking up the program's texts: the current language file's text for a section and id, or
 // the built-in default. In every text "|" stands for a line break (CR LF). Safe from any
 // thread.

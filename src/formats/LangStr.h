@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TLangStr: a text in several languages, entries of a 16-bit Windows language id and a text in
 // insertion order. 1033 (English) is the fallback of every table.
 #pragma once

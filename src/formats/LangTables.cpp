@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in English texts, by section and id. Generated from the table of texts; a
 // language file overrides any of them by number.
 #include "formats/LangTables.h"

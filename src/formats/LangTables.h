@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in string and message tables: every text the program shows, in English, by
 // section and id.
 #pragma once

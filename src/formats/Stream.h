@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one funnel through which every binary format is read and written. All integers are
 // little-endian and decoded byte by byte. A read past the end, a count that cannot fit in the
 // bytes left, or a negative length raises EWrongStructure with the position of the read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two-byte structure versions (major, minor) and their comparison.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers numbered in tree order: walking a dictionary's tree depth first, the first answer
 // node met is number 0, the next 1, and so on (disabled ones count). A number is short to keep
 // for every generated line, but it names the same node only in a tree of the same form: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dictionary file: its info block (header, Blocked, variables), links and node tree.
 #pragma once
 

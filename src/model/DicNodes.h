@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The node tree of a dictionary: requests, order blocks, selectors with cases, answers,
 // logic blocks, conditions, common conditions and commands.
 #pragma once

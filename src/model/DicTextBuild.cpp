@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building a dictionary from its text form. The document is turned into the bytes of a
 // dictionary file, checked on the way with the JSON path of every fault, and the result is
 // loaded like any file, so a built dictionary is exactly what reading gives.

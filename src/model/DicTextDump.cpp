@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the text form of a dictionary.
 #include "model/DicTextForm.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text form of dictionaries: a JSON document that holds everything a dictionary file
 // holds, readable and writable by hand (docs/dictionary-text-form.md).
 #pragma once

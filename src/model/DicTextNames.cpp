@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names of the text form: node kinds, option vocabularies, functions and styles.
 #include "model/DicTextForm.h"
 

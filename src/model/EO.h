@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parameter editor options: what text a value may hold and how it is edited and shown.
 #pragma once
 

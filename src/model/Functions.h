@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Functions that values call: the standard catalogue and the links of a dictionary.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Limits shared by the dictionary reader and the generation engine.
 #pragma once
 

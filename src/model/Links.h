@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Links: other dictionaries called as functions, with their parameters as arguments.
 #pragma once
 

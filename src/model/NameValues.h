@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An ordered list of name=value entries whose names compare without regard to case: the
 // parameter and variable lists of generation.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Index paths of nodes: the indices of the node and its ancestors among their siblings, from
 // the root's child down, joined by "/" ("1/0/3": the second request, its first child, that
 // one's fourth). Disabled nodes count, so a path names one node of the tree as the editor

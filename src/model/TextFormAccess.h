@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checked access to the JSON of a text form: every fault raises ETextForm with the JSON path of
 // the value at fault. Shared by the builders of dictionaries, collections and containers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pieces of the dictionary text form (docs/dictionary-text-form.md) that the Tracery import
 // builds its dictionary from.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tracery grammars (the JSON form of tracery-grammar: symbols with their lists of rules) as
 // dictionaries. Each symbol becomes a case of the "Compute" request that picks one of its rules
 // at random (a Random block of answers), "#symbol#" computes it, the modifiers are cases of their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The English modifiers of tracery-grammar as cases of the "Compute" request: a modifier's
 // input is put in a variable and the case named after the modifier answers the modified text,
 // as tracery-grammar's own function computes it (capitalize, capitalizeAll, s, a, ed, firstS,

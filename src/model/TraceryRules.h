@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rule text of Tracery grammars, read as tracery-grammar reads it: plain text, tags
 // ("#symbol.modifier#", with actions before the symbol) and actions ("[name:rule]",
 // "[name:POP]", "[rule]"), a backslash escaping the next character.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Values (a constant text or a call of a function whose arguments are values) and the
 // variable table of a dictionary.
 #pragma once

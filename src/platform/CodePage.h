@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion between Unicode and the ANSI code page of 8-bit texts (ShortAnsi and the like).
 // The code page is Windows-1252 unless the settings choose another one. Conversion goes
 // through iconv; a character the code page lacks becomes "?", a byte it does not define

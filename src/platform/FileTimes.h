@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File times and sizes. Dates are date-time values: days since 1899-12-30 as a double, the
 // fraction being the time of day, in local time.
 #pragma once

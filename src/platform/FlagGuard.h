@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sets a flag for a scope and restores its previous state, also when an exception passes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GUIDs as the 16 bytes of the Windows structure: a 32-bit, two 16-bit little-endian fields,
 // then 8 bytes.
 #pragma once

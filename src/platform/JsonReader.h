@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A JSON reader that keeps the order of object members (the text forms depend on it) and
 // refuses documents nested deeper than a limit. Errors carry the line and column.
 #pragma once

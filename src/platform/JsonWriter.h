@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small JSON writer that keeps keys in the order they are written (QJsonObject sorts them)
 // and indents by two blanks. The caller writes a well-formed sequence of calls.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Process-wide settings of the memory allocator, and large blocks straight from the system.
 #pragma once
 

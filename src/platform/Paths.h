@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paths: absolute native paths in memory; relative paths stored in files use "\" separators
 // and are read with either separator. A path with a drive letter or a "\\server" share comes
 // from another system: it is kept as written (and does not exist here).

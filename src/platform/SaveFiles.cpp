@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SaveFiles.h"
 
 #if __has_include(<fcntl.h>)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a whole file safely: the new content goes to a temporary file that replaces the old
 // one only when every byte reached the disk. Unbuffered, so a full disk fails the write that
 // meets it instead of a flush inside the commit, whose failure Qt does not always heed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text helpers that every part shares, so all compare and convert the same way: casing,
 // comparison without case, the program's integer reading and line splitting.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts used as buffers that are filled again for every line (the word, the sample): written
 // in their own storage when it is not shared and has room, so that they are allocated once.
 // The only place that writes a QString's storage directly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding of text files. A byte-order mark (UTF-8, UTF-16LE, UTF-16BE) decides; without
 // one the bytes are UTF-8 when they are valid UTF-8, otherwise text in the ANSI code page.
 #pragma once

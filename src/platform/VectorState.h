@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The upper halves of the processor's vector registers. Some library code (QtGui's painting
 // and its start-up among it) uses 256-bit instructions and returns without clearing their
 // upper halves. While they stay dirty, every ordinary 128-bit vector instruction of the thread

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `glossmith analyse DICTIONARY [options]`: what a dictionary can produce, printed as text or
 // JSON (shell/AnalysisReport.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis of a dictionary as the command line prints it: text for people, JSON for tools.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TAppIniFile: the settings file, and the list that its "Generator"/"ListFile" names (the
 // lines of a text file, read through the engine's text file list).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard buffers: deep copies of the items last copied or cut in a document of a kind,
 // so that pasting rebuilds whole items rather than text. Counts are full-width: a buffer holds
 // any number of items.

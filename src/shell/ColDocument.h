@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TColDocument: a collection being edited. Every change of its lines and header goes through
 // the undo history; the document is the one subscriber of its file's notifications and
 // forwards each to the history and to the view.

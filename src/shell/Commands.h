@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless jobs of the command line. main() hands the arguments here first; what is not
 // a headless job is left to the windows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TConDocument: a container being edited. Every change of its tree and header goes through the
 // undo history; the document is the one subscriber of its file's notifications and forwards
 // each to the history and to the view.

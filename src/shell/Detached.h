@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TDetachedSlots: where a document's history keeps the items it takes out of its tree. Every
 // removal hands the item to the slot of a record, so that each detached item has exactly one
 // owner and is freed once, with that record. A move takes an item out under one record and puts

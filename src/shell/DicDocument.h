@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TDicDocument: a dictionary being edited. The document is the one subscriber of its file's
 // notifications (nodes, values, hints, options, the info block, the links) and turns each into a
 // change record of its history, which it plays back on undo and redo; every command runs as one

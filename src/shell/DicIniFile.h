@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TDicIniFile: the values the user gave to the parameters of each master dictionary
 // ("Dictionaries.ini"), one section per dictionary. Values are kept untrimmed. The generation
 // job reads the current section for every line while the user's thread may write it, so every

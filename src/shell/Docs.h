@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Documents: what every open document shares (file name, undo history, naming, the modified
 // rule, its place in "Docs.db") and the list of open documents with opening, saving and
 // closing. No widgets here: a window attaches itself to a document as its view.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Docs.db": the open documents carried from one run to the next. Saved documents are stored
 // by name and re-read from their own files; modified and untitled ones with their content.
 

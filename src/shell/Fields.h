@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TFields: the generation count, remembered in the recent list "GenCount".
 #pragma once
 

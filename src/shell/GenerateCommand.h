@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `glossmith generate DICTIONARY [options]`: lines on standard output, one per line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // THeaderRecorder: a document's header change as one history record holding copies of the
 // header before and after; the document plays it back on undo and redo.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // THistory: the grouped undo and redo history of one document. Each step is a list of change
 // records that the document defines (subclasses of THistoryRecord, which own whatever the
 // change detached) and interprets in its handlers. The history owns the records: disposing of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language file: translated texts by section and four-digit id, read with the ini store
 // (values trimmed, never written). Switching the language reloads it and tells every
 // subscriber (the windows) to translate themselves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TLibrary: the program's catalogue of the documents and text lists the user works with, with
 // the metadata of each file's header, re-read when the file changes ("Library.db").
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `glossmith pack MAIN INSTALLER` and `glossmith install INSTALLER...`: the package jobs of the
 // command line with a one-line report per file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Installed packages: the files and folders each installation created, so that a package can
 // be updated, restored and uninstalled ("Packages.db"), and the leftovers that could not be
 // removed yet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TParamTable: the parameters of the master dictionary as the settings panel edits them: a
 // copy taken when the master dictionary changes, so that the panel never reads the dictionary
 // a generation job is walking.

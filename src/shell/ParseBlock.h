@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parse elements sent into a dictionary: one random order block with an answer per element. An
 // element rarer than the most frequent one of its group gets a condition that lets its answer
 // take part only while the request's chance is within the element's ratio, so that the block

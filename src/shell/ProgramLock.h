@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TProgramLock: serialises the read-modify-write of the program-wide stores between processes
 // that share one program folder (a generation job beside an install, two installs). Held for
 // the lifetime of the object; the lock of a process that died is taken over.

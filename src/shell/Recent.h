@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TRecent: short named lists of recently used values ("Recent.db") that feed the drop-down
 // lists of input fields. Names compare without regard to case; lists keep creation order.
 #pragma once

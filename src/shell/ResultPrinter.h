@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TResultPrinter: the output of `glossmith generate`, printed from the session's results while
 // the job still works, so that printing overlaps generating. The lines are formatted into
 // UTF-8 and written in large blocks.

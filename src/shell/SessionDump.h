@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON forms of a session and of a parse, as `glossmith dump` and `generate --parse` print
 // them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program settings that are read at start-up and written back at shutdown, with their
 // defaults. Window placement, tree and toolbar layouts belong to the windows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TShell: the program-wide objects of the shell, created once at start-up in a fixed order
 // and written back and freed at shutdown, and the operations that tie them together
 // (assigning the master dictionary, the command-line jobs, the inputs of a generation job).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Summary page of a generation session as data: five groups of rows with a value, the
 // remaining and the total, in the texts the window shows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's help: the program's usage (`glossmith --help`) and each command's own
 // (`glossmith COMMAND --help`), with one line per option. The man page and the bash completion
 // name the same commands and options; a test holds them to these texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test support: dictionaries written as text forms, saved to files and generated from.
 #pragma once
 

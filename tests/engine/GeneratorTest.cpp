@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/DicFileList.h"
 #include "engine/EngineErrors.h"
 #include "engine/ErrorReport.h"

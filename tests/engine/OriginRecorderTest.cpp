@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The origins a job keeps for its lines, against dictionaries whose lines' origins are known
 // by hand. Answers are numbered in tree order (model/AnswerIndex).
 #include "engine/EngineTestSupport.h"

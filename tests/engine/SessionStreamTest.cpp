@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileSupport.h"
 #include "engine/Session.h"
 #include "engine/SessionStream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dictionaries imported from Tracery grammars make the lines tracery-grammar makes, with the
 // same probabilities: both sides are walked over every draw and compared, and a run of 10,000
 // lines of each is compared by a chi-square test. tracery-grammar runs under Node.js from the

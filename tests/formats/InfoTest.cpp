@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileSupport.h"
 #include "formats/File.h"
 #include "formats/FileFunctions.h"

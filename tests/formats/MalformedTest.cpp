@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every byte of a valid record replaced by telling values: the readers end in their own
 // exceptions, never in anything else.
 #include "formats/Info.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help pages stay true: every example builds and every run shown prints what the page says,
 // and every link between the pages leads somewhere.
 #include "FileSupport.h"

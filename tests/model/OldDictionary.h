@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test fixtures: dictionary bytes as older versions of the program wrote them, and as it saves them now.
 #pragma once
 

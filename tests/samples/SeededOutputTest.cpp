@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seeded runs of every sample print what they printed when the files in tests/data/seeded were
 // made: the same bytes on standard output and standard error, and the same exit status. The
 // files were written by the build before the results were stored compactly;

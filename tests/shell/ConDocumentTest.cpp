@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProgramState.h"
 #include "shell/Buffers.h"
 #include "shell/ConDocument.h"

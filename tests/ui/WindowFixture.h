@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test support for the window tests: scripted file dialogs and a main window over a shell in a
 // temporary program folder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four small dialogs of the collection editor: line, new group, hint and properties.
 #pragma once
 

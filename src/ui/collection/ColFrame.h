@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TColDoc: the frame that edits one collection: the document's toolbar, the sortable list of
 // lines with stars and check marks, in-place editing, the popup menu and the commands of the
 // collection editor.

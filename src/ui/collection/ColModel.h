@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TColModel: the rows of a collection editor, a view over the TColFile in the order of the
 // current sort. It keeps one pointer per line and never copies the lines. It tells the view
 // exactly which rows went, came, changed or moved, so that the selection, the focus and the

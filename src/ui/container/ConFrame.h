@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TConDoc: the frame that edits one container: the document's toolbar, the tree of folders
 // and file entries, in-place renaming, the popup menus and the commands of the container
 // editor. A blocked container is a read-only catalogue.

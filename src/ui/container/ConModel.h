@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TConModel: the container's tree of folders and file entries. File entries show the title
 // and icon the library knows for their file; a blocked container hides its hidden items. The
 // model tells the view of each row that comes, goes or changes, so that the expanded folders,

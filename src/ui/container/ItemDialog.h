@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TItemDialog: "Container Item", the name, file name and hidden mark of one container item.
 #pragma once
 

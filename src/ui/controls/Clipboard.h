@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system clipboard as the editors use it. The program's own buffers (lines, items, nodes)
 // serve Paste only while the clipboard still holds what the program itself put there: text
 // copied in another program since then is pasted as text.

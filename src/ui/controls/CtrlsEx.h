@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of the value editor: an edit field and a drop-down list whose every change of text
 // is checked against editor options (typing, paste, drop and input methods alike), and an
 // up-down pair.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TEditor: the one control for every value governed by editor options. It picks an edit field
 // or a drop-down list, an up-down pair for whole numbers or a browse button for files and
 // folders, refuses characters the options forbid however they arrive, and normalises the value

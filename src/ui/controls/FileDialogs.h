@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file dialogs behind one small interface, so that tests answer them (no dialog of the
 // desktop opens in a test). The interface takes Qt name filters ("Collection (*.qcu)", "All
 // Files (*)"), converted in one place from the filter lists of the string tables.

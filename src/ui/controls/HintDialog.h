@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // THintDialog: "Hint", the multi-line hint of a line, an item or a node, its size kept in the
 // settings under "HintDialog". Tab moves on and Return confirms, as in every other field;
 // Ctrl+Return breaks the line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TIconList: the icons that documents, library entries and dialogs name by file, read once
 // and again only when the file changes. Only regular files under 1 MB are read: a name may
 // point anywhere (a FIFO or a device would hang the program).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TInfoFields: the description fields of a document's header (title, author, URL, comment and
 // icon with its commands), edited on a copy that the dialog owns. The collection, container and
 // dictionary properties dialogs share them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Translating windows: a widget, menu or action carries its language id and English text in
 // dynamic properties; TranslateForm walks a window and sets every text from the current
 // language, the English text where the language file has none.

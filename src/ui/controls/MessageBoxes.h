@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's messages shown as message boxes (tests install a scripted answerer instead).
 #pragma once
 

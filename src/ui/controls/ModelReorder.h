@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TReorderable: a model base that changes the order of its rows and carries the persistent
 // indexes (the selection, the current row) along with what they show.
 #pragma once

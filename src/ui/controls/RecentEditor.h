@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fields that offer a recent list: an editor with the options the list feeds, and the value
 // kept in the list once a dialog is confirmed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program asks of the desktop: opening a web address or a local file in its viewer,
 // showing a file in the file manager, moving a file to the trash.
 // Only http, https and mailto addresses are opened: an address from a file may name anything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TTitle: the title bar of a panel: an icon, a text (grey when it only says what is missing)
 // and small buttons on the right. Dragging it moves the panel; a double click runs the
 // panel's own command instead of floating it.

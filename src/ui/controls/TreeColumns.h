@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Column layouts of the lists: defaults, the column-choice menu of a header, and the layout
 // kept in the settings file (keys "<tree>Columns", "<tree>ColumnWidths", "<tree>SortColumn",
 // "<tree>SortDirection" in the owner's section).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TCellDelegate: the item delegate of the trees that edit values (the dictionary editor and
 // the value dialog). It asks its owner for an editor when an edit starts, hands the owner the
 // result text when the editor is accepted, and tells it when the edit is over either way. A

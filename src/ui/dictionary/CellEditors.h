@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-place editors of the dictionary's cells and of the value dialog: a drop-down list of
 // picker items (group headers drawn bold and never delivered) and a value field over TEditor
 // with the value's options. Enter accepts, Escape cancels, leaving the editor accepts; each

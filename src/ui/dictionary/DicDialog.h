@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TDicDialog ("Properties: %s"): a dictionary's header on three pages: the description, the
 // variables and the links. The description and the variables are edited on a copy of the
 // header that the caller assigns after OK; the links page acts on the dictionary's own links

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TDicEditing: the in-place edits of the dictionary tree's cells. It chooses the editor of a
 // cell (a picker for an option, the function picker or a value field for a value), opens the
 // document's edit group when a result is accepted, and ends it: at once, or, when the value

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TDicDoc: the frame that edits one dictionary: its toolbar, the tree of nodes in three
 // columns with a focused cell, the commands of the dictionary editor, its menus and the
 // in-place editors. A blocked dictionary is shown read-only, without toolbar.

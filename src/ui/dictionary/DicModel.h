@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TDicModel: the dictionary's tree, one row per node under the invisible root, in three
 // columns ("Value 1", "Sign", "Value 2"). The model reads the nodes themselves: each index
 // points at its node, so a node keeps its rows (expanded, selected, current) through moves.

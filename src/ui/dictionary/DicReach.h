@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reach of a dictionary's nodes as the editor shows it: the share of lines that pass
 // through each node (from an analysis of the saved file, matched to the open tree by index
 // path), a shade for its row, and for a node no line reaches, why.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TEODialog ("Editor Options"): what text a variable's value may hold, edited on a copy that
 // OK assigns to the options.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TLinkDialog ("Link"): one link of a dictionary: the linked file, its title, its parameters
 // as read from the file, and whether its data is cached. Works on a copy of the link that OK
 // assigns to it; a new file is read before the dialog closes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TLinkListModel: the links of a dictionary as the rows of the properties dialog: "Name" (the
 // title) and "Filename" (relative to the dictionary's folder), sorted by either column without
 // regard to case.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choices the dictionary's cell pickers offer: request codes in their groups, order, logic
 // and requisite kinds, the relational signs in their picker order, and the functions by
 // category with the dictionary's links. Each item carries the number its result delivers; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TValueDialog: one value with all its arguments as a tree ("Value", "Name"), each edited in
 // place with the dictionary's cell editors. Everything is edited on a working copy; OK
 // assigns it to the value (the document records that change), Cancel leaves the value as it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TVarDialog ("Variable"): one variable of a dictionary's header: its identifier, title,
 // default value with the options that govern it, comment and whether it is a parameter.
 // Works on copies; the caller applies the results after OK.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TVarListModel: the variables of a dictionary's header as the rows of the properties dialog:
 // "Name" (grey for a variable that is no parameter) and "Value" (the default as shown, grey
 // when it is a placeholder), with the hint and the raw default as tooltips.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TExceptionDialog: "Generator Exception", shown while a run waits on a failed try: which file
 // failed, where and why, the chain of nodes down to the failing one, and Continue or Terminate.
 // The nodes are drawn as the dictionary editor draws them (its model over a read-only copy of

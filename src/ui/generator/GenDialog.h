@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TGenDialog: "Generator Settings", the count, time-out, try count, master dictionary, list
 // file and sorting of the runs. OK assigns the dictionary first and stays open when that fails.
 #pragma once

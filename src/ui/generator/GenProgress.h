@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When the generator panel shows its progress display instead of the result rows: only for a
 // run with a known total, once the line in work has run for half a second, or once the run has
 // lasted half a second and is expected to take at least half a second more.

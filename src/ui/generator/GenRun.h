@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TGenRun: a generation run started from the window. The job works on its own thread; the
 // window refreshes from a timer of about 50 ms, answers a failed try with the generation error
 // window, and hears when the run ends. Destroying the run (closing the window) stops the

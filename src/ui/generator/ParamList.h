@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TParamList: the settings panel's parameter list. A click on a value edits it in place with
 // the editor its options call for (a two-entry fixed list switches instead); Enter edits, the
 // right and left arrows step to the next and previous value, Delete empties. The edit commands

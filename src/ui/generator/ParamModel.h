@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TParamModel: the rows of the settings panel's parameter list: one a parameter of the master
 // dictionary with its caption and shown value, then the generation count (unless a parameter
 // "String" takes the list). Values live in "Dictionaries.ini"; writes go there and the count

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TParseList: the list of the generator panel's Parse page. A header click sorts by that
 // column and flips the direction; Copy gives the rows as text, Copy as Line the values alone;
 // Add to Collection (also Enter, and a double click on an element) sends the selected elements

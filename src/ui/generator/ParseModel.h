@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TParseModel: the generator panel's Parse page. One top row per named parse group with its
 // elements as children; the elements of the unnamed group are top rows themselves, after the
 // groups. The model keeps its own copy of the figures, taken under the session's lock, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Add to Collection of the Parse page: the selected elements become a random order block of a
 // dictionary (see shell/ParseBlock), shown open and selected in its editor.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/generator/ResultList.h"
 
 #include "ui/controls/Clipboard.h"

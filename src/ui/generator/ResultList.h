@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TResultList: the list of the generator panel's Result page. It copies (the routed edit
 // command) and sends the selected lines to a collection with Enter or a double click. A list
 // view of rows of one size keeps a number a row where a tree view keeps a record of 40 bytes:

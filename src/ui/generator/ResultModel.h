@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TResultModel: the generator panel's Result page, one row a line of the session's results,
 // read under the session's lock. A line that was sent to a collection is drawn grey.
 #pragma once

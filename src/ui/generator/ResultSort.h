@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sorting result lines fast: each line's text read as a number once and its first code units
 // and its length packed into the key, so that most comparisons never read the text; long lists
 // sorted in two halves at once; sorted runs merged in one pass by two threads, one from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TRowSync: keeps two lists on the same row while a condition holds: focusing or scrolling a
 // row of one focuses or scrolls the same row of the other. The Result page and the List page
 // use it when the last run made exactly one line per list line.

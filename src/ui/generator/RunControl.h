@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TRunControl: what the main window does for generation runs and sessions: Run, Append to
 // Session and Terminate, the refresh of the generator panel's pages while a run is under way,
 // the progress in the status bar, the generator panel's title and its page arrows, loading and

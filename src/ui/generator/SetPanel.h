@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TSetPanel: what the settings panel shows and does: the master dictionary's parameters with
 // the generation count (page 0) and the lines of the list file (page 1), the title with the
 // file's title and icon, its previous-page and drop-down buttons, and the commands that choose,

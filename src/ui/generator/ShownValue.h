@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the panels show a parameter value or a parse element: placeholders for blank texts,
 // the shown form of a parameter row, and stepping a value to its next or previous choice.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TSummaryList: the list of the generator panel's Summary page. Its groups start expanded;
 // the first column stays first.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TSummaryModel: the generator panel's Summary page: five groups of figures of the session.
 // A collapsed group shows in its own row what its last row shows.
 #pragma once

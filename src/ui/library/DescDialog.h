@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TDescDialog: "Description: %s", the metadata of a file as a reader meets it: its icon, its
 // title in bold, the author (a link when the header names a web address) and the hint.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TInfoPane: a file's header as the description and install dialogs show it: an icon, the
 // title in bold, the author (a link when the header names a web or mail address, "Unknown" in
 // grey when there is none) and the hint in a read-only shaded memo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs of an installation: TInstallDialog ("Install: %s") shows an installer's header
 // and offers Install, Update or Restore; TOverwriteDialog asks whether a file that exists is
 // replaced by the packed one. InstallPackage runs a whole installation from the window.

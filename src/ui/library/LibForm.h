@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TLibForm: the library pane of the document area. One list of the library's collections,
 // dictionaries and containers under their group rows, with the commands that open an entry,
 // make a dictionary the master dictionary, hide an entry, describe it, show it in the file

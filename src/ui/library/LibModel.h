@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TLibModel: the library's visible collections, dictionaries and containers under three group
 // rows (Containers, Dictionaries, Collections), each group sorted by the chosen column. The
 // library's notifications keep it in step; an empty group has no children (the pane hides it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TPkgDialog: "Packages", the installed packages with Install... and Uninstall.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TPkgModel: the installed packages as a sortable table (title, author, created, installed),
 // kept in step with the store's add and delete notifications while it exists.
 #pragma once

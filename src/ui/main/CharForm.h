@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TCharForm: the characters window. A small tool window over the main window with an edit field
 // across the top and the grid of the user's characters below; a chosen character goes into the
 // text field the user was typing in when the main window was last left (or into the window's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TCharGrid: the characters window's grid of square cells over a TCharModel. It gives the model
 // the number of columns that fit its width, paints the focused cell in the selection colour,
 // keeps the focus on the same place of the set while the cells flow, and turns Enter and a

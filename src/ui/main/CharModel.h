@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TCharModel: the characters window's set as a table of square cells filled row by row. A cell
 // holds one whole character as a reader sees it (a grapheme cluster: a letter with its combining
 // marks, a character outside the Basic Multilingual Plane, a flag), so no edit ever splits one.

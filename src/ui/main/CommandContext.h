@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TCommandContext: what one part of the window (a document frame, the library pane, a panel's
 // list, the window itself) does for the commands it implements: a handler, an enabling rule
 // and a checking rule per command name, and the fillers of the menus whose items it makes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command of the window, once: its name, language id, English caption and hint,
 // shortcut, icon, where its shortcut works and whether it is an edit command routed to the
 // focus. docs/language-ids.md lists the ids.

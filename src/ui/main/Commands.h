@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TCommands: the window's command registry. Every command of the command table becomes one
 // QAction, made once; menus, toolbars and popups show those actions. What a command does, and
 // whether it is enabled or checked, comes from the contexts that bind it (TCommandContext):

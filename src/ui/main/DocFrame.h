@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TDocFrame: the frame that shows one document in the window, whatever its kind. It lays out
 // the document's toolbar over its tree and holds the context of the commands the kind
 // implements (it serves while the focus is in the frame, and while the document is active). It

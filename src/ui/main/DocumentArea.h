@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TDocumentArea: the main window's document area: the tab bar with the library tab first, the
 // frames of the open documents behind it, the Tabs menu's items, and the file commands (new,
 // open, close, save, select as the master dictionary, add to the library, describe). It binds

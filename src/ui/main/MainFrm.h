@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TMainForm: the program's main window. Two dockable panels (settings and generator), the
 // document area with its tab bar (the library tab first), the menus and toolbar built from the
 // command registry, the open documents carried over by "Docs.db", and the files a second start

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TMainMenus: the main window's menu bar and toolbar, built from the command registry. Every
 // kind's "&Document" menu stands in the menu bar; the active document's kind shows its own.
 // The recent-file and language submenus fill themselves when they open; the toolbar's buttons

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Options": the interface language and what is kept at shutdown.
 #pragma once
 

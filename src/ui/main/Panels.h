@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two dockable panels of the main window: the settings panel (master dictionary
 // parameters, list file) and the generator panel (result, parse, summary). Each has a title
 // and a stack of pages; what the pages show is filled in by the generation windows.

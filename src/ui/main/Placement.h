@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the main window and its panels were: restored at start-up from the settings file and
 // stored at shutdown. Geometry is the window's inner rectangle both ways (the desktop adds its
 // frame), and a place on a screen that is gone is dropped.

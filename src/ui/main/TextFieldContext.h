@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TTextFieldContext: the edit commands on the text field that has the focus (a line edit, a
 // text box, the field of a spin box or an editable drop-down list, an in-place editor), so that
 // Edit, Undo or Copy from the menu act where the user types.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the windows share of the program: the open documents, the settings, the recent lists,
 // the settings file and the command registry. Tests make their own.
 #pragma once

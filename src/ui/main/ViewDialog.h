@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "View Preferences": the view switches of the main window, the panels, the document kinds and
 // the tools, on three pages. Only OK writes them back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of a Tracery grammar as tracery-grammar makes them, each from a fresh grammar with
 // tracery-grammar's English modifiers.
 //   node peer.js enumerate GRAMMAR.json   every line with its probability, as a JSON object

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/Functions.h"
 #include "model/Links.h"
 #include "model/Values.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/WindowFixture.h"
 #include "model/Links.h"
 #include "shell/DicDocument.h"

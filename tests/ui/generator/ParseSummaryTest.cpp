@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/Session.h"
 #include "shell/Summary.h"
 #include "ui/generator/ParseList.h"

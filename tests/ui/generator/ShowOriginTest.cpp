@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Session, Show Origin: a result line of a window run selects, in the dictionary editor, the
 // answers that made it.
 #include "ui/WindowFixture.h"
