@@ -6,7 +6,7 @@
 // The window runs offscreen.
 #include "BenchSupport.h"
 #include "engine/Session.h"
-#include "shell/Commands.h"
+#include "shell/CommandLine.h"
 #include "shell/Fields.h"
 #include "shell/GenerateCommand.h"
 #include "shell/Shell.h"

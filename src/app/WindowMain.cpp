@@ -4,7 +4,7 @@
 // display.
 #include "app/SingleInstance.h"
 #include "platform/VectorState.h"
-#include "shell/Commands.h"
+#include "shell/CommandLine.h"
 #include "shell/Folders.h"
 #include "shell/ProgramTables.h"
 #include "shell/Shell.h"

@@ -2,7 +2,7 @@
 // Glossmith as started: the commands run here, in a program without the window's libraries
 // (loading them takes longer than most commands); any other start is handed over to the
 // window's program, which takes the same arguments.
-#include "shell/Commands.h"
+#include "shell/CommandLine.h"
 #include "shell/ProgramTables.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/Analysis.h"
-#include "shell/Commands.h"
+#include "shell/CommandLine.h"
 
 namespace gs {
 

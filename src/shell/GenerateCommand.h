@@ -2,7 +2,7 @@
 // `glossmith generate DICTIONARY [options]`: lines on standard output, one per line.
 #pragma once
 
-#include "shell/Commands.h"
+#include "shell/CommandLine.h"
 
 namespace gs {
 

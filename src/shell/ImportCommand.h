@@ -3,7 +3,7 @@
 // Tracery grammar (model/TraceryImport.h).
 #pragma once
 
-#include "shell/Commands.h"
+#include "shell/CommandLine.h"
 
 namespace gs {
 

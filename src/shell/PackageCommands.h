@@ -3,7 +3,7 @@
 // command line with a one-line report per file.
 #pragma once
 
-#include "shell/Commands.h"
+#include "shell/CommandLine.h"
 
 namespace gs {
 

@@ -4,7 +4,7 @@
 #include "FileSupport.h"
 #include "engine/Random.h"
 #include "platform/Paths.h"
-#include "shell/Commands.h"
+#include "shell/CommandLine.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/EngineTestSupport.h"
 #include "ProgramRun.h"
-#include "shell/Commands.h"
+#include "shell/CommandLine.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 #include "engine/EngineTestSupport.h"
 #include "FileSupport.h"
 #include "ProgramRun.h"
-#include "shell/Commands.h"
+#include "shell/CommandLine.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 #include "model/DicFiles.h"
 #include "model/DicTextForm.h"
 #include "shell/Packages.h"
-#include "shell/Commands.h"
+#include "shell/CommandLine.h"
 
 #include <QDateTime>
 #include <QFile>

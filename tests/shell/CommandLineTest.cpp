@@ -2,7 +2,7 @@
 #include "FileSupport.h"
 #include "ProgramRun.h"
 #include "formats/Info.h"
-#include "shell/Commands.h"
+#include "shell/CommandLine.h"
 #include "shell/Usage.h"
 
 #include <QFile>
@@ -40,7 +40,7 @@ QByteArray DictionaryHeader() {
 
 } // namespace
 
-TEST(Commands, VersionAndUsage) {
+TEST(CommandLine, VersionAndUsage) {
   const TRun version = RunProgram({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, ProgramVersionText() + "\n");
@@ -49,7 +49,7 @@ TEST(Commands, VersionAndUsage) {
   EXPECT_EQ(RunProgramBare({"--home"}).status, exitUsage);
 }
 
-TEST(Commands, HelpPrintsTheUsageOfTheProgramAndOfEachCommand) {
+TEST(CommandLine, HelpPrintsTheUsageOfTheProgramAndOfEachCommand) {
   const TRun program = RunProgramBare({"--help"});
   EXPECT_EQ(program.status, exitOk);
   EXPECT_TRUE(program.out.startsWith("Usage: glossmith [--home DIR] [FILE...]\n")) << program.out.toStdString();
@@ -87,7 +87,7 @@ TEST(Commands, HelpPrintsTheUsageOfTheProgramAndOfEachCommand) {
   EXPECT_TRUE(fault.err.contains("Usage: glossmith build FILE.json")) << fault.err.toStdString();
 }
 
-TEST(Commands, InfoPrintsTheHeaderOfAnyKindAndVersion) {
+TEST(CommandLine, InfoPrintsTheHeaderOfAnyKindAndVersion) {
   QTemporaryDir dir;
   const QString file = dir.filePath("names.qdx");
   WriteFile(file, DictionaryHeader());
@@ -115,7 +115,7 @@ TEST(Commands, InfoPrintsTheHeaderOfAnyKindAndVersion) {
   EXPECT_EQ(QJsonDocument::fromJson(con.out.toUtf8()).object()["signature"].toString(), QString::fromUtf8("QPÑ"));
 }
 
-TEST(Commands, InfoOfTextFilesAndFailures) {
+TEST(CommandLine, InfoOfTextFilesAndFailures) {
   QTemporaryDir dir;
   WriteFile(dir.filePath("roots.txt"), "stone\nriver\n");
   WriteFile(dir.filePath("Info.ini"), "[*.txt]\nTitle=Roots\nAuthor=Me\n");
@@ -145,7 +145,7 @@ TEST(Commands, InfoOfTextFilesAndFailures) {
       << tooNew.err.toStdString();
 }
 
-TEST(Commands, ParseArgsPlacesOptionsAnywhere) {
+TEST(CommandLine, ParseArgsPlacesOptionsAnywhere) {
   const TParsedArgs a = ParseArgs({"build", "--home", "/tmp", "x.json", "-o", "y.qdx", "--", "--version"});
   EXPECT_EQ(a.positional, QStringList({"build", "x.json", "--version"}));
   EXPECT_EQ(a.home, "/tmp");

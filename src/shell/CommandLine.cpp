@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/Commands.h"
+#include "shell/CommandLine.h"
 
 #include "platform/Memory.h"
 
