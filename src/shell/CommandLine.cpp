@@ -15,6 +15,7 @@
 #include "shell/AnalyseCommand.h"
 #include "shell/GenerateCommand.h"
 #include "shell/ImportCommand.h"
+#include "shell/LearnCommand.h"
 #include "engine/Session.h"
 #include "shell/SessionDump.h"
 #include "shell/PackageCommands.h"
@@ -30,7 +31,8 @@ namespace {
 // Options that take a value.
 const char16_t* const kValueOptions[] = {u"--home", u"-o",       u"--output", u"-n",      u"--count",  u"--seed",
                                          u"-p",     u"--param", u"--timeout", u"--tries", u"--format",
-                                         u"--list", u"--session", u"--samples", u"--start"};
+                                         u"--list", u"--session", u"--samples", u"--start",
+                                         u"--order", u"--title", u"--copies"};
 
 bool TakesValue(QStringView name) {
   for (const char16_t* o : kValueOptions)
@@ -88,7 +90,8 @@ struct TCommand {
 };
 // -1: one file or more.
 const TCommand kCommands[] = {{u"info", 1},     {u"dump", 1},    {u"build", 1},   {u"generate", 1},
-                              {u"analyse", 1},  {u"import", 1},  {u"pack", 2},    {u"install", -1}};
+                              {u"analyse", 1},  {u"import", 1},  {u"learn", 1},   {u"pack", 2},
+                              {u"install", -1}};
 
 } // namespace
 
@@ -226,6 +229,7 @@ std::optional<int> RunHeadless(const QStringList& args, QTextStream& out, QTextS
     }
     if (command == u"analyse") return RunAnalyse(parsed, out, err);
     if (command == u"import") return RunImport(parsed, out, err);
+    if (command == u"learn") return RunLearn(parsed, out, err);
     if (command == u"pack" && parsed.options.empty()) return RunPack(parsed, out, err);
     if (command == u"install" && parsed.options.empty()) return RunInstall(parsed, out, err);
     for (const auto& [name, value] : parsed.options) {

@@ -67,6 +67,14 @@ const TOptionHelp kImportOptions[] = {
     {"--partial", "imports what can be mapped and lists each omission"},
 };
 
+const TOptionHelp kLearnOptions[] = {
+    {"-o, --output FILE", "the dictionary to write (default: EXAMPLES.txt with the extension .qdx)"},
+    {"--order N", "letters of context, 1 to 9 (default 2): higher copies more of the examples"},
+    {"--title TEXT", "the dictionary's title (default: the list's name)"},
+    {"--copies PERCENT", "the chance that a line equal to an example is kept (default 0: never)"},
+    {"--seed N", "the random seed of the sample lines shown"},
+};
+
 const TOptionHelp kBuildOptions[] = {
     {"-o, --output FILE", "the file to write (default: FILE.json with the extension .qdx)"},
 };
@@ -89,6 +97,13 @@ const TCommandHelp kCommands[] = {
      "actions. What cannot be mapped is listed with its symbol and rule, and nothing is written (exit\n"
      "status 1) unless --partial is given.",
      kImportOptions},
+    {u"learn", "EXAMPLES.txt [OPTION...]", "a dictionary that makes new lines like the examples",
+     "Learns from EXAMPLES.txt (one example a line; blank lines and duplicates are ignored) an ordinary\n"
+     "dictionary that makes new lines like them: each letter follows the letters before it as often as\n"
+     "it does in the examples. Its parts are named and hinted, so it can be read, edited and analysed.\n"
+     "A line equal to an example is made again (the examples are written beside the dictionary as\n"
+     "FILE.examples.txt for that check). Prints what was read and a few sample lines.",
+     kLearnOptions},
     {u"dump", "FILE", "a document, session or installer as JSON",
      "Prints FILE as JSON: a dictionary in its text form (glossmith build reads it back), a collection,\n"
      "a container, a session (.qgs) or an installer (.qpi).",
