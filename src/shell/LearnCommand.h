@@ -3,7 +3,7 @@
 // [--seed N]`: a dictionary that makes new lines like the examples (shell/Learn.h).
 #pragma once
 
-#include "shell/Commands.h"
+#include "shell/CommandLine.h"
 
 namespace gs {
 

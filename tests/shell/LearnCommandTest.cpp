@@ -2,7 +2,7 @@
 #include "FileSupport.h"
 #include "ProgramRun.h"
 #include "model/LearnExamples.h"
-#include "shell/Commands.h"
+#include "shell/CommandLine.h"
 
 #include <QDir>
 #include <QFileInfo>
