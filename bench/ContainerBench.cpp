@@ -5,8 +5,8 @@
 #include "shell/Buffers.h"
 #include "shell/ConDocument.h"
 #include "shell/Shell.h"
+#include "ui/base/Commands.h"
 #include "ui/container/ConFrame.h"
-#include "ui/main/Commands.h"
 #include "ui/container/ConModel.h"
 
 #include <QCoreApplication>

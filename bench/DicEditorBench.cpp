@@ -7,9 +7,9 @@
 #include "shell/Buffers.h"
 #include "shell/DicDocument.h"
 #include "shell/Shell.h"
+#include "ui/base/Commands.h"
 #include "ui/dictionary/DicFrame.h"
 #include "ui/dictionary/DicModel.h"
-#include "ui/main/Commands.h"
 
 #include <QCoreApplication>
 #include <QDir>

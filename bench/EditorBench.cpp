@@ -6,12 +6,12 @@
 #include "model/EO.h"
 #include "model/Functions.h"
 #include "shell/ColDocument.h"
-#include "shell/Shell.h"
 #include "shell/Settings.h"
+#include "shell/Shell.h"
+#include "ui/base/Commands.h"
 #include "ui/collection/ColFrame.h"
 #include "ui/collection/ColModel.h"
 #include "ui/controls/IconList.h"
-#include "ui/main/Commands.h"
 #include "ui/main/MainFrm.h"
 
 #include <QApplication>

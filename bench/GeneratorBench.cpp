@@ -10,12 +10,12 @@
 #include "shell/Fields.h"
 #include "shell/GenerateCommand.h"
 #include "shell/Shell.h"
-#include "ui/main/Commands.h"
+#include "ui/base/Commands.h"
 #include "ui/generator/GenRun.h"
-#include "ui/main/MainFrm.h"
 #include "ui/generator/ParseModel.h"
 #include "ui/generator/ResultList.h"
 #include "ui/generator/ResultModel.h"
+#include "ui/main/MainFrm.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

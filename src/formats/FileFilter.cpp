@@ -17,7 +17,7 @@ QString TypeName(TFileType type) {
 
 } // namespace
 
-QString BuildFileFilter(std::initializer_list<TFileType> types, bool allSupported, bool allFiles) {
+QString BuildFileFilter(std::span<const TFileType> types, bool allSupported, bool allFiles) {
   QString filter;
   if (allSupported) {
     const QString patterns = u'*' + FileTypeExtension(ftCollection) + QStringLiteral("; *") +
@@ -29,6 +29,10 @@ QString BuildFileFilter(std::initializer_list<TFileType> types, bool allSupporte
       if (member == t) filter += Entry(TypeName(member), u'*' + FileTypeExtension(member));
   if (allFiles) filter += Entry(LangString(TLangSection::Strings, 210), QStringLiteral("*.*"));
   return filter;
+}
+
+QString BuildFileFilter(std::initializer_list<TFileType> types, bool allSupported, bool allFiles) {
+  return BuildFileFilter(std::span<const TFileType>(types.begin(), types.size()), allSupported, allFiles);
 }
 
 } // namespace gs

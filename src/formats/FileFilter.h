@@ -6,9 +6,11 @@
 
 #include <QString>
 #include <initializer_list>
+#include <span>
 
 namespace gs {
 
+QString BuildFileFilter(std::span<const TFileType> types, bool allSupported, bool allFiles);
 QString BuildFileFilter(std::initializer_list<TFileType> types, bool allSupported, bool allFiles);
 
 } // namespace gs

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "ProgramState.h"
-#include "shell/ColDocument.h"
 #include "model/DicFiles.h"
 #include "model/DicTextForm.h"
+#include "shell/ColDocument.h"
 #include "shell/Shell.h"
-#include "ui/main/Commands.h"
+#include "ui/base/Commands.h"
 #include "ui/controls/FileDialogs.h"
 #include "ui/main/MainFrm.h"
 #include "ui/main/MainMenus.h"

@@ -10,6 +10,7 @@
 #include "shell/Buffers.h"
 #include "shell/Recent.h"
 #include "shell/Settings.h"
+#include "ui/base/Commands.h"
 #include "ui/collection/ColDialogs.h"
 #include "ui/collection/ColModel.h"
 #include "ui/controls/Clipboard.h"
@@ -17,7 +18,6 @@
 #include "ui/controls/HintMark.h"
 #include "ui/controls/LangForm.h"
 #include "ui/controls/TreeColumns.h"
-#include "ui/main/Commands.h"
 
 #include <QApplication>
 #include <QClipboard>

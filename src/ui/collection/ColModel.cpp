@@ -6,7 +6,6 @@
 #include "platform/Text.h"
 #include "ui/controls/TreeColumns.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <iterator>
@@ -340,23 +339,6 @@ void TColModel::InsertComing() {
 void TColModel::Retranslate() {
   Q_EMIT headerDataChanged(Qt::Horizontal, 0, colCount - 1);
   if (!m_rows.empty()) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, colCount - 1));
-}
-
-QString WrapHint(const QString& text, int width) {
-  QStringList out;
-  for (const QString& paragraph : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
-    QString line;
-    for (const QString& word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
-      if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
-        out << line;
-        line.clear();
-      }
-      if (!line.isEmpty()) line += u' ';
-      line += word;
-    }
-    out << line;
-  }
-  return out.join(u'\n');
 }
 
 } // namespace gs

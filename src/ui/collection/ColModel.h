@@ -7,6 +7,7 @@
 
 #include "documents/ColFiles.h"
 
+#include "ui/controls/HintMark.h"
 #include "ui/controls/ModelReorder.h"
 
 #include <QAbstractTableModel>
@@ -21,7 +22,7 @@ class TColModel : public TReorderable<QAbstractTableModel> {
 public:
   enum TColumn { colLine, colRating, colGroup, colChecked, colLength, colChanged, colCount };
   // The role that carries the line's hint text (empty without a hint).
-  static constexpr int HintRole = Qt::UserRole + 1;
+  static constexpr int HintRole = kHintRole;
   // More lines than this coming or going in one update reset the model: telling the view of
   // each would cost more than laying it out anew.
   static constexpr std::size_t kMostRowChanges = 2000;
@@ -92,8 +93,5 @@ private:
 
 // Where row r is after the row at from went to to (the rows between shift by one).
 int MovedRow(int r, int from, int to);
-
-// The hint as a tooltip: word-wrapped at 45 characters.
-QString WrapHint(const QString& text, int width = 45);
 
 } // namespace gs

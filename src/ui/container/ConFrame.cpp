@@ -8,6 +8,7 @@
 #include "shell/Buffers.h"
 #include "shell/Library.h"
 #include "shell/Shell.h"
+#include "ui/base/Commands.h"
 #include "ui/collection/ColDialogs.h"
 #include "ui/container/ConModel.h"
 #include "ui/container/ItemDialog.h"
@@ -17,7 +18,6 @@
 #include "ui/controls/ShellServices.h"
 #include "ui/controls/TreeColumns.h"
 #include "ui/library/DescDialog.h"
-#include "ui/main/Commands.h"
 
 #include <QDir>
 #include <QFileInfo>

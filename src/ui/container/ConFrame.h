@@ -5,7 +5,7 @@
 #pragma once
 
 #include "shell/ConDocument.h"
-#include "ui/main/DocFrame.h"
+#include "ui/base/DocFrame.h"
 
 class QMenu;
 

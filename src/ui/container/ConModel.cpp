@@ -6,7 +6,7 @@
 #include "platform/Text.h"
 #include "shell/ConDocument.h"
 #include "shell/Library.h"
-#include "ui/collection/ColModel.h"
+#include "ui/controls/HintMark.h"
 #include "ui/controls/IconList.h"
 
 #include <QApplication>
@@ -165,7 +165,7 @@ QVariant TConModel::data(const QModelIndex& index, int role) const {
     if (hint.isEmpty()) return file.isEmpty() ? QVariant() : QVariant(file);
     return file.isEmpty() ? WrapHint(hint) : file + u'\n' + WrapHint(hint);
   }
-  case TColModel::HintRole:
+  case kHintRole:
     return item->Hint().IsEmpty() ? QString() : item->Hint().DisplayText();
   }
   return {};

@@ -10,7 +10,7 @@
 #include "ui/dictionary/DicModel.h"
 #include "ui/dictionary/Pickers.h"
 #include "ui/dictionary/ValueDialog.h"
-#include "ui/main/DocFrame.h"
+#include "ui/base/DocFrame.h"
 
 #include <QTimer>
 

@@ -14,7 +14,7 @@
 #include "ui/dictionary/DicDialog.h"
 #include "ui/dictionary/DicEditing.h"
 #include "ui/dictionary/DicModel.h"
-#include "ui/main/Commands.h"
+#include "ui/base/Commands.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "shell/DicDocument.h"
-#include "ui/main/DocFrame.h"
+#include "ui/base/DocFrame.h"
 
 #include <unordered_set>
 #include <vector>

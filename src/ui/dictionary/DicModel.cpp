@@ -3,7 +3,7 @@
 
 #include "model/Functions.h"
 #include "shell/DicDocument.h"
-#include "ui/collection/ColModel.h"
+#include "ui/controls/HintMark.h"
 #include "ui/controls/TreeColumns.h"
 
 #include <QApplication>
@@ -125,7 +125,7 @@ QVariant TDicModel::data(const QModelIndex& index, int role) const {
   case Qt::TextAlignmentRole:
     if (column == cReach) return int(Qt::AlignRight | Qt::AlignVCenter);
     break;
-  case TColModel::HintRole:
+  case kHintRole:
     return column == cValue1 && !node->Hint().IsEmpty() ? node->Hint().DisplayText() : QString();
   }
   return {};

@@ -5,7 +5,7 @@
 // act on the focused row while no editor is open.
 #pragma once
 
-#include "ui/main/CommandContext.h"
+#include "ui/base/CommandContext.h"
 
 #include <QStyledItemDelegate>
 #include <QTreeView>

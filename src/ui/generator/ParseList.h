@@ -6,7 +6,7 @@
 #pragma once
 
 #include "shell/ParseBlock.h"
-#include "ui/main/CommandContext.h"
+#include "ui/base/CommandContext.h"
 
 #include <QModelIndexList>
 #include <QTreeView>

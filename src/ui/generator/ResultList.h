@@ -5,7 +5,7 @@
 // 40 MB for a million lines.
 #pragma once
 
-#include "ui/main/CommandContext.h"
+#include "ui/base/CommandContext.h"
 
 #include <QListView>
 #include <functional>

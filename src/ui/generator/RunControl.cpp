@@ -28,9 +28,8 @@
 #include "ui/generator/SetPanel.h"
 #include "ui/generator/SummaryList.h"
 #include "ui/generator/SummaryModel.h"
-#include "ui/main/Commands.h"
-#include "ui/main/MainMenus.h"
-#include "ui/main/Panels.h"
+#include "ui/base/Commands.h"
+#include "ui/base/Panels.h"
 #include "ui/dictionary/DicReach.h"
 
 #include <QApplication>
@@ -202,9 +201,14 @@ void TRunControl::BuildTitle() {
   UpdateTitle();
 }
 
+void TRunControl::SetWindowParts(QMenu* panelMenu, std::function<void(QAction*)> setRunButton) {
+  m_panelMenu = panelMenu;
+  m_setRunButton = std::move(setRunButton);
+}
+
 void TRunControl::AddPanelItems(QMenu& menu) {
   m_commands.AddItems(&menu, {"GeneratorRun", "GeneratorAppend", "GeneratorTerminate", "-", "GeneratorSettings", "-"});
-  if (m_menus) menu.addActions(m_menus->GenPanelMenu()->actions());
+  if (m_panelMenu) menu.addActions(m_panelMenu->actions());
 }
 
 // The title names the page shown.
@@ -224,7 +228,7 @@ void TRunControl::Start(bool append) {
   model.SetPresort(m_shell.Settings().sort);
   // The job holds the session now: the pages take it on the next refresh.
   if (!append) m_parse->Model().Clear();
-  if (m_menus) m_menus->SetRunButton(m_commands["GeneratorTerminate"]);
+  if (m_setRunButton) m_setRunButton(m_commands["GeneratorTerminate"]);
   m_progress->setValue(0);
   m_progress->show();
   Q_EMIT StateChanged();
@@ -254,7 +258,7 @@ void TRunControl::SortResults() {
 }
 
 void TRunControl::Finished() {
-  if (m_menus) m_menus->SetRunButton(m_commands["GeneratorRun"]);
+  if (m_setRunButton) m_setRunButton(m_commands["GeneratorRun"]);
   m_progress->hide();
   TResultModel& model = m_results->Model();
   model.Refresh();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QMainWindow;
 class QMenu;
 class QProgressBar;
@@ -20,7 +21,6 @@ namespace gs {
 class TCommands;
 class TDocuments;
 class TGenRun;
-class TMainMenus;
 class TPanel;
 class TParseList;
 class TResultList;
@@ -37,7 +37,9 @@ public:
 
   // The generator panel's pages are made here; the settings panel stays still during a run.
   void BuildPages(TPanel& genPanel, TSetPanel& setPanel);
-  void SetMenus(TMainMenus& menus) { m_menus = &menus; }
+  // The window's parts of a run: the generator panel's menu, whose items join the panel's
+  // popup, and the toolbar's Run button, which stands for Terminate while a run is under way.
+  void SetWindowParts(QMenu* panelMenu, std::function<void(QAction*)> setRunButton);
   TGenRun& Run() const { return *m_run; }
   TResultList& Results() const { return *m_results; }
   TParseList& Parse() const { return *m_parse; }
@@ -91,7 +93,8 @@ private:
   TCommands& m_commands;
   TDocuments& m_documents;
   QMainWindow& m_window;
-  TMainMenus* m_menus = nullptr;
+  QMenu* m_panelMenu = nullptr;
+  std::function<void(QAction*)> m_setRunButton;
   std::unique_ptr<TGenRun> m_run;
   TPanel* m_genPanel = nullptr;
   TSetPanel* m_setPanel = nullptr;

@@ -5,7 +5,7 @@
 // open, describe and reset the master dictionary and the list file.
 #pragma once
 
-#include "ui/main/CommandContext.h"
+#include "ui/base/CommandContext.h"
 
 #include <QObject>
 #include <QString>

@@ -3,7 +3,7 @@
 // the first column stays first.
 #pragma once
 
-#include "ui/main/CommandContext.h"
+#include "ui/base/CommandContext.h"
 
 #include <QTreeView>
 

@@ -6,13 +6,14 @@
 #include "formats/LangFrm.h"
 #include "platform/Paths.h"
 #include "shell/Shell.h"
-#include "ui/main/Commands.h"
-#include "ui/library/DescDialog.h"
+#include "ui/base/Commands.h"
+#include "ui/base/DocumentHost.h"
 #include "ui/controls/FileDialogs.h"
-#include "ui/library/InfoPane.h"
-#include "ui/library/LibModel.h"
 #include "ui/controls/ShellServices.h"
 #include "ui/controls/TreeColumns.h"
+#include "ui/library/DescDialog.h"
+#include "ui/library/InfoPane.h"
+#include "ui/library/LibModel.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -197,7 +198,7 @@ void TLibForm::Open() {
   if (!item) return;
   const QString file = item->FileName;
   if (m_context.recent) m_context.recent->Add(QStringLiteral("LibFile"), file);
-  if (OnOpenFile) OnOpenFile(file);
+  if (m_context.area) m_context.area->OpenFiles({file});
 }
 
 void TLibForm::AssignMaster() {

@@ -5,8 +5,8 @@
 // manager, move its file to the trash, add files and refresh the library.
 #pragma once
 
-#include "ui/main/CommandContext.h"
-#include "ui/main/UiContext.h"
+#include "ui/base/CommandContext.h"
+#include "ui/base/UiContext.h"
 
 #include <QWidget>
 #include <array>
@@ -46,8 +46,7 @@ public:
   QString EmptyText() const;
   void SetNoDocuments(bool none);
 
-  // Opening a file as a document; showing the pane (the library tab) when an entry comes in.
-  std::function<void(const QString& fileName)> OnOpenFile;
+  // Showing the pane (the library tab) when an entry comes in.
   std::function<void()> OnShowPane;
 
 private:

@@ -6,9 +6,9 @@
 #include "platform/FileTimes.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
-#include "ui/controls/TreeColumns.h"
-#include "ui/collection/ColModel.h"
+#include "ui/controls/HintMark.h"
 #include "ui/controls/IconList.h"
+#include "ui/controls/TreeColumns.h"
 
 #include <QFont>
 #include <algorithm>

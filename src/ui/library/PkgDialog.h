@@ -2,8 +2,8 @@
 // TPkgDialog: "Packages", the installed packages with Install... and Uninstall.
 #pragma once
 
+#include "ui/base/UiContext.h"
 #include "ui/controls/LangForm.h"
-#include "ui/main/UiContext.h"
 
 #include <QDialog>
 

@@ -8,13 +8,14 @@
 #include "shell/Library.h"
 #include "shell/Settings.h"
 #include "shell/Shell.h"
+#include "ui/base/Commands.h"
+#include "ui/base/DocFrame.h"
 #include "ui/controls/FileDialogs.h"
 #include "ui/controls/IconList.h"
 #include "ui/controls/LangForm.h"
+#include "ui/kinds/DocKinds.h"
 #include "ui/library/DescDialog.h"
 #include "ui/library/LibForm.h"
-#include "ui/main/Commands.h"
-#include "ui/main/DocFrame.h"
 #include "ui/main/MainMenus.h"
 
 #include <QDir>
@@ -56,6 +57,7 @@ private:
 
 TDocumentArea::TDocumentArea(TShell& shell, const TUiContext& context, TMainMenus& menus, QWidget* area)
     : QObject(area), m_shell(shell), m_context(context), m_documents(*context.documents), m_menus(menus), m_area(area) {
+  m_context.area = this;
   BuildTabs();
   BindDocuments();
   BindCommands();
@@ -82,7 +84,6 @@ void TDocumentArea::BuildTabs() {
   }));
   m_stack = new QStackedWidget(m_area);
   m_library = new TLibForm(m_shell, m_context, m_stack);
-  m_library->OnOpenFile = [this](const QString& file) { OpenFiles({file}); };
   // An entry that comes in (added, shown again, re-read) brings the library forward.
   m_library->OnShowPane = [this] {
     if (!m_closing && m_tabs->currentIndex() != 0) ShowLibrary();
@@ -139,9 +140,7 @@ void TDocumentArea::ShowTabMenu(const QPoint& at) {
 void TDocumentArea::BindCommands() {
   TCommandContext& c = m_context.commands->Global();
   const auto active = [this] { return m_documents.Active() != nullptr; };
-  c.Bind("NewCollection", [this] { m_documents.New(ftCollection, true); });
-  c.Bind("NewDictionary", [this] { m_documents.New(ftDictionary, true); });
-  c.Bind("NewContainer", [this] { m_documents.New(ftContainer, true); });
+  for (const TDocKind& kind : DocKinds()) c.Bind(kind.newCommand, [this, type = kind.type] { m_documents.New(type, true); });
   c.Bind("FileOpen", [this] { Open(); });
   c.Bind("FileClose", [this] { m_documents.Close(*m_documents.Active()); }, active);
   c.Bind("FileCloseAll", [this] { m_documents.CloseAll(); }, [this] { return m_documents.Count() > 0; });
@@ -170,7 +169,7 @@ void TDocumentArea::BindCommands() {
 
 void TDocumentArea::Open() {
   TSettings& s = m_shell.Settings();
-  QStringList filters = NameFilters(BuildFileFilter({ftCollection, ftDictionary, ftContainer}, true, true));
+  QStringList filters = NameFilters(BuildFileFilter(DocKindTypes(), true, true));
   // Tracery grammars open as new dictionaries, before "All Files".
   filters.insert(std::max<qsizetype>(0, filters.size() - 1), LangString(TLangSection::Strings, 124) + QStringLiteral(" (*.json)"));
   const QStringList files = FileDialogs().OpenFiles(m_area->window(), QString(), s.openDir, filters, true);
@@ -213,7 +212,10 @@ QString TDocumentArea::AskSaveName(TDocument& d) {
 
 void TDocumentArea::BindDocuments() {
   m_documents.SetRecent(&m_shell.Recent());
-  m_documents.SetFactory([this](TFileType kind) { return CreateEditedDocument(kind, m_shell); });
+  m_documents.SetFactory([this](TFileType type) {
+    const TDocKind* kind = FindDocKind(type);
+    return kind ? kind->createDocument(m_shell) : nullptr;
+  });
   m_documents.OnGetSaveName = [this](TDocument& d) { return AskSaveName(d); };
   m_documents.OnAdd = [this](TDocument& d) { Added(d); };
   m_documents.OnActivate = [this](TDocument& d) { Activated(d); };
@@ -239,7 +241,7 @@ void TDocumentArea::BindDocuments() {
 }
 
 void TDocumentArea::Added(TDocument& d) {
-  TDocFrame* frame = CreateDocFrame(d, m_shell, m_context, m_stack);
+  TDocFrame* frame = FindDocKind(d.Kind())->createFrame(d, m_shell, m_context, m_stack);
   m_frames.emplace_back(&d, frame);
   m_stack->addWidget(frame);
   frame->Translate();

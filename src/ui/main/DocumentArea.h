@@ -6,7 +6,8 @@
 // the active document changes.
 #pragma once
 
-#include "ui/main/UiContext.h"
+#include "ui/base/DocumentHost.h"
+#include "ui/base/UiContext.h"
 
 #include <QObject>
 #include <QStringList>
@@ -27,24 +28,23 @@ class TLibForm;
 class TMainMenus;
 class TShell;
 
-class TDocumentArea : public QObject {
+class TDocumentArea : public QObject, public TDocumentHost {
   Q_OBJECT
 public:
-  // Builds the tab bar and the stack into area; tabsMenu gets one item per document.
+  // Builds the tab bar and the stack into area; the frames and the library pane are given this
+  // area in their context.
   TDocumentArea(TShell& shell, const TUiContext& context, TMainMenus& menus, QWidget* area);
   ~TDocumentArea() override;
 
   QTabBar& Tabs() const { return *m_tabs; }
   QWidget& Widget() const { return *m_area; }
   TLibForm& LibraryPane() const { return *m_library; }
-  // The frame that shows a document; null for none.
-  TDocFrame* FrameOf(const TDocument* document) const;
+  TDocFrame* FrameOf(const TDocument* document) const override;
   TDocFrame* ActiveFrame() const;
   void SetTabsMenu(QMenu* menu, QAction* noDocuments);
 
-  // Opens files as the open dialog does.
-  void OpenFiles(const QStringList& files);
-  void ShowLibrary();
+  void OpenFiles(const QStringList& files) override;
+  void ShowLibrary() override;
   void NextTab();
   void Translate();
   void SaveColumns() const;

@@ -9,6 +9,11 @@
 #include "shell/DicIniFile.h"
 #include "shell/Fields.h"
 #include "shell/Shell.h"
+#include "ui/base/Commands.h"
+#include "ui/base/DocFrame.h"
+#include "ui/base/Panels.h"
+#include "ui/base/Placement.h"
+#include "ui/chars/CharForm.h"
 #include "ui/controls/IconList.h"
 #include "ui/controls/ShellServices.h"
 #include "ui/dictionary/DicFrame.h"
@@ -21,14 +26,9 @@
 #include "ui/library/InstallDialog.h"
 #include "ui/library/LibForm.h"
 #include "ui/library/PkgDialog.h"
-#include "ui/main/CharForm.h"
-#include "ui/main/Commands.h"
-#include "ui/main/DocFrame.h"
 #include "ui/main/DocumentArea.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/OptionsDialog.h"
-#include "ui/main/Panels.h"
-#include "ui/main/Placement.h"
 #include "ui/main/ViewDialog.h"
 
 #include <QApplication>
@@ -69,7 +69,7 @@ TMainForm::TMainForm(TShell& shell, QWidget* parent) : QMainWindow(parent), TLan
   m_runs = new TRunControl(shell, *m_commands, m_documents, *this);
   BuildPanels();
   m_menus->Build(*m_setView);
-  m_runs->SetMenus(*m_menus);
+  m_runs->SetWindowParts(m_menus->GenPanelMenu(), [this](QAction* command) { m_menus->SetRunButton(command); });
   m_runs->OnAnalysed = [this](const TAnalysis& analysis) { ShowReach(analysis); };
   m_runs->OnShowOrigin = [this](const TLineOrigins::TOrigin& origin) { ShowOrigin(origin); };
   auto* area = new QWidget(this);

@@ -9,8 +9,8 @@
 
 #include "engine/LineOrigins.h"
 #include "shell/Docs.h"
+#include "ui/base/UiContext.h"
 #include "ui/controls/LangForm.h"
-#include "ui/main/UiContext.h"
 
 #include <QMainWindow>
 #include <QStringList>

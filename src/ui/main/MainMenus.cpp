@@ -6,10 +6,10 @@
 #include "shell/LangFile.h"
 #include "shell/Recent.h"
 #include "shell/Shell.h"
+#include "ui/base/Commands.h"
 #include "ui/controls/LangForm.h"
 #include "ui/generator/SetPanel.h"
-#include "ui/main/Commands.h"
-#include "ui/main/DocFrame.h"
+#include "ui/kinds/DocKinds.h"
 
 #include <QActionGroup>
 #include <QDir>
@@ -29,7 +29,6 @@ const char* const kToolButtons[] = {"New", "FileOpen", "FileSave", "-", "EditEdi
                                     "EditCopy", "EditPaste", "-", "EditUndo", "EditRedo", "-", "GeneratorRun",
                                     "GeneratorSettings", "-", "ToolsChars"};
 
-const TFileType kDocumentKinds[] = {ftCollection, ftDictionary, ftContainer};
 
 } // namespace
 
@@ -51,12 +50,12 @@ void TMainMenus::Build(TSetPanel& setPanel) {
                              "EditPaste", "EditDelete", "-", "EditSelectAll"});
   BuildViewMenu();
   // Every kind's document menu stands here; the active document's kind shows its own.
-  for (TFileType kind : kDocumentKinds) {
+  for (const TDocKind& kind : DocKinds()) {
     QMenu* menu = AddMenu(nullptr, 3000, u"&Document");
-    menu->setObjectName(QStringLiteral("Document%1").arg(int(kind)));
-    BuildDocumentMenu(kind, m_commands, menu);
+    menu->setObjectName(QStringLiteral("Document%1").arg(int(kind.type)));
+    kind.buildMenu(m_commands, menu);
     m_window.menuBar()->removeAction(menu->menuAction());
-    m_documentMenus[kind] = menu;
+    m_documentMenus[kind.type] = menu;
   }
   BuildGeneratorMenu(setPanel);
   m_documentMenuPlace = m_window.menuBar()->actions().back();
@@ -75,7 +74,10 @@ void TMainMenus::Build(TSetPanel& setPanel) {
 void TMainMenus::BuildFileMenu() {
   QMenu* file = AddMenu(nullptr, 1000, u"&File");
   m_newMenu = AddMenu(file, 1015, u"&New");
-  m_commands.AddItems(m_newMenu, {"NewCollection", "NewDictionary", "-", "NewContainer"});
+  for (const TDocKind& kind : DocKinds()) {
+    if (kind.newGroup && !m_newMenu->isEmpty()) m_newMenu->addSeparator();
+    m_commands.AddItems(m_newMenu, {kind.newCommand});
+  }
   m_commands.AddItems(file, {"FileOpen", "FileClose", "FileCloseAll", "-", "FileSave", "FileSaveAs", "FileSaveAll", "-",
                              "FileAssign", "FileShow", "-", "FileDescription", "-"});
   // It stays enabled even when empty: a disabled submenu would never fill itself again.
@@ -156,7 +158,7 @@ void TMainMenus::BuildToolBar() {
       continue;
     }
     const bool isNew = QByteArray(name) == "New";
-    QAction* command = m_commands[isNew ? "NewCollection" : name];
+    QAction* command = m_commands[isNew ? DocKinds().front().newCommand : name];
     auto* button = new QToolButton(m_toolBar);
     button->setAutoRaise(true);
     button->setDefaultAction(command);

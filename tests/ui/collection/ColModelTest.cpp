@@ -3,9 +3,9 @@
 #include "shell/Buffers.h"
 #include "shell/ColDocument.h"
 #include "shell/Settings.h"
+#include "ui/base/Commands.h"
 #include "ui/collection/ColFrame.h"
 #include "ui/collection/ColModel.h"
-#include "ui/main/Commands.h"
 
 #include <QAbstractItemModelTester>
 #include <QDialog>
@@ -110,12 +110,6 @@ TEST(ColModel, AddLineEscapeAndCutPasteThroughTheFrame) {
   f.frame.Run("EditUndo");
   EXPECT_EQ(f.Rows(), QStringList());
   ColBuffer().Clear();
-}
-
-TEST(ColModel, HintsAreWrappedForTheTooltip) {
-  EXPECT_EQ(WrapHint("a very long hint that goes on and on past the width of the tip", 20),
-            "a very long hint\nthat goes on and on\npast the width of\nthe tip");
-  EXPECT_EQ(WrapHint("two\r\nlines"), "two\nlines");
 }
 
 } // namespace

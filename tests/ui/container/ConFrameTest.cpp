@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileSupport.h"
-#include "ui/WindowFixture.h"
 #include "documents/ConFiles.h"
+#include "shell/AppIniFile.h"
 #include "shell/Buffers.h"
 #include "shell/ConDocument.h"
-#include "shell/AppIniFile.h"
 #include "shell/Library.h"
+#include "ui/WindowFixture.h"
+#include "ui/base/DocFrame.h"
+#include "ui/base/Panels.h"
 #include "ui/collection/ColDialogs.h"
 #include "ui/container/ConFrame.h"
 #include "ui/container/ConModel.h"
-#include "ui/main/DocFrame.h"
-#include "ui/main/Panels.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>

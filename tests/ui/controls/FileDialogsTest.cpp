@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileSupport.h"
-#include "ui/WindowFixture.h"
 #include "formats/FileFilter.h"
 #include "shell/Settings.h"
+#include "ui/WindowFixture.h"
+#include "ui/base/DocFrame.h"
 #include "ui/controls/FileDialogs.h"
-#include "ui/main/DocFrame.h"
 
 #include <QAbstractItemView>
 #include <QDeadlineTimer>

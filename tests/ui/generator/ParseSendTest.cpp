@@ -6,7 +6,7 @@
 #include "ui/dictionary/DicModel.h"
 #include "ui/generator/ParseList.h"
 #include "ui/generator/ParseModel.h"
-#include "ui/main/Panels.h"
+#include "ui/base/Panels.h"
 
 #include <QAbstractItemModelTester>
 #include <gtest/gtest.h>

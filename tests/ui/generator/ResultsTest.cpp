@@ -5,7 +5,7 @@
 #include "ui/generator/ResultList.h"
 #include "ui/generator/ResultModel.h"
 #include "ui/generator/ResultSort.h"
-#include "ui/main/Panels.h"
+#include "ui/base/Panels.h"
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>

@@ -11,7 +11,7 @@
 #include "ui/controls/Editors.h"
 #include "ui/generator/ParamList.h"
 #include "ui/generator/ParamModel.h"
-#include "ui/main/Panels.h"
+#include "ui/base/Panels.h"
 #include "ui/generator/SetPanel.h"
 #include "ui/generator/RowSync.h"
 #include "ui/generator/ShownValue.h"

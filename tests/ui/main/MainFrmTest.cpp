@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/ColDocument.h"
 #include "shell/Shell.h"
+#include "ui/base/Commands.h"
+#include "ui/base/Panels.h"
 #include "ui/collection/ColFrame.h"
 #include "ui/collection/ColModel.h"
-#include "ui/main/Commands.h"
 #include "ui/controls/FileDialogs.h"
 #include "ui/library/LibForm.h"
 #include "ui/main/MainFrm.h"
-#include "ui/main/Panels.h"
 
 #include "FileSupport.h"
 #include "ProgramState.h"

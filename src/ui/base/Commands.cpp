@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/main/Commands.h"
+#include "ui/base/Commands.h"
 
 #include "formats/LangFrm.h"
+#include "ui/base/TextFieldContext.h"
 #include "ui/controls/LangForm.h"
-#include "ui/main/TextFieldContext.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/main/CharForm.h"
+#include "ui/chars/CharForm.h"
 
 #include "formats/IniFilesEx.h"
 #include "shell/Settings.h"
-#include "ui/main/CharGrid.h"
-#include "ui/main/CharModel.h"
-#include "ui/main/Commands.h"
-#include "ui/main/Placement.h"
-#include "ui/main/TextFieldContext.h"
+#include "ui/base/Commands.h"
+#include "ui/base/Placement.h"
+#include "ui/base/TextFieldContext.h"
+#include "ui/chars/CharGrid.h"
+#include "ui/chars/CharModel.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/main/CommandContext.h"
-#include "ui/main/CommandTable.h"
-#include "ui/main/Commands.h"
+#include "ui/base/CommandContext.h"
+#include "ui/base/CommandTable.h"
+#include "ui/base/Commands.h"
 
 #include <QApplication>
 #include <QFile>

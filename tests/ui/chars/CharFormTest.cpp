@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/main/CharForm.h"
+#include "ui/chars/CharForm.h"
 
 #include "formats/IniFilesEx.h"
 #include "shell/Settings.h"
-#include "ui/main/CharGrid.h"
-#include "ui/main/CharModel.h"
-#include "ui/main/Commands.h"
+#include "ui/WindowFixture.h"
+#include "ui/base/Commands.h"
+#include "ui/chars/CharGrid.h"
+#include "ui/chars/CharModel.h"
 #include "ui/controls/Editors.h"
 #include "ui/generator/ParamList.h"
 #include "ui/generator/SetPanel.h"
-#include "ui/WindowFixture.h"
 
 #include <QApplication>
 #include <QClipboard>

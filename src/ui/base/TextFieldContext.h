@@ -4,7 +4,7 @@
 // Edit, Undo or Copy from the menu act where the user types.
 #pragma once
 
-#include "ui/main/CommandContext.h"
+#include "ui/base/CommandContext.h"
 
 #include <QMetaObject>
 #include <QPointer>

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "formats/FileFunctions.h"
-#include "ui/main/CommandContext.h"
-#include "ui/main/UiContext.h"
+#include "ui/base/CommandContext.h"
+#include "ui/base/UiContext.h"
 
 #include <QTreeView>
 #include <QWidget>
@@ -103,12 +103,5 @@ private:
   int m_updateDepth = 0;
   bool m_selectionCleared = false;
 };
-
-// The frame for a document of a kind the window edits.
-TDocFrame* CreateDocFrame(TDocument& document, TShell& shell, const TUiContext& context, QWidget* parent);
-// A new, empty document of a kind the window edits; null for any other kind.
-std::unique_ptr<TDocument> CreateEditedDocument(TFileType kind, TShell& shell);
-// The "&Document" menu of a kind, built once from the commands into menu.
-void BuildDocumentMenu(TFileType kind, TCommands& commands, QMenu* menu);
 
 } // namespace gs

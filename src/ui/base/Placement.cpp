@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/main/Placement.h"
+#include "ui/base/Placement.h"
 
 #include "formats/IniFilesEx.h"
-#include "ui/main/Panels.h"
+#include "ui/base/Panels.h"
 
 #include <QGuiApplication>
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the windows share of the program: the open documents, the settings, the recent lists,
-// the settings file and the command registry. Tests make their own.
+// the settings file, the command registry and the document area. Tests make their own.
 #pragma once
 
 #include <functional>
@@ -8,6 +8,7 @@
 namespace gs {
 
 class TCommands;
+class TDocumentHost;
 class TDocuments;
 class TIniFileEx;
 class TRecent;
@@ -21,6 +22,7 @@ struct TUiContext {
   TCommands* commands = nullptr;  // the window's commands; frames need it
   // A list file chosen elsewhere (a container's item) brings the settings panel's List page.
   std::function<void()> showListPage;
+  TDocumentHost* area = nullptr;  // the document area; null outside it (a frame tested alone)
 };
 
 } // namespace gs

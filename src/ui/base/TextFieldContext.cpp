@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/main/TextFieldContext.h"
+#include "ui/base/TextFieldContext.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -1,16 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/main/DocFrame.h"
+#include "ui/base/DocFrame.h"
 
-#include "shell/ColDocument.h"
-#include "shell/ConDocument.h"
-#include "shell/DicDocument.h"
 #include "shell/Docs.h"
-#include "shell/Shell.h"
+#include "ui/base/Commands.h"
 #include "ui/controls/HintDialog.h"
-#include "ui/collection/ColFrame.h"
-#include "ui/container/ConFrame.h"
-#include "ui/dictionary/DicFrame.h"
-#include "ui/main/Commands.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -188,39 +181,6 @@ bool TDocFrame::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
-}
-
-// ---- The kinds
-
-TDocFrame* CreateDocFrame(TDocument& document, TShell& shell, const TUiContext& context, QWidget* parent) {
-  switch (document.Kind()) {
-  case ftCollection: return new TColDoc(static_cast<TColDocument&>(document), context, parent);
-  case ftContainer: return new TConDoc(static_cast<TConDocument&>(document), shell, context, parent);
-  case ftDictionary: return new TDicDoc(static_cast<TDicDocument&>(document), shell, context, parent);
-  default: return nullptr;
-  }
-}
-
-std::unique_ptr<TDocument> CreateEditedDocument(TFileType kind, TShell& shell) {
-  switch (kind) {
-  case ftCollection: return std::make_unique<TColDocument>();
-  case ftDictionary: return std::make_unique<TDicDocument>();
-  case ftContainer: {
-    auto document = std::make_unique<TConDocument>();
-    document->SetLibrary(&shell.Library());
-    return document;
-  }
-  default: return nullptr;
-  }
-}
-
-void BuildDocumentMenu(TFileType kind, TCommands& commands, QMenu* menu) {
-  switch (kind) {
-  case ftCollection: return TColDoc::BuildDocumentMenu(commands, menu);
-  case ftContainer: return TConDoc::BuildDocumentMenu(commands, menu);
-  case ftDictionary: return TDicDoc::BuildDocumentMenu(commands, menu);
-  default: return;
-  }
 }
 
 } // namespace gs

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/main/Panels.h"
+#include "ui/base/Panels.h"
 
 #include "ui/controls/LangForm.h"
 #include "ui/controls/Title.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/main/CharGrid.h"
-#include "ui/main/CharModel.h"
+#include "ui/chars/CharGrid.h"
+#include "ui/chars/CharModel.h"
 
 #include <QApplication>
 #include <QSignalSpy>

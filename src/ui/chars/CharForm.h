@@ -6,9 +6,9 @@
 // place, size and whether it shows are kept in "Characters".
 #pragma once
 
+#include "ui/base/CommandContext.h"
+#include "ui/base/UiContext.h"
 #include "ui/controls/LangForm.h"
-#include "ui/main/CommandContext.h"
-#include "ui/main/UiContext.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -8,8 +8,8 @@
 // rules again, and the window calls it whenever something they read may have changed.
 #pragma once
 
-#include "ui/main/CommandContext.h"
-#include "ui/main/CommandTable.h"
+#include "ui/base/CommandContext.h"
+#include "ui/base/CommandTable.h"
 
 #include <QAction>
 #include <QHash>

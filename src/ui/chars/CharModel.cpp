@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/main/CharModel.h"
+#include "ui/chars/CharModel.h"
 
 #include <QTextBoundaryFinder>
 #include <algorithm>
