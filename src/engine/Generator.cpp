@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/Generator.h"
 
-#include "engine/DicFileList.h"
 #include "engine/EngineErrors.h"
+#include "engine/StdFunctions.h"
 #include "engine/Random.h"
 #include "model/Limits.h"
 #include "platform/Clock.h"
@@ -11,24 +11,6 @@
 #include <QThread>
 
 namespace gs {
-
-namespace {
-std::atomic<TGenerator*> g_active{nullptr};
-}
-
-TGenerator* ActiveGenerator() {
-  return g_active.load(std::memory_order_acquire);
-}
-
-void SetActiveGenerator(TGenerator* generator) {
-  g_active.store(generator, std::memory_order_release);
-}
-
-QString TArgList::Value(QStringView name) const {
-  for (size_t i = m_begin; i < m_end; ++i)
-    if (SameText(*m_stack[i].name, name)) return m_stack[i].value;
-  return {};
-}
 
 // Counts the nesting of blocks, evaluations and link calls; beyond the limit the recursion
 // failure replaces the stack overflow.
@@ -54,120 +36,7 @@ bool ReadsOnlyTheLine(const TValue& value) {
   const TFunction* f = value.Function();
   return value.Kind() == vkFunc && f && f->Category() != fcLinks && value.ArgCount() == 0 && f->LineRead() != lrMore;
 }
-
-const QString& NoText() {
-  static const QString empty;
-  return empty;
-}
 } // namespace
-
-TGenerator::TGenerator(int level) : Words(this), m_level(level), m_defaultAnswer(&NoText()) {
-  m_blockStart = MonotonicMs();
-  DrawChance();
-}
-
-TGenerator::~TGenerator() {
-  Stop();
-}
-
-TGenerator& TGenerator::ObtainChild() {
-  if (!m_child) {
-    m_child = std::make_unique<TGenerator>(m_level + 1);
-    m_child->OnStop = [this](TGenerator&) { Stop(); };
-    m_child->m_observer = m_observer;
-    m_child->m_visitObserver = m_visitObserver;
-    m_child->m_linkCacheUsed = m_linkCacheUsed;
-    m_childView.store(m_child.get(), std::memory_order_release);
-  }
-  return *m_child;
-}
-
-void TGenerator::SetObserver(TGenObserver* observer) {
-  TGenObserver* visits = observer && observer->WatchesVisits() ? observer : nullptr;
-  for (TGenerator* g = this; g; g = g->m_child.get()) {
-    g->m_observer = observer;
-    g->m_visitObserver = visits;
-  }
-}
-
-void TGenerator::SetLinkCacheUsed(bool used) {
-  for (TGenerator* g = this; g; g = g->m_child.get()) g->m_linkCacheUsed = used;
-}
-
-// ---- Loading
-
-void TGenerator::SetFileName(const QString& path) {
-  if (path == m_dicFile) return;
-  const QString old = m_dicFile;
-  m_dicFile = path;
-  if (OnFileChanging) OnFileChanging(*this);
-  try {
-    Reload();
-  } catch (...) {
-    m_dicFile = old;
-    throw;
-  }
-}
-
-void TGenerator::Reload() {
-  if (!Idle() || m_heldByJob.load(std::memory_order_acquire)) {
-    m_reloadPending.store(true, std::memory_order_release);
-    return;
-  }
-  LoadDictionary();
-}
-
-void TGenerator::ApplyPendingReload() {
-  if (m_reloadPending.load(std::memory_order_acquire)) LoadDictionary();
-}
-
-void TGenerator::LoadDictionary() {
-  m_reloadPending.store(false, std::memory_order_release);
-  m_dictionary = m_dicFile.isEmpty() ? nullptr : DicFileList().Get(m_dicFile);
-  if (OnLoad) OnLoad(*this);
-}
-
-// ---- Stopping
-
-bool TGenerator::OnRunnerThread() const {
-  return m_runner.load(std::memory_order_acquire) == QThread::currentThreadId();
-}
-
-void TGenerator::Stop() {
-  if (!Idle() && !OnRunnerThread()) {
-    // Another thread only raises flags: the generating thread stops at its next check and
-    // notifies there, so no handler runs beside the walk.
-    m_stopRequest.store(true, std::memory_order_release);
-    if (TGenerator* child = m_childView.load(std::memory_order_acquire)) child->Stop();
-    return;
-  }
-  m_stopRequest.store(false, std::memory_order_relaxed);
-  if (m_idle.exchange(true, std::memory_order_acq_rel)) return;
-  if (m_child) m_child->Stop();
-  if (OnStop) OnStop(*this);
-}
-
-qint64 TGenerator::ElapsedMs() const {
-  const qint64 elapsed = MonotonicMs() - m_blockStart;
-  return elapsed < 0 ? -elapsed : elapsed;
-}
-
-// The rest of IsStopped, once the generator is running.
-bool TGenerator::StopsNow(bool loopCheck) {
-  if (m_stopRequest.load(std::memory_order_acquire)) {
-    Stop();
-    return true;
-  }
-  if (loopCheck && quint64(ElapsedMs()) > Timeout()) {
-    Stop();
-    return true;
-  }
-  if (!m_dictionary) {
-    Stop();
-    return true;
-  }
-  return false;
-}
 
 // ---- Requests
 
@@ -205,21 +74,6 @@ qint32 TGenerator::RaiseIntRequest(int code, qint32 fallback) {
   if (!answer) return fallback;
   if (const std::optional<qint32> value = answer->Integer()) return *value;
   throw EConvertError(answer->Text());
-}
-
-// DrawChance of a dictionary that answers "Randomize".
-qint32 TGenerator::RandomizeChance(qint32 drawn) {
-  std::vector<TDicNode*> pre = std::move(Preconditions), post = std::move(Postconditions);
-  Preconditions.clear();
-  Postconditions.clear();
-  TValue* checked = CheckedValue;
-  const bool done = CheckedDone;
-  Chance = RaiseIntRequest(rcRandomize, drawn);
-  Preconditions = std::move(pre);
-  Postconditions = std::move(post);
-  CheckedValue = checked;
-  CheckedDone = done;
-  return Chance;
 }
 
 // ---- Blocks and nodes
@@ -700,7 +554,7 @@ QString TGenerator::EvaluateCall(TValue& value) {
   const TArgList args(m_argStack, begin, m_argStack.size());
   QString result;
   if (auto* link = value.Function()->Category() == fcLinks ? dynamic_cast<TLink*>(value.Function()) : nullptr)
-    result = CallLink(*this, *link, args);
+    result = CallLink(*link, args);
   else
     result = CallStandardFunction(*this, value.Function()->Id(), args);
   m_argStack.resize(begin);

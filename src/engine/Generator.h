@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // TGenerator: the interpreter of dictionaries. It raises requests, walks the request nodes
-// that answer them and assembles lines (Generate).
+// that answer them and assembles lines (Generate). The standard functions it calls see it as
+// their host (FunctionHost.h) and nothing more.
 //
 // Threads: the generator belongs to one thread at a time, its owner: the thread that created
 // it, or a job's thread while a job holds it (SetHeldByJob). Only the owner generates, sets the
@@ -13,13 +14,11 @@
 // handed out: a changed file never alters it.
 #pragma once
 
+#include "engine/FunctionHost.h"
 #include "engine/GenObserver.h"
-#include "engine/ParFiles.h"
 #include "engine/Random.h"
-#include "engine/Words.h"
 #include "model/DicFiles.h"
 #include "model/Limits.h"
-#include "model/NameValues.h"
 
 #include <atomic>
 #include <functional>
@@ -28,37 +27,6 @@
 
 namespace gs {
 
-class TGenerator;
-
-// One evaluated argument of a call.
-struct TArgument {
-  const QString* name;  // the argument's name in the value (not owned)
-  QString value;
-};
-
-// The evaluated arguments of one call: a view into the generator's argument stack, which
-// nested calls may grow (so it holds indices, not pointers).
-class TArgList {
-public:
-  TArgList(const std::vector<TArgument>& stack, size_t begin, size_t end) : m_stack(stack), m_begin(begin), m_end(end) {}
-  int Count() const { return int(m_end - m_begin); }
-  const QString& Name(int i) const { return *m_stack[m_begin + i].name; }
-  const QString& Value(int i) const { return m_stack[m_begin + i].value; }
-  // The value of the first argument with that name (without case); empty when absent.
-  QString Value(QStringView name) const;
-
-private:
-  const std::vector<TArgument>& m_stack;
-  size_t m_begin, m_end;
-};
-
-// The standard functions and link calls, filled in by their own units.
-QString CallStandardFunction(TGenerator& generator, quint16 id, const TArgList& args);
-QString CallLink(TGenerator& generator, TLink& link, const TArgList& args);
-// The standard functions that measure the line in integers (those the catalogue marks
-// lrLineInteger: Word Count, Word Index, Position, ...): true, with the measure, for those.
-bool IntegerMeasure(const TGenerator& generator, quint16 id, qint32& value);
-
 struct TLineResult {
   QString text;
   quint8 rating = 0;
@@ -66,14 +34,12 @@ struct TLineResult {
   QString group;
 };
 
-class TGenerator {
+class TGenerator final : public TFunctionHost {
 public:
   using TNotify = std::function<void(TGenerator&)>;
 
   explicit TGenerator(int level = 0);
   ~TGenerator();
-  TGenerator(const TGenerator&) = delete;
-  TGenerator& operator=(const TGenerator&) = delete;
 
   // Generates one line. Raises the failures of requests, functions and links.
   void Generate(const TNameValues& parameters, TLineResult& result);
@@ -117,36 +83,19 @@ public:
   QString Evaluate(TValue* value, bool validate);
   qint64 ElapsedMs() const;
 
-  // State read and written by the standard functions.
+  // The walk's state; the line's own (words, variables, measures) is the function host's.
   TGenerator* Child() const { return m_child.get(); }
   TGenerator& ObtainChild();
   TDicFile* Dictionary() const { return m_dictionary.get(); }
-  const QString& DicFile() const { return m_dicFile; }
   TDicNode* CurrentNode = nullptr;
   const TNameValues* Parameters = nullptr;
-  TNameValues Variables;
-  TWords Words;
-  TParse LineParse;  // the elements added during the current line
   std::vector<TDicNode*> Preconditions;
   std::vector<TDicNode*> Postconditions;
-  qint32 Chance = 1;
-  // The default text of the request being answered (the request's own argument, which lives
-  // as long as the request runs).
-  const QString& DefaultAnswer() const { return *m_defaultAnswer; }
-  QString Ident;
-  qint32 BlockIteration = 1;
-  qint32 PartCount = 1, PartIndex = 1;
-  qint32 PassCount = 1, PassIndex = 1;
-  qint32 Position = 1;
-  QString Sample;
-  QString Word;
-  qint32 WordCount = 1, WordIndex = 1, WordLength = 1;
   TFunction* CurrentFunction = nullptr;
   int CurrentParam = -1;
   TValue* CurrentValue = nullptr;
   TValue* CheckedValue = nullptr;
   bool CheckedDone = false;
-  int Level() const { return m_level; }
   // The nesting so far; a link's child goes on counting from its caller's.
   int Depth() const { return m_depth; }
   void SetBaseDepth(int depth) { m_baseDepth = depth; }
@@ -164,8 +113,17 @@ public:
   TNotify OnLoad;
   TNotify OnStop;
 
+  // The operations of the standard functions.
+  QString ComputeVariable(const QString& ident) override;
+  QString CheckedAnswerText() override;
+  qint32 Randomize() override { return DrawChance(); }
+  void TerminateLine() override { Stop(); }
+
 private:
   class TDepthGuard;
+
+  // A link's line, made by the child generator (or taken from the link cache).
+  QString CallLink(TLink& link, const TArgList& args);
 
   void ResetLine(const TNameValues& parameters);
   void WalkLine(TLineResult& result);
@@ -173,6 +131,9 @@ private:
   bool OnRunnerThread() const;
   bool StopsNow(bool loopCheck);
   qint32 RandomizeChance(qint32 drawn);
+  template <typename TRun>
+  auto SetAside(const TRun& run);
+  static const QString& NoText();
   TValue* TryAnswer(TDicNode& node);
   int PlainDepth(const TDicNode& node);
   TValue* RunPlainBlock(TDicNode& node);
@@ -200,7 +161,6 @@ private:
   // The child as Stop reads it from other threads: set once, lives as long as this generator.
   std::atomic<TGenerator*> m_childView{nullptr};
   std::shared_ptr<TDicFile> m_dictionary;  // a snapshot from the dictionary list
-  QString m_dicFile;
   qint64 m_blockStart = 0;  // monotonic milliseconds
   std::atomic<quint32> m_timeout{0};
   std::atomic<bool> m_idle{true};
@@ -208,11 +168,9 @@ private:
   std::atomic<bool> m_reloadPending{false};
   std::atomic<bool> m_heldByJob{false};
   std::atomic<Qt::HANDLE> m_runner{nullptr};  // the thread of the line being generated
-  int m_level;
   int m_depth = 0;
   int m_baseDepth = 0;
   std::vector<TArgument> m_argStack;
-  const QString* m_defaultAnswer;
   TGenObserver* m_observer = nullptr;
   TGenObserver* m_visitObserver = nullptr;  // m_observer when it watches visits
   bool m_linkCacheUsed = true;

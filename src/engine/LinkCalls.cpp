@@ -7,7 +7,7 @@
 
 namespace gs {
 
-QString CallLink(TGenerator& g, TLink& link, const TArgList& args) {
+QString TGenerator::CallLink(TLink& link, const TArgList& args) {
   // The arguments as the child's variables and as the cache key: empty ones are absent.
   TNameValues variables;
   QString key;
@@ -16,15 +16,15 @@ QString CallLink(TGenerator& g, TLink& link, const TArgList& args) {
     variables.Append(args.Name(i), args.Value(i));
     key += args.Name(i) + u'=' + args.Value(i) + QStringLiteral("\r\n");
   }
-  const bool caching = link.Caching() && g.LinkCacheUsed();
+  const bool caching = link.Caching() && m_linkCacheUsed;
   if (caching)
     if (std::optional<QString> cached = LinkCache().Find(link.FileName(), key)) return *cached;
 
-  if (g.Depth() + 1 > MaxNestingDepth) throw ERecursionError();
-  TGenerator& child = g.ObtainChild();
-  child.SetBaseDepth(g.Depth() + 1);
+  if (m_depth + 1 > MaxNestingDepth) throw ERecursionError();
+  TGenerator& child = ObtainChild();
+  child.SetBaseDepth(m_depth + 1);
   child.SetFileName(link.FileName());
-  child.SetTimeout(g.Timeout());
+  child.SetTimeout(Timeout());
   bool stopped = false;
   TGenerator::TNotify passOn = child.OnStop;
   child.OnStop = [&](TGenerator& c) {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The standard functions of the catalogue, computed from their arguments and the generator's
-// state. Integers are decimal texts; integer arguments are read with the engine's conversion.
-#include "engine/DicFileList.h"
+// Integers are decimal texts; integer arguments are read with the engine's conversion.
+#include "engine/StdFunctions.h"
+
 #include "engine/EngineErrors.h"
-#include "engine/Generator.h"
 #include "engine/Random.h"
 #include "engine/TextFileList.h"
 #include "formats/FileFunctions.h"
 #include "formats/LangStr.h"
+#include "model/Functions.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
@@ -30,44 +30,6 @@ qint32 Wrap(qint64 value) {
   return qint32(quint32(quint64(value)));
 }
 
-// ---- Variables
-
-void StoreVariable(TGenerator& g, const QString& ident, const QString& text) {
-  if (text.isEmpty()) g.Variables.Remove(ident);
-  else g.Variables.SetValue(ident, text);
-}
-
-// "Compute": a variable derived by the dictionary's "Compute" request, which sees none of
-// the caller's common conditions.
-QString Compute(TGenerator& g, const QString& ident) {
-  std::vector<TDicNode*> pre = std::move(g.Preconditions), post = std::move(g.Postconditions);
-  g.Preconditions.clear();
-  g.Postconditions.clear();
-  TValue* checked = g.CheckedValue;
-  const bool done = g.CheckedDone;
-  const QString savedIdent = g.Ident;
-  g.Ident = ident;
-  const QString result = g.RaiseRequest(rcCompute, QString());
-  StoreVariable(g, ident, result);
-  g.Preconditions = std::move(pre);
-  g.Postconditions = std::move(post);
-  g.CheckedValue = checked;
-  g.CheckedDone = done;
-  g.Ident = savedIdent;
-  return result;
-}
-
-// "Checked Answer": the text of the answer under test, computed once.
-QString CheckedAnswer(TGenerator& g) {
-  TValue* v = g.CheckedValue;
-  if (!v) return {};
-  if (!g.CheckedDone) {
-    v->SetComputedText(g.Evaluate(v, false));
-    g.CheckedDone = true;
-  }
-  return v->Text();
-}
-
 // ---- Element lists
 
 // Rounded to the nearest integer, halves to even.
@@ -75,7 +37,7 @@ qint32 Milli(double value) {
   return qint32(std::nearbyint(value * 1000));
 }
 
-QString ElementFunction(TGenerator& g, quint16 id, const TArgList& args) {
+QString ElementFunction(TFunctionHost& g, quint16 id, const TArgList& args) {
   const QString ident = args.Value(u"Ident");
   if (id == fnAddElement) {
     const QString text = args.Value(u"String");
@@ -237,11 +199,11 @@ QString Arithmetic(quint16 id, const TArgList& args) {
 // ---- Text files
 
 // Held for the call: a reload of the file meanwhile gives others a new object, not this one.
-std::shared_ptr<TFileLines> FileOf(TGenerator& g, const TArgList& args) {
+std::shared_ptr<TFileLines> FileOf(TFunctionHost& g, const TArgList& args) {
   return TextFileList().Get(ExpandRelative(g.DicFile(), args.Value(u"FileName")));
 }
 
-QString FileFunction(TGenerator& g, quint16 id, const TArgList& args) {
+QString FileFunction(TFunctionHost& g, quint16 id, const TArgList& args) {
   if (id == fnTitle) return FileTitle(ExpandRelative(g.DicFile(), args.Value(u"FileName")));
   const std::shared_ptr<TFileLines> file = FileOf(g, args);
   const TFileLines& lines = *file;
@@ -259,7 +221,13 @@ QString FileFunction(TGenerator& g, quint16 id, const TArgList& args) {
 
 } // namespace
 
-bool IntegerMeasure(const TGenerator& g, quint16 id, qint32& value) {
+QString TArgList::Value(QStringView name) const {
+  for (size_t i = m_begin; i < m_end; ++i)
+    if (SameText(*m_stack[i].name, name)) return m_stack[i].value;
+  return {};
+}
+
+bool IntegerMeasure(const TFunctionHost& g, quint16 id, qint32& value) {
   switch (id) {
   case fnWordCount: value = g.WordCount; return true;
   case fnWordIndex: value = g.WordIndex; return true;
@@ -275,15 +243,15 @@ bool IntegerMeasure(const TGenerator& g, quint16 id, qint32& value) {
 }
 
 // Numbers without a row (26 to 29, 31, 73, 79 and any other) give the empty text.
-QString CallStandardFunction(TGenerator& g, quint16 id, const TArgList& args) {
+QString CallStandardFunction(TFunctionHost& g, quint16 id, const TArgList& args) {
   switch (id) {
   case fnVariable: return g.Variables.Value(args.Value(u"Ident"));
   case fnAssign: {
     const QString text = args.Value(u"String");
-    StoreVariable(g, args.Value(u"Ident"), text);
+    g.StoreVariable(args.Value(u"Ident"), text);
     return text;
   }
-  case fnCompute: return Compute(g, args.Value(u"Ident"));
+  case fnCompute: return g.ComputeVariable(args.Value(u"Ident"));
   case fnLine: return g.Words.Line();
   case fnWords: return g.Words.GetWord(Int(args, u"Index"));
   case fnSpacers: return g.Words.GetSpacer(Int(args, u"Index"));
@@ -316,11 +284,11 @@ QString CallStandardFunction(TGenerator& g, quint16 id, const TArgList& args) {
   case fnLanguageID: return Number(CurrentLanguage());
   case fnBlockIteration: return Number(g.BlockIteration);
   case fnChance: return Number(g.Chance);
-  case fnRandomize: return Number(g.DrawChance());
-  case fnCheckedAnswer: return CheckedAnswer(g);
+  case fnRandomize: return Number(g.Randomize());
+  case fnCheckedAnswer: return g.CheckedAnswerText();
   case fnDefaultAnswer: return g.DefaultAnswer();
   case fnIdent: return g.Ident;
-  case fnTerminate: g.Stop(); return {};
+  case fnTerminate: g.TerminateLine(); return {};
   default: return {};
   }
 }

@@ -11,8 +11,6 @@
 
 namespace gs {
 
-class TGenerator;
-
 struct TWord2 {
   QString Word;
   QString Spacer;
@@ -20,8 +18,6 @@ struct TWord2 {
 
 class TWords {
 public:
-  explicit TWords(TGenerator* owner = nullptr) : m_owner(owner) {}  // not owned
-
   // The elements past the count keep their buffers for the next line.
   void Clear() { m_count = 0; }
   int Count() const { return m_count == 0 ? 0 : m_count - 1; }
@@ -38,13 +34,10 @@ public:
   using TClassify = std::function<bool(int position, QChar character)>;
   void Split(const QString& templ, const TClassify& isSpacer);
 
-  TGenerator* Owner() const { return m_owner; }
-
 private:
   // Makes index + 1 (more than the count) elements, the new ones empty.
   void Grow(int index);
 
-  TGenerator* m_owner;
   std::vector<TWord2> m_items;
   int m_count = 0;  // the elements in use
 };

@@ -4,6 +4,7 @@
 #include "engine/ErrorReport.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/LinkCache.h"
+#include "engine/StdFunctions.h"
 
 #include <QDir>
 #include <QFile>

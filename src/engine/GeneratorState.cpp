@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The generator's life around the walk: its children and observers, choosing and loading the
+// dictionary, stopping, and the operations the standard functions call.
+#include "engine/Generator.h"
+
+#include "engine/DicFileList.h"
+#include "platform/Clock.h"
+
+#include <QThread>
+
+namespace gs {
+
+namespace {
+std::atomic<TGenerator*> g_active{nullptr};
+}
+
+TGenerator* ActiveGenerator() {
+  return g_active.load(std::memory_order_acquire);
+}
+
+void SetActiveGenerator(TGenerator* generator) {
+  g_active.store(generator, std::memory_order_release);
+}
+
+const QString& TGenerator::NoText() {
+  static const QString empty;
+  return empty;
+}
+
+TGenerator::TGenerator(int level) : TFunctionHost(level, &NoText()) {
+  m_blockStart = MonotonicMs();
+  DrawChance();
+}
+
+TGenerator::~TGenerator() {
+  Stop();
+}
+
+TGenerator& TGenerator::ObtainChild() {
+  if (!m_child) {
+    m_child = std::make_unique<TGenerator>(m_level + 1);
+    m_child->OnStop = [this](TGenerator&) { Stop(); };
+    m_child->m_observer = m_observer;
+    m_child->m_visitObserver = m_visitObserver;
+    m_child->m_linkCacheUsed = m_linkCacheUsed;
+    m_childView.store(m_child.get(), std::memory_order_release);
+  }
+  return *m_child;
+}
+
+void TGenerator::SetObserver(TGenObserver* observer) {
+  TGenObserver* visits = observer && observer->WatchesVisits() ? observer : nullptr;
+  for (TGenerator* g = this; g; g = g->m_child.get()) {
+    g->m_observer = observer;
+    g->m_visitObserver = visits;
+  }
+}
+
+void TGenerator::SetLinkCacheUsed(bool used) {
+  for (TGenerator* g = this; g; g = g->m_child.get()) g->m_linkCacheUsed = used;
+}
+
+// ---- Loading
+
+void TGenerator::SetFileName(const QString& path) {
+  if (path == m_dicFile) return;
+  const QString old = m_dicFile;
+  m_dicFile = path;
+  if (OnFileChanging) OnFileChanging(*this);
+  try {
+    Reload();
+  } catch (...) {
+    m_dicFile = old;
+    throw;
+  }
+}
+
+void TGenerator::Reload() {
+  if (!Idle() || m_heldByJob.load(std::memory_order_acquire)) {
+    m_reloadPending.store(true, std::memory_order_release);
+    return;
+  }
+  LoadDictionary();
+}
+
+void TGenerator::ApplyPendingReload() {
+  if (m_reloadPending.load(std::memory_order_acquire)) LoadDictionary();
+}
+
+void TGenerator::LoadDictionary() {
+  m_reloadPending.store(false, std::memory_order_release);
+  m_dictionary = m_dicFile.isEmpty() ? nullptr : DicFileList().Get(m_dicFile);
+  if (OnLoad) OnLoad(*this);
+}
+
+// ---- Stopping
+
+bool TGenerator::OnRunnerThread() const {
+  return m_runner.load(std::memory_order_acquire) == QThread::currentThreadId();
+}
+
+void TGenerator::Stop() {
+  if (!Idle() && !OnRunnerThread()) {
+    // Another thread only raises flags: the generating thread stops at its next check and
+    // notifies there, so no handler runs beside the walk.
+    m_stopRequest.store(true, std::memory_order_release);
+    if (TGenerator* child = m_childView.load(std::memory_order_acquire)) child->Stop();
+    return;
+  }
+  m_stopRequest.store(false, std::memory_order_relaxed);
+  if (m_idle.exchange(true, std::memory_order_acq_rel)) return;
+  if (m_child) m_child->Stop();
+  if (OnStop) OnStop(*this);
+}
+
+qint64 TGenerator::ElapsedMs() const {
+  const qint64 elapsed = MonotonicMs() - m_blockStart;
+  return elapsed < 0 ? -elapsed : elapsed;
+}
+
+// The rest of IsStopped, once the generator is running.
+bool TGenerator::StopsNow(bool loopCheck) {
+  if (m_stopRequest.load(std::memory_order_acquire)) {
+    Stop();
+    return true;
+  }
+  if (loopCheck && quint64(ElapsedMs()) > Timeout()) {
+    Stop();
+    return true;
+  }
+  if (!m_dictionary) {
+    Stop();
+    return true;
+  }
+  return false;
+}
+
+// ---- The standard functions' operations
+
+// Runs a request for the standard functions' own ends (a chance, a computed variable) out of
+// sight of the caller's common conditions and answer under test, which come back afterwards.
+template <typename TRun>
+auto TGenerator::SetAside(const TRun& run) {
+  std::vector<TDicNode*> pre = std::move(Preconditions), post = std::move(Postconditions);
+  Preconditions.clear();
+  Postconditions.clear();
+  TValue* checked = CheckedValue;
+  const bool done = CheckedDone;
+  auto result = run();
+  Preconditions = std::move(pre);
+  Postconditions = std::move(post);
+  CheckedValue = checked;
+  CheckedDone = done;
+  return result;
+}
+
+// DrawChance of a dictionary that answers "Randomize".
+qint32 TGenerator::RandomizeChance(qint32 drawn) {
+  return Chance = SetAside([&] { return RaiseIntRequest(rcRandomize, drawn); });
+}
+
+// "Compute": a variable derived by the dictionary's "Compute" request.
+QString TGenerator::ComputeVariable(const QString& ident) {
+  const QString savedIdent = Ident;
+  Ident = ident;
+  const QString result = SetAside([&] { return RaiseRequest(rcCompute, QString()); });
+  StoreVariable(ident, result);
+  Ident = savedIdent;
+  return result;
+}
+
+// "Checked Answer": the text of the answer under test, computed once.
+QString TGenerator::CheckedAnswerText() {
+  TValue* v = CheckedValue;
+  if (!v) return {};
+  if (!CheckedDone) {
+    v->SetComputedText(Evaluate(v, false));
+    CheckedDone = true;
+  }
+  return v->Text();
+}
+
+} // namespace gs
