@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include "platform/BuildDate.h"
 #include "platform/SaveFiles.h"
 
 #include <QSaveFile>
@@ -99,7 +100,10 @@ void Pack(const QString& mainDocument, const QString& installer) {
   TInsInfo info;
   const QStringList files = PackedFiles(mainDocument, info);
   const QString base = ExtractFileDir(mainDocument);
-  info.SetCreated(Now());
+  // A build that must come out the same each time (the samples' installer of a package) dates
+  // the installer by its build date and no file later than that.
+  const std::optional<TDateTime> buildDate = BuildDate();
+  info.SetCreated(buildDate ? *buildDate : Now());
   QSaveFile file(installer);
   if (!OpenForSaving(file)) throw EFileAccess(installer, true);
   try {
@@ -111,7 +115,8 @@ void Pack(const QString& mainDocument, const QString& installer) {
     TDeflateWriter payload(file, kLevel);
     for (const QString& path : files) {
       payload.WriteWideText(SamePath(path, mainDocument) ? ExtractFileName(path) : MakeRelative(base, path));
-      payload.WriteDouble(FileModified(path));
+      const TDateTime modified = FileModified(path);
+      payload.WriteDouble(buildDate ? std::min(modified, ToDosResolution(*buildDate)) : modified);
       WriteEntryContent(path, payload);
     }
     payload.Finish();

@@ -306,6 +306,8 @@ const TMsgData kBuiltinMessages[] = {
     {534, u"The change could not be made: %s", TMsgIcon::Error, TMsgButtons::Ok},
     // A Tracery grammar opened as a dictionary: the rules that could not be brought over.
     {535, u"Some rules of grammar \"%s\" could not be brought over and were left out:\n%s", TMsgIcon::Warning, TMsgButtons::Ok},
+    // Help, Contents on a desktop where nothing shows HTML pages: the page to open by hand.
+    {560, u"No program to show HTML pages was found.|Open this file in a web browser:||%s", TMsgIcon::Warning, TMsgButtons::Ok},
 };
 const std::size_t kBuiltinMessageCount = std::size(kBuiltinMessages);
 

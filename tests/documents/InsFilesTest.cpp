@@ -5,6 +5,7 @@
 #include "documents/ZStream.h"
 #include "formats/Exceptions.h"
 #include "model/DicFiles.h"
+#include "platform/BuildDate.h"
 
 #include <QDir>
 #include <limits>
@@ -125,6 +126,46 @@ TEST_F(Installer, AContainerCarriesWhatItRefersTo) {
   TConFile onDisk;
   onDisk.LoadFromFile(In("all.qpc"));
   EXPECT_FALSE(onDisk.Info().Blocked());
+}
+
+TEST_F(Installer, ABuildDateMakesTheSameInstallerEachTime) {
+  const QByteArray before = qgetenv("SOURCE_DATE_EPOCH");
+  const bool wasSet = qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH");
+  qputenv("SOURCE_DATE_EPOCH", "1700000000");  // 2023-11-14 22:13:20 UTC
+  const TDateTime buildDate = *BuildDate();
+  const TDateTime older = 43831.5;  // 2020-01-01, before the build date
+  QDir(m_dir.path()).mkpath("lists");
+  SaveDictionary(In("elves.qdx"));
+  WriteFile(In("lists/roots.txt"), "ash\noak\n");
+  ASSERT_TRUE(SetFileModified(In("lists/roots.txt"), older));
+  TConFile con;
+  for (const QString& f : {In("elves.qdx"), In("lists/roots.txt")}) {
+    auto item = std::make_unique<TItem>(ikFile);
+    item->SetFileName(f);
+    con.Root().AddChild(std::move(item));
+  }
+  con.SaveToFile(In("all.qpc"));
+  Pack(In("all.qpc"), In("first.qpi"));
+  // Later, the files written again: the same installer.
+  ASSERT_TRUE(SetFileModified(In("elves.qdx"), Now() + 1));
+  ASSERT_TRUE(SetFileModified(In("all.qpc"), Now() + 2));
+  Pack(In("all.qpc"), In("second.qpi"));
+  EXPECT_EQ(ReadFile(In("first.qpi")), ReadFile(In("second.qpi")));
+
+  TInsFile ins(In("second.qpi"));
+  EXPECT_EQ(ins.Info().Created(), buildDate);
+  const std::vector<TInsFile::TEntry> entries = ins.Entries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].modified, ToDosResolution(buildDate));  // newer than the build: its date
+  EXPECT_EQ(entries[1].modified, ToDosResolution(buildDate));
+  EXPECT_EQ(entries[2].modified, ToDosResolution(older));      // older: as it is
+
+  // Without a build date, the installer is made now.
+  qunsetenv("SOURCE_DATE_EPOCH");
+  Pack(In("all.qpc"), In("third.qpi"));
+  EXPECT_NEAR(TInsFile(In("third.qpi")).Info().Created(), Now(), 1.0 / 24);
+  EXPECT_GT(TInsFile(In("third.qpi")).Entries()[0].modified, buildDate);
+  if (wasSet) qputenv("SOURCE_DATE_EPOCH", before);
 }
 
 TEST_F(Installer, OverwriteDecisionsArePerFile) {

@@ -2,6 +2,8 @@
 #include "ProgramRun.h"
 #include "engine/Words.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -110,4 +112,26 @@ TEST(Samples, TheInstallerCarriesEverySample) {
   const TRun run = RunProgramIn(home.path(), {"generate", home.filePath("Packages/titles.qdx"), "-n", "3"});
   EXPECT_EQ(run.status, 0) << run.err.toStdString();
   EXPECT_EQ(run.out.count(u" the "), 3);
+}
+
+TEST(Samples, EverySampleKeepsItsOwnGuid) {
+  // A sample built again is the same file, and an installed sample updates its package, only
+  // when its text form names its GUID.
+  const QDir forms(QStringLiteral(GLOSSMITH_SOURCE_DIR "/samples"));
+  const QStringList names = forms.entryList({QStringLiteral("*.json")}, QDir::Files);
+  ASSERT_GE(names.size(), 6);
+  QSet<QString> seen;
+  for (const QString& name : names) {
+    QFile file(forms.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    const QJsonObject form = QJsonDocument::fromJson(file.readAll()).object();
+    const QString guid = form[QStringLiteral("guid")].toString();
+    EXPECT_FALSE(guid.isEmpty()) << name.toStdString();
+    EXPECT_FALSE(seen.contains(guid)) << name.toStdString();
+    seen.insert(guid);
+    const bool container = form[QStringLiteral("type")].toString() == u"container";
+    const QString built = QFileInfo(name).completeBaseName() + (container ? QStringLiteral(".qpc") : QStringLiteral(".qdx"));
+    const TRun run = RunProgram({"info", Sample(built.toUtf8().constData())});
+    EXPECT_EQ(QJsonDocument::fromJson(run.out.toUtf8()).object()[QStringLiteral("guid")].toString(), guid) << built.toStdString();
+  }
 }

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace gs {
@@ -27,6 +30,39 @@ bool OpenWebAddress(const QString& address) {
 
 bool OpenLocalFile(const QString& fileName) {
   return QFileInfo(fileName).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+}
+
+void OpenLocalFileOrTell(const QString& fileName, QObject* context, std::function<void()> failed) {
+  if (!QFileInfo(fileName).isFile()) {
+    failed();
+    return;
+  }
+  const QUrl url = QUrl::fromLocalFile(fileName);
+  // QDesktopServices starts xdg-open and reports success once it runs, whatever it finds; its
+  // exit status tells whether any program took the file.
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty()) {
+    if (!QDesktopServices::openUrl(url)) failed();
+    return;
+  }
+  // Owned by no window: an opener that waits for the browser it started outlives the program
+  // rather than being killed with it.
+  auto* process = new QProcess;
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  const QPointer<QObject> guard(context);
+  const auto tell = [guard, failed] {
+    if (guard) failed();
+  };
+  QObject::connect(process, &QProcess::finished, process, [process, tell](int code, QProcess::ExitStatus status) {
+    if (status != QProcess::NormalExit || code != 0) tell();
+    process->deleteLater();
+  });
+  QObject::connect(process, &QProcess::errorOccurred, process, [process, tell](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart) return;
+    tell();
+    process->deleteLater();
+  });
+  process->start(opener, {url.toString()});
 }
 
 bool ShowInFileManager(const QString& fileName) {

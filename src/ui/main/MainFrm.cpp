@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -50,6 +51,8 @@ namespace {
 
 const QString kAppTitle = QStringLiteral("Glossmith");
 const char kDocsDb[] = "Docs.db";
+// Help, Contents when nothing on the desktop shows HTML pages.
+constexpr std::uint16_t kMsgNoHtmlViewer = 560;
 
 } // namespace
 
@@ -204,7 +207,10 @@ void TMainForm::BindToolCommands() {
     if (!dialog.Language().isEmpty()) m_shell.SwitchLanguage(dialog.Language());
     dialog.Apply(m_shell.Settings());
   });
-  c.Bind("HelpContents", [this] { OpenLocalFile(m_shell.HelpFileName()); },
+  c.Bind("HelpContents", [this] {
+    const QString page = m_shell.HelpFileName();
+    OpenLocalFileOrTell(page, this, [page] { ShowLangMessage(kMsgNoHtmlViewer, {QDir::toNativeSeparators(page)}); });
+  },
          [this] { return QFileInfo(m_shell.HelpFileName()).isFile(); });
   c.Bind("HelpOnline", [this] { OpenWebAddress(m_shell.ProgramString(psHelpPage).DisplayText()); });
   c.Bind("HelpForum", [this] { OpenWebAddress(m_shell.ProgramString(psForum).DisplayText()); });
