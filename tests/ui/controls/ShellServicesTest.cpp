@@ -88,7 +88,7 @@ TEST(ShellServices, APageNothingCanShowIsTold) {
 }
 
 TEST(ShellServices, NothingIsToldOnceTheAskerIsGone) {
-  const FakeOpener opener("sleep 0.2; exit 3");
+  const FakeOpener opener("/bin/sleep 0.2; exit 3");
   auto context = std::make_unique<QObject>();
   bool told = false;
   OpenLocalFileOrTell(opener.Page(), context.get(), [&told] { told = true; });
