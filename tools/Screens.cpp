@@ -44,6 +44,7 @@
 #include "ui/generator/ResultList.h"
 #include "ui/generator/ResultModel.h"
 #include "ui/generator/SetPanel.h"
+#include "ui/learn/LearnDialog.h"
 #include "ui/library/InstallDialog.h"
 #include "ui/library/PkgDialog.h"
 #include "ui/main/MainFrm.h"
@@ -57,6 +58,8 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -462,6 +465,31 @@ int main(int argc, char** argv) {
           frame->Run("InsertSibling");
           Settle();
         }
+      } else if (name == u"learn-dialog" || name == u"learnt") {
+        // Town names typed into File, New, Dictionary from Examples..., then the dictionary it
+        // learnt open in the editor.
+        const QString towns = QStringLiteral("Aberaeron\nAberdare\nAbergele\nAberystwyth\nBangor\nBarmouth\nBrecon\n\n"
+                                             "Caernarfon\nCardigan\nConwy\nDenbigh\nHarlech\nLlandudno\nLlanelli\nBangor\n");
+        gs::TLearnDialog dialog(&window, home.path());
+        dialog.findChild<QPlainTextEdit*>(QStringLiteral("text"))->setPlainText(towns);
+        dialog.findChild<QLineEdit*>(QStringLiteral("title"))->setText(QStringLiteral("Welsh towns"));
+        dialog.Check();
+        if (name == u"learn-dialog") {
+          dialog.move(60, 60);
+          dialog.show();
+          Save(out, name);
+          continue;
+        }
+        dialog.accept();
+        window.OpenFiles({dialog.ResultFile()});
+        Settle();
+        if (auto* frame = qobject_cast<gs::TDicDoc*>(window.FrameOf(window.Documents().Active()))) {
+          frame->Tree().expandToDepth(4);
+          frame->Tree().scrollToTop();
+        }
+        Save(out, name);
+        window.Documents().CloseAll();
+        continue;
       } else if (name == u"dictionary") {
         if (gs::TDicDoc* frame = OpenSampleDictionary(window)) ShowDictionary(*frame);
         Settle(150);

@@ -59,6 +59,8 @@ const TLangData kBuiltinStrings[] = {
     {TLangSection::Strings, 159, u"The parts of a line: Name, the whole line; Next, the letter after the line so far."},
     {TLangSection::Strings, 160, u"The line so far, while it is made letter by letter."},
     {TLangSection::Strings, 161, u"The letter after the line so far; empty at its end."},
+    {TLangSection::Strings, 162, u"The examples cannot be learnt from: %s."},
+    {TLangSection::Strings, 163, u"typed lines"},
     {TLangSection::Strings, 200, u"Collection"},
     {TLangSection::Strings, 201, u"Dictionary"},
     {TLangSection::Strings, 202, u"Container"},
@@ -306,6 +308,9 @@ const TMsgData kBuiltinMessages[] = {
     {534, u"The change could not be made: %s", TMsgIcon::Error, TMsgButtons::Ok},
     // A Tracery grammar opened as a dictionary: the rules that could not be brought over.
     {535, u"Some rules of grammar \"%s\" could not be brought over and were left out:\n%s", TMsgIcon::Warning, TMsgButtons::Ok},
+    // A dictionary learnt from examples: why it could not be, and consent to replace a file.
+    {536, u"%s", TMsgIcon::Warning, TMsgButtons::Ok},
+    {537, u"File \"%s\" already exists.||Replace it?", TMsgIcon::Question, TMsgButtons::YesNo},
     // Help, Contents on a desktop where nothing shows HTML pages: the page to open by hand.
     {560, u"No program to show HTML pages was found.|Open this file in a web browser:||%s", TMsgIcon::Warning, TMsgButtons::Ok},
 };

@@ -47,6 +47,8 @@ enum TMessageId : std::uint16_t {
   msgFileWriteFailed = 533,
   msgEditFailed = 534,
   msgGrammarOmissions = 535,
+  msgLearnFailed = 536,
+  msgLearnReplace = 537,
 };
 
 } // namespace gs

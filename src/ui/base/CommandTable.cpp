@@ -12,6 +12,7 @@ const TCommandDef kCommandTable[] = {
     // The window's own commands.
     {"NewCollection", 1001, u"&Collection", u"Create a new collection document", "", ":/images/collection.svg", false, csWindow, false},
     {"NewDictionary", 1002, u"&Dictionary", u"Create a new dictionary document", "", ":/images/dictionary.svg", false, csWindow, false},
+    {"NewFromExamples", 1017, u"Dictionary from &Examples...", u"Learn a new dictionary from a list of examples", "", ":/images/dictionary.svg", false, csWindow, false},
     {"NewContainer", 1003, u"C&ontainer", u"Create a new container document", "", ":/images/container.svg", false, csWindow, false},
     {"FileOpen", 1004, u"&Open...", u"Open an existing document", "Ctrl+O", "document-open", false, csWindow, false},
     {"FileClose", 1005, u"&Close", u"Close the active document", "Ctrl+W", "document-close", false, csWindow, false},

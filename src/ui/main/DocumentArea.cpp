@@ -14,6 +14,7 @@
 #include "ui/controls/IconList.h"
 #include "ui/controls/LangForm.h"
 #include "ui/kinds/DocKinds.h"
+#include "ui/learn/LearnDialog.h"
 #include "ui/library/DescDialog.h"
 #include "ui/library/LibForm.h"
 #include "ui/main/MainMenus.h"
@@ -141,6 +142,7 @@ void TDocumentArea::BindCommands() {
   TCommandContext& c = m_context.commands->Global();
   const auto active = [this] { return m_documents.Active() != nullptr; };
   for (const TDocKind& kind : DocKinds()) c.Bind(kind.newCommand, [this, type = kind.type] { m_documents.New(type, true); });
+  c.Bind("NewFromExamples", [this] { LearnFromExamples(); });
   c.Bind("FileOpen", [this] { Open(); });
   c.Bind("FileClose", [this] { m_documents.Close(*m_documents.Active()); }, active);
   c.Bind("FileCloseAll", [this] { m_documents.CloseAll(); }, [this] { return m_documents.Count() > 0; });
@@ -176,6 +178,15 @@ void TDocumentArea::Open() {
   if (files.isEmpty()) return;
   s.openDir = QFileInfo(files.back()).absolutePath();
   OpenFiles(files);
+}
+
+// A dictionary learnt from examples is written by the dialog, then opened like any other.
+void TDocumentArea::LearnFromExamples() {
+  TSettings& s = m_shell.Settings();
+  TLearnDialog dialog(m_area->window(), s.saveDir);
+  if (dialog.exec() != QDialog::Accepted) return;
+  s.saveDir = QFileInfo(dialog.ResultFile()).absolutePath();
+  OpenFiles({dialog.ResultFile()});
 }
 
 void TDocumentArea::OpenFiles(const QStringList& files) {

@@ -65,6 +65,7 @@ private:
   void Removed(int index);
   void UpdateTab(TDocument& document);
   void Open();
+  void LearnFromExamples();
   void Assign(TDocument& document);
   void Describe(TDocument& document);
   QString AskSaveName(TDocument& document);

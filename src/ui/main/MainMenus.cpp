@@ -77,6 +77,8 @@ void TMainMenus::BuildFileMenu() {
   for (const TDocKind& kind : DocKinds()) {
     if (kind.newGroup && !m_newMenu->isEmpty()) m_newMenu->addSeparator();
     m_commands.AddItems(m_newMenu, {kind.newCommand});
+    // A dictionary can also be learnt from examples.
+    if (kind.type == ftDictionary) m_commands.AddItems(m_newMenu, {"NewFromExamples"});
   }
   m_commands.AddItems(file, {"FileOpen", "FileClose", "FileCloseAll", "-", "FileSave", "FileSaveAs", "FileSaveAll", "-",
                              "FileAssign", "FileShow", "-", "FileDescription", "-"});
