@@ -41,19 +41,22 @@ QStringList TakeArguments(QByteArray& buffer) {
   return arguments;
 }
 
-TSingleInstance::TSingleInstance(const QString& programDir) {
+TSingleInstance::TSingleInstance(const QString& programDir, const QString& folder) {
   // One folder, however it is spelled, gives one name.
-  const QByteArray folder = QDir::cleanPath(QDir(programDir).absolutePath()).toUtf8();
-  const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16);
-  m_name = QStringLiteral("glossmith-") + QString::fromLatin1(hash);
+  const QByteArray program = QDir::cleanPath(QDir(programDir).absolutePath()).toUtf8();
+  const QByteArray hash = QCryptographicHash::hash(program, QCryptographicHash::Sha1).toHex().left(16);
+  if (!folder.isEmpty()) m_name = QDir(folder).filePath(QStringLiteral("glossmith-") + QString::fromLatin1(hash));
 }
 
 TSingleInstance::~TSingleInstance() = default;
 
 bool TSingleInstance::ForwardToRunning(const QStringList& args, int timeoutMs) {
+  if (m_name.isEmpty()) return false;
   QLocalSocket socket;
   socket.connectToServer(m_name);
   if (!socket.waitForConnected(timeoutMs)) return false;
+  // File names and install jobs go to this user's own program only.
+  if (!PeerIsThisUser(socket.socketDescriptor())) return false;
   for (const QString& arg : args) {
     const QFileInfo file(arg);
     socket.write(EncodeArgument(file.exists() ? file.absoluteFilePath() : arg));
@@ -66,6 +69,7 @@ bool TSingleInstance::ForwardToRunning(const QStringList& args, int timeoutMs) {
 }
 
 bool TSingleInstance::Listen() {
+  if (m_name.isEmpty()) return false;
   m_server = std::make_unique<QLocalServer>();
   m_server->setSocketOptions(QLocalServer::UserAccessOption);
   if (!m_server->listen(m_name)) {
@@ -79,6 +83,12 @@ bool TSingleInstance::Listen() {
 
 void TSingleInstance::Accept() {
   while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+    if (!PeerIsThisUser(socket->socketDescriptor())) {
+      // Another user's files are not opened here.
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
     struct TIncoming {
       QByteArray bytes;
       QStringList arguments;

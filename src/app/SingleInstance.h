@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One running instance per program folder: a second start hands its arguments to the first
-// over a local socket and ends. The first reads a start's arguments whole (until the second
+// over a local socket in the user's private runtime folder and ends; each side checks that the
+// other runs as the same user. The first reads a start's arguments whole (until the second
 // start disconnects) and hands them over from a queued call, never inside a socket handler: the
 // receiver may open dialogs, whose event loops could delete the socket under a running handler.
 // What arrives before a receiver (the main window) is set is kept for it.
 #pragma once
+
+#include "platform/RuntimeFolder.h"
 
 #include <QLocalServer>
 #include <QString>
@@ -17,14 +20,17 @@ namespace gs {
 
 class TSingleInstance {
 public:
-  explicit TSingleInstance(const QString& programDir);
+  // The socket lies in folder, by default the user's private runtime folder (nobody else may
+  // enter it); without one there is no hand-over and every start opens its own window.
+  explicit TSingleInstance(const QString& programDir, const QString& folder = PrivateRuntimeFolder());
   ~TSingleInstance();
   TSingleInstance(const TSingleInstance&) = delete;
   TSingleInstance& operator=(const TSingleInstance&) = delete;
 
   const QString& ServerName() const { return m_name; }
   // True when a running instance took every argument (this one should then end). Arguments
-  // that name existing files are sent as absolute paths.
+  // that name existing files are sent as absolute paths. Nothing is sent to a listener that
+  // runs as another user: this one then opens a window of its own.
   bool ForwardToRunning(const QStringList& args, int timeoutMs = 2000);
   // Becomes the running instance; false when the socket cannot be had.
   bool Listen();
