@@ -5,6 +5,7 @@
 #include "documents/ZStream.h"
 #include "formats/Exceptions.h"
 #include "model/DicFiles.h"
+#include "platform/Beneath.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
@@ -58,7 +59,9 @@ void WriteEntryContent(const QString& path, TDeflateWriter& out) {
   out.Write(converted);
 }
 
-QStringList PackedFiles(const QString& mainDocument, TInsInfo& info) {
+// The files to carry; those that an installation would refuse (outside the main document's
+// folder) go to leftOut instead.
+QStringList PackedFiles(const QString& mainDocument, TInsInfo& info, QStringList& leftOut) {
   QStringList list{mainDocument};
   const QString base = ExtractFileDir(mainDocument);
   try {
@@ -72,8 +75,11 @@ QStringList PackedFiles(const QString& mainDocument, TInsInfo& info) {
   }
   // The main document first, then the others in case-insensitive order, each once.
   QStringList others;
-  for (const QString& path : list)
-    if (!SamePath(path, mainDocument) && !others.contains(path) && QFileInfo(path).isFile()) others << path;
+  for (const QString& path : list) {
+    if (SamePath(path, mainDocument) || others.contains(path) || leftOut.contains(path) || !QFileInfo(path).isFile()) continue;
+    if (InstallerEntryPath(base, MakeRelative(base, path)).isEmpty()) leftOut << path;
+    else others << path;
+  }
   std::sort(others.begin(), others.end(), [](const QString& a, const QString& b) { return CompareText(a, b) < 0; });
   QStringList files;
   if (QFileInfo(mainDocument).isFile()) files << mainDocument;
@@ -96,16 +102,19 @@ void TInsInfo::WriteToStream(TStreamWriter& stream, const QString& baseFolder) c
   stream.WriteDouble(m_created);
 }
 
-void Pack(const QString& mainDocument, const QString& installer) {
+QStringList Pack(const QString& mainDocument, const QString& installer) {
   TInsInfo info;
-  const QStringList files = PackedFiles(mainDocument, info);
+  QStringList leftOut;
+  const QStringList files = PackedFiles(mainDocument, info, leftOut);
   const QString base = ExtractFileDir(mainDocument);
   // A build that must come out the same each time (the samples' installer of a package) dates
   // the installer by its build date and no file later than that.
   const std::optional<TDateTime> buildDate = BuildDate();
   info.SetCreated(buildDate ? *buildDate : Now());
+  // The document is read while the installer is written: one must not be the other.
+  if (SameFile(mainDocument, installer)) throw EFileAccess(installer, true, QStringLiteral("it is the document being packed"));
   QSaveFile file(installer);
-  if (!OpenForSaving(file)) throw EFileAccess(installer, true);
+  if (!OpenForSaving(file)) throw EFileAccess(installer, true, file.errorString());
   try {
     TStreamWriter header(&file);
     info.WriteToStream(header, base);
@@ -121,17 +130,37 @@ void Pack(const QString& mainDocument, const QString& installer) {
     }
     payload.Finish();
   } catch (...) {
+    const QString reason = file.errorString();
     file.cancelWriting();
-    throw EFileAccess(installer, true);
+    throw EFileAccess(installer, true, reason);
   }
-  if (!CommitSaving(file)) throw EFileAccess(installer, true);
+  if (!CommitSaving(file)) throw EFileAccess(installer, true, file.errorString());
+  return leftOut;
 }
+
+namespace {
+
+bool HasControl(const QString& name) {
+  return std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+bool NamesFolder(const QString& name) {
+  return name.endsWith(u'/') || name.endsWith(u'\\');
+}
+
+} // namespace
 
 QString InstallerEntryPath(const QString& targetFolder, const QString& name) {
   const QString target = WithSeparator(targetFolder);
-  if (name.isEmpty() || HasDrivePart(name) || name.startsWith(u'/') || name.startsWith(u'\\')) return {};
+  // A NUL would cut the name short where the system reads it: another file than the one named.
+  if (name.isEmpty() || HasControl(name) || NamesFolder(name)) return {};
+  if (HasDrivePart(name) || name.startsWith(u'/') || name.startsWith(u'\\')) return {};
   const QString path = ExpandRelative(target, name);
-  return path.startsWith(target) && path.size() > target.size() ? path : QString();
+  return path.startsWith(target) && path.size() > target.size() && !path.endsWith(u'/') ? path : QString();
+}
+
+TInsFile::TRefusal EntryNameRefusal(const QString& name) {
+  return name.isEmpty() || HasControl(name) || NamesFolder(name) ? TInsFile::rfBadName : TInsFile::rfOutside;
 }
 
 TInsFile::TInsFile(const QString& fileName) : m_fileName(fileName), m_bytes(std::make_unique<TFileBytes>(fileName)) {
@@ -148,64 +177,44 @@ TInsFile::~TInsFile() = default;
 std::vector<TInsFile::TEntry> TInsFile::Entries() {
   std::vector<TEntry> entries;
   TInflateReader in(m_bytes->View().sliced(m_payload), m_payload);
-  try {
-    for (qint32 i = 0; i < m_fileCount; ++i) {
-      TEntry e;
-      e.name = in.ReadWideText(kMaxNameUnits);
-      e.modified = in.ReadDateTime();
-      e.size = in.ReadU32();
-      if (!in.Skip(e.size)) break;
-      entries.push_back(std::move(e));
-    }
-  } catch (const EWrongStructure&) {
-    // What came before the damage is listed.
+  for (qint32 i = 0; i < m_fileCount; ++i) {
+    TEntry e;
+    e.name = in.ReadWideText(kMaxNameUnits);
+    e.modified = in.ReadDateTime();
+    e.size = in.ReadU32();
+    if (!in.Skip(e.size)) in.Fail();
+    entries.push_back(std::move(e));
   }
   return entries;
 }
 
 namespace {
 
-// Creates the missing folders of path's folder below target, outermost first.
-void CreateFolders(TInsFile& ins, const QString& target, const QString& path, const TInsFile::TDirNotify& notify) {
-  const QString folder = QFileInfo(path).absolutePath();
-  QStringList missing;
-  for (QString f = folder; f.size() >= target.size() && !QFileInfo::exists(f); f = QFileInfo(f).absolutePath()) missing.prepend(f);
-  for (const QString& f : missing)
-    if (QDir().mkdir(f) && notify) notify(ins, f);
+QString Relative(const QString& target, const QString& path) {
+  return path.mid(target.size());
 }
 
-// Copies size bytes of the stream into path; false when the file could not be written (the
-// content is then skipped), with the system's reason in reason. Raises EWrongStructure when
-// the stream ends first, leaving any file that was there.
-bool WriteEntry(TInflateReader& in, const QString& path, quint32 size, TDateTime modified, QString& reason) {
-  QSaveFile file(path);
-  const bool open = OpenForSaving(file);
-  if (!open) reason = file.errorString();
+// Copies size bytes of the stream into the file at path, beneath target; the folders it makes
+// go to made. False when the file was not written (the content is then skipped), with the
+// file's fault. Raises EWrongStructure when the stream ends first, leaving any file that was
+// there.
+bool WriteEntry(TInflateReader& in, const QString& target, const QString& path, quint32 size, TDateTime modified, bool keepOld,
+                const std::function<void(const QString&)>& made, TBeneathFile::TFault& fault, QString& reason, QString& keptAs) {
+  TBeneathFile file(target, Relative(target, path), made);
   std::vector<char> buffer(size_t(std::min<qint64>(size, kCopyChunk)));
   qint64 left = size;
-  bool written = open;
   while (left > 0) {
     const qint64 got = in.Read(buffer.data(), std::min<qint64>(left, qint64(buffer.size())));
-    if (got == 0) {
-      if (open) file.cancelWriting();
-      in.Fail();
-    }
-    if (written && file.write(buffer.data(), got) != got) {
-      written = false;
-      reason = file.errorString();
-    }
+    if (got == 0) in.Fail();
+    file.Write(buffer.data(), got);  // after a failure only the stream moves on
     left -= got;
   }
-  if (!open) return false;
-  if (!written) {
-    file.cancelWriting();
+  if (!file.Commit(DateTimeToQt(ToDosResolution(modified)), keepOld)) {
+    fault = file.Fault();
+    reason = file.Reason();
     return false;
   }
-  if (!CommitSaving(file)) {
-    reason = file.errorString();
-    return false;
-  }
-  SetFileModified(path, modified);
+  keptAs = file.KeptAs().isEmpty() ? QString() : ExtractFileDir(path) + file.KeptAs();
   return true;
 }
 
@@ -217,16 +226,32 @@ void TInsFile::Extract(const QString& targetFolder) {
   QDir().mkpath(target);
   TInflateReader in(m_bytes->View().sliced(m_payload), m_payload);
   bool yesToAll = false;
+  const auto refuse = [this, &in](const QString& name, TRefusal why, quint32 size) {
+    if (OnEntryRefused) OnEntryRefused(*this, name, why);
+    if (SamePath(name, m_mainFile)) m_mainPath.clear();
+    if (!in.Skip(size)) in.Fail();
+  };
+  const auto made = [this, &target](const QString& folder) {
+    if (OnDirCreated) OnDirCreated(*this, target + folder);
+  };
   for (qint32 i = 0; i < m_fileCount; ++i) {
     const QString name = in.ReadWideText(kMaxNameUnits);
     const TDateTime modified = in.ReadDateTime();
     const quint32 size = in.ReadU32();
     const QString path = InstallerEntryPath(target, name);
-    TOverwrite answer;
     if (path.isEmpty()) {
-      answer.writeThis = false;
-      if (OnEntryRefused) OnEntryRefused(*this, name);
-    } else if (QFileInfo::exists(path) && !yesToAll && OnOverwrite) {
+      refuse(name, EntryNameRefusal(name), size);
+      continue;
+    }
+    const TBeneathStat there = StatBeneath(target, Relative(target, path));
+    if (there.kind == TBeneathKind::Blocked || there.kind == TBeneathKind::Link) {
+      refuse(name, rfLink, size);
+      continue;
+    }
+    if (there.kind != TBeneathKind::Missing && there.kind != TBeneathKind::File) throw EFileAccess(path, true, there.reason);
+    TOverwrite answer;
+    const bool exists = there.kind == TBeneathKind::File;
+    if (exists && !yesToAll && OnOverwrite) {
       answer.yesToAll = yesToAll;
       OnOverwrite(*this, path, answer, size, modified);
       yesToAll = answer.yesToAll;
@@ -235,11 +260,19 @@ void TInsFile::Extract(const QString& targetFolder) {
       if (!in.Skip(size)) in.Fail();
       continue;
     }
-    CreateFolders(*this, target, path, OnDirCreated);
-    // A file that could not be written fails the installation: the package would be missing
-    // part of itself.
-    QString reason;
-    if (!WriteEntry(in, path, size, modified, reason)) throw EFileAccess(path, true, reason);
+    const bool keepOld = exists && KeepReplaced && KeepReplaced(path);
+    TBeneathFile::TFault fault = TBeneathFile::fNone;
+    QString reason, keptAs;
+    if (!WriteEntry(in, target, path, size, modified, keepOld, made, fault, reason, keptAs)) {
+      // A link put on the way meanwhile is refused like one that was there; a file that could
+      // not be written fails the installation: the package would be missing part of itself.
+      if (fault == TBeneathFile::fLink) {
+        if (OnEntryRefused) OnEntryRefused(*this, name, rfLink);
+        continue;
+      }
+      throw EFileAccess(path, true, reason);
+    }
+    if (!keptAs.isEmpty() && OnFileKept) OnFileKept(*this, path, keptAs);
     if (OnFileInstalled) OnFileInstalled(*this, path, modified);
   }
 }

@@ -311,6 +311,11 @@ const TMsgData kBuiltinMessages[] = {
     // A dictionary learnt from examples: why it could not be, and consent to replace a file.
     {536, u"%s", TMsgIcon::Warning, TMsgButtons::Ok},
     {537, u"File \"%s\" already exists.||Replace it?", TMsgIcon::Question, TMsgButtons::YesNo},
+    // An installation reports what it left out and what of the user's it set aside, and refuses to
+    // replace the user's files when nobody can be asked.
+    {545, u"Package \"%s\" was installed without these entries, which lead outside the package folder or pass a link:|%s", TMsgIcon::Warning, TMsgButtons::Ok},
+    {546, u"Files of yours were replaced; each is kept beside its place:|%s", TMsgIcon::Information, TMsgButtons::Ok},
+    {547, u"Package \"%s\" was not installed: it would replace these files, which no package put there:|%s", TMsgIcon::Error, TMsgButtons::Ok},
     // Help, Contents on a desktop where nothing shows HTML pages: the page to open by hand.
     {560, u"No program to show HTML pages was found.|Open this file in a web browser:||%s", TMsgIcon::Warning, TMsgButtons::Ok},
 };

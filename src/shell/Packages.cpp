@@ -7,7 +7,9 @@
 #include "formats/FileFunctions.h"
 #include "formats/Stream.h"
 #include "platform/Paths.h"
+#include "formats/FileMessages.h"
 #include "formats/LangFrm.h"
+#include "platform/Beneath.h"
 #include "shell/Library.h"
 
 #include <QDir>
@@ -15,12 +17,50 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <optional>
 
 namespace gs {
 
-bool RemoveEntry(const TPkgEntry& entry) {
-  if (entry.PathKind == pkFolder) return QDir().rmdir(entry.Path);
-  return QFileInfo(entry.Path).isFile() && FileModified(entry.Path) == entry.Modified && QFile::remove(entry.Path);
+namespace {
+
+QString RootFolder(const QString& folder) {
+  QString root = QDir::cleanPath(folder);
+  if (!root.endsWith(u'/')) root += u'/';
+  return root;
+}
+
+// The path relative to root, or empty when it does not lie beneath it.
+QString BeneathRoot(const QString& root, const QString& path) {
+  const QString r = RootFolder(root), clean = QDir::cleanPath(path);
+  return clean.startsWith(r) && clean.size() > r.size() ? clean.mid(r.size()) : QString();
+}
+
+} // namespace
+
+namespace {
+
+// The time of the file at path beneath root as the records hold it; none when no file is
+// reached there without a link.
+std::optional<TDateTime> FileTimeBeneath(const QString& root, const QString& path) {
+  const QString relative = BeneathRoot(root, path);
+  if (relative.isEmpty()) return std::nullopt;
+  const TBeneathStat there = StatBeneath(RootFolder(root), relative);
+  if (there.kind != TBeneathKind::File) return std::nullopt;
+  return ToDosResolution(DateTimeFromQt(there.modified));
+}
+
+} // namespace
+
+bool Unchanged(const TPkgEntry& entry, const QString& root) {
+  const std::optional<TDateTime> modified = entry.PathKind == pkFile ? FileTimeBeneath(root, entry.Path) : std::nullopt;
+  return modified && *modified == entry.Modified;
+}
+
+bool RemoveEntry(const TPkgEntry& entry, const QString& root) {
+  const QString relative = BeneathRoot(root, entry.Path);
+  if (relative.isEmpty()) return false;
+  if (entry.PathKind == pkFolder) return RemoveBeneath(RootFolder(root), relative, true);
+  return Unchanged(entry, root) && RemoveBeneath(RootFolder(root), relative, false);
 }
 
 int TPkgItems::AddEntry(TPathKind kind, const QString& path, TDateTime modified) {
@@ -28,10 +68,14 @@ int TPkgItems::AddEntry(TPathKind kind, const QString& path, TDateTime modified)
   return EntryCount() - 1;
 }
 
-void TPkgItems::RemoveLeftovers() {
+void TPkgItems::RemoveLeftovers(const QString& root, const TOwnedQuery& owned) {
   std::stable_sort(m_entries.begin(), m_entries.end(), [](const TPkgEntry& a, const TPkgEntry& b) { return a.Path.size() < b.Path.size(); });
-  for (int i = EntryCount() - 1; i >= 0; --i)
-    if (RemoveEntry(m_entries[size_t(i)])) m_entries.erase(m_entries.begin() + i);
+  for (int i = EntryCount() - 1; i >= 0; --i) {
+    const TPkgEntry& e = m_entries[size_t(i)];
+    // A file that a package records again is that package's now: the leftover is forgotten.
+    const bool ownedAgain = e.PathKind == pkFile && owned && owned(e.Path);
+    if (ownedAgain || RemoveEntry(e, root)) m_entries.erase(m_entries.begin() + i);
+  }
 }
 
 void TPkgItems::ReadEntries(TStreamReader& stream, const QString& baseFolder) {
@@ -59,36 +103,38 @@ void TPkgItems::WriteEntries(TStreamWriter& stream, const QString& baseFolder) c
 namespace {
 
 // The files of the previous installation, set aside while an update runs: put back when the
-// update fails, deleted when it succeeds.
+// update fails, deleted when it succeeds. Moved beneath the folder only, never through a link.
 class TSetAside {
 public:
-  explicit TSetAside(const QString& folder) : m_dir(QDir(folder).filePath(QStringLiteral(".update-XXXXXX"))) {}
+  explicit TSetAside(const QString& folder) : m_root(RootFolder(folder)), m_dir(QDir(folder).filePath(QStringLiteral(".update-XXXXXX"))) {}
 
   // False when the file could not be moved (it is then deleted the ordinary way).
   bool Take(const QString& path) {
     if (!m_dir.isValid()) return false;
-    const QString kept = m_dir.filePath(QString::number(m_kept.size()));
-    if (!QFile::rename(path, kept)) return false;
-    m_kept.push_back({path, kept});
+    const QString kept = BeneathRoot(m_root, m_dir.filePath(QString::number(m_kept.size())));
+    const QString from = BeneathRoot(m_root, path);
+    if (kept.isEmpty() || from.isEmpty() || !RenameBeneath(m_root, from, kept)) return false;
+    m_kept.push_back({from, kept});
     return true;
   }
   void PutBack() {
     for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it) {
-      QDir().mkpath(QFileInfo(it->first).absolutePath());
-      QFile::remove(it->first);
-      QFile::rename(it->second, it->first);
+      RemoveBeneath(m_root, it->first, false);
+      RenameBeneath(m_root, it->second, it->first, true);
     }
     m_kept.clear();
   }
 
 private:
+  QString m_root;
   QTemporaryDir m_dir;
-  std::vector<std::pair<QString, QString>> m_kept;  // original path, where it waits
+  std::vector<std::pair<QString, QString>> m_kept;  // where it was, where it waits (beneath the root)
 };
 
 } // namespace
 
-void TPackage::Install(TInsFile& installer, const QString& folder, TLibrary* library, const TOverwriteAsk& ask) {
+void TPackage::Install(TInsFile& installer, const QString& folder, TLibrary* library, const TOverwriteAsk& ask,
+                       const TOwners& owners, TReport* report) {
   // What an update that fails restores.
   const std::vector<TPkgEntry> previous = m_entries;
   const TDateTime previousCreated = Created, previousInstalled = Installed;
@@ -110,17 +156,32 @@ void TPackage::Install(TInsFile& installer, const QString& folder, TLibrary* lib
     if (library) library->RegisterFile(path, true);
   };
   installer.OnDirCreated = [this](TInsFile&, const QString& path) { AddEntry(pkFolder, path, 0); };
-  installer.OnOverwrite = [&ask](TInsFile&, const QString& path, TInsFile::TOverwrite& answer, quint32 size, TDateTime modified) {
+  // A file that another package put there, as it put it, is no file of the user's: it is
+  // replaced without a question and not kept.
+  const auto packageFile = [&owners](const QString& path) { return owners.packageFile && owners.packageFile(path); };
+  installer.OnOverwrite = [&ask, packageFile](TInsFile&, const QString& path, TInsFile::TOverwrite& answer, quint32 size, TDateTime modified) {
+    if (packageFile(path)) return;
     if (ask) ask(path, answer.writeThis, answer.yesToAll, size, modified);
     else answer.yesToAll = true;
+  };
+  installer.KeepReplaced = [packageFile, report](const QString& path) {
+    const bool shared = packageFile(path);
+    if (shared && report) report->shared << path;
+    return !shared;
+  };
+  installer.OnFileKept = [report](TInsFile&, const QString& path, const QString& keptAs) {
+    if (report) report->kept.emplace_back(path, keptAs);
+  };
+  installer.OnEntryRefused = [report](TInsFile&, const QString& name, TInsFile::TRefusal why) {
+    if (report) report->refused.emplace_back(name, int(why));
   };
 
   TSetAside aside(folder);
   for (int i = EntryCount() - 1; i >= 0; --i) {
     const TPkgEntry& e = Entry(i);
-    const bool unchanged = e.PathKind == pkFile && QFileInfo(e.Path).isFile() && FileModified(e.Path) == e.Modified;
-    if (unchanged && aside.Take(e.Path)) continue;
-    if (!RemoveEntry(e) && OnEntryNotRemoved) OnEntryNotRemoved(*this, e);
+    if (e.PathKind == pkFile && owners.owned && owners.owned(e.Path)) continue;  // another package still needs it
+    if (Unchanged(e, folder) && aside.Take(e.Path)) continue;
+    if (!RemoveEntry(e, folder) && OnEntryNotRemoved) OnEntryNotRemoved(*this, e);
   }
   ClearEntries();
   try {
@@ -129,7 +190,8 @@ void TPackage::Install(TInsFile& installer, const QString& folder, TLibrary* lib
     Installed = Now();
     if (!previous.empty()) {
       // What this attempt wrote goes, and the previous installation comes back.
-      for (int i = EntryCount() - 1; i >= 0; --i) RemoveEntry(Entry(i));
+      for (int i = EntryCount() - 1; i >= 0; --i)
+        if (!(Entry(i).PathKind == pkFile && owners.owned && owners.owned(Entry(i).Path))) RemoveEntry(Entry(i), folder);
       aside.PutBack();
       m_entries = previous;
       Created = previousCreated;
@@ -146,12 +208,17 @@ void TPackage::Install(TInsFile& installer, const QString& folder, TLibrary* lib
   Installed = Now();
 }
 
-void TPackage::RemoveFiles() {
+void TPackage::RemoveFiles(const QString& root, const TOwnedQuery& owned) {
   for (int i = EntryCount() - 1; i >= 0; --i) {
     const TPkgEntry& e = Entry(i);
-    if (!RemoveEntry(e) && OnEntryNotRemoved) OnEntryNotRemoved(*this, e);
+    if (e.PathKind == pkFile && owned && owned(e.Path)) continue;  // it goes with its last owner
+    if (!RemoveEntry(e, root) && OnEntryNotRemoved) OnEntryNotRemoved(*this, e);
   }
   ClearEntries();
+}
+
+void TPkgItems::SetEntryModified(int index, TDateTime modified) {
+  m_entries[size_t(index)].Modified = modified;
 }
 
 TPackages::TPackages(TLibrary* library, QString targetFolder) : m_library(library), m_targetFolder(std::move(targetFolder)) {}
@@ -169,7 +236,7 @@ TPackage& TPackages::AddPackage(std::unique_ptr<TPackage> package) {
   p.OnEntryNotRemoved = [this](TPackage&, const TPkgEntry& e) { m_leftovers.AddEntry(e.PathKind, e.Path, e.Modified); };
   p.OnUninstalled = [this](TPackage& done) {
     RemovePackage(done);
-    m_leftovers.RemoveLeftovers();
+    RemoveLeftovers();
   };
   m_packages.push_back(std::move(package));
   if (OnPackageAdd) OnPackageAdd(*this, p);
@@ -183,15 +250,54 @@ void TPackages::RemovePackage(TPackage& package) {
   m_packages.erase(it);
 }
 
+bool TPackages::Owned(const TPackage* except, const QString& path, bool unchanged) const {
+  for (const auto& p : m_packages) {
+    if (p.get() == except) continue;
+    for (int i = 0; i < p->EntryCount(); ++i) {
+      const TPkgEntry& e = p->Entry(i);
+      if (e.PathKind == pkFile && SamePath(e.Path, path) && (!unchanged || Unchanged(e, m_targetFolder))) return true;
+    }
+  }
+  return false;
+}
+
+TPackage::TOwners TPackages::OwnersBeside(const TPackage* package) const {
+  return {[this, package](const QString& path) { return Owned(package, path, false); },
+          [this, package](const QString& path) { return Owned(package, path, true); }};
+}
+
+QStringList TPackages::Conflicts(TInsFile& installer) const {
+  const TPackage* package = FindByGuid(installer.Info().Guid());
+  QStringList conflicts;
+  for (const TInsFile::TEntry& entry : installer.Entries()) {
+    const QString path = InstallerEntryPath(m_targetFolder, entry.name);
+    if (path.isEmpty() || !FileTimeBeneath(m_targetFolder, path)) continue;
+    // The package's own unchanged files are set aside first; other packages' are theirs.
+    bool own = false;
+    for (int i = 0; package && i < package->EntryCount() && !own; ++i)
+      own = SamePath(package->Entry(i).Path, path) && Unchanged(package->Entry(i), m_targetFolder);
+    if (!own && !Owned(package, path, true) && !conflicts.contains(path)) conflicts << path;
+  }
+  return conflicts;
+}
+
 TPackages::TInstallResult TPackages::InstallFile(const QString& fileName, bool silent) {
+  m_report = {};
+  m_lastError.clear();
+  m_conflicts.clear();
   TPackage* added = nullptr;
   try {
     TInsFile installer(fileName);
     TPackage* package = FindByGuid(installer.Info().Guid());
     if (!silent && OnConfirm && !OnConfirm(installer, package)) return TInstallResult::Cancelled;
+    // Nobody to ask: a file of the user's is never replaced.
+    if (!OnOverwrite) m_conflicts = Conflicts(installer);
+    if (!m_conflicts.isEmpty()) return TInstallResult::Refused;
     if (!package) package = added = &AddPackage(std::make_unique<TPackage>());
-    package->Install(installer, m_targetFolder, m_library, OnOverwrite);
-  } catch (const std::exception&) {
+    package->Install(installer, m_targetFolder, m_library, OnOverwrite, OwnersBeside(package), &m_report);
+    ShareReplaced(*package);
+  } catch (const std::exception& e) {
+    m_lastError = FileErrorText(e, fileName, TFileErrorContext::Opening);
     // A new package that could not be written whole is no package: what it wrote goes.
     if (added) Discard(*added);
     if (OnFilesChanged) OnFilesChanged();
@@ -201,15 +307,28 @@ TPackages::TInstallResult TPackages::InstallFile(const QString& fileName, bool s
   return TInstallResult::Installed;
 }
 
+// The other packages that had a file the installation replaced own the new one with it: their
+// records take its time, so the last of them to go removes it.
+void TPackages::ShareReplaced(const TPackage& package) {
+  for (const QString& path : m_report.shared) {
+    TDateTime modified = 0;
+    for (int i = 0; i < package.EntryCount(); ++i)
+      if (package.Entry(i).PathKind == pkFile && SamePath(package.Entry(i).Path, path)) modified = package.Entry(i).Modified;
+    for (const auto& p : m_packages)
+      for (int i = 0; p.get() != &package && i < p->EntryCount(); ++i)
+        if (p->Entry(i).PathKind == pkFile && SamePath(p->Entry(i).Path, path)) p->SetEntryModified(i, modified);
+  }
+}
+
 void TPackages::Discard(TPackage& package) {
-  package.RemoveFiles();
+  package.RemoveFiles(m_targetFolder, OwnersBeside(&package).owned);
   RemovePackage(package);
   if (m_library) m_library->RefreshAll();
 }
 
 void TPackages::Uninstall(TPackage& package, bool silent) {
   if (!silent && ShowLangMessage(511, {package.Title.DisplayText()}) != TMsgAnswer::Yes) return;
-  package.RemoveFiles();
+  package.RemoveFiles(m_targetFolder, OwnersBeside(&package).owned);
   if (m_library) m_library->RefreshAll();
   if (OnFilesChanged) OnFilesChanged();
   // The handler may free the package, and with it its own copy: the one that runs is taken out.
@@ -218,7 +337,11 @@ void TPackages::Uninstall(TPackage& package, bool silent) {
 
 void TPackages::UninstallAll(bool silent) {
   for (int i = Count() - 1; i >= 0; --i) Uninstall(Package(i), silent);
-  m_leftovers.RemoveLeftovers();
+  RemoveLeftovers();
+}
+
+void TPackages::RemoveLeftovers() {
+  m_leftovers.RemoveLeftovers(m_targetFolder, [this](const QString& path) { return Owned(nullptr, path, false); });
 }
 
 void TPackages::LoadFromFile(const QString& fileName) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileSupport.h"
+#include "InstallerWriter.h"
 #include "documents/ConFiles.h"
 #include "documents/InsFiles.h"
 #include "documents/ZStream.h"
@@ -17,42 +18,6 @@
 using namespace gs;
 
 namespace {
-
-struct TRawEntry {
-  QString name;
-  QByteArray content;
-  qint64 declared = -1;  // the size written, when it is not the content's
-  double modified = 46000.5;
-};
-
-// An installer written by hand: any names, any declared sizes, optionally cut short.
-void WriteInstaller(const QString& path, const std::vector<TRawEntry>& entries, qsizetype cut = 0, double created = 0) {
-  QSaveFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  TStreamWriter header(&file);
-  TInsInfo info;
-  info.SetCreated(created);
-  info.WriteToStream(header, QString());
-  header.WriteWideText(entries.empty() ? QString() : entries.front().name);
-  header.WriteI32(qint32(entries.size()));
-  header.Flush();
-  {
-    TDeflateWriter payload(file, 9);
-    for (const TRawEntry& e : entries) {
-      payload.WriteWideText(e.name);
-      payload.WriteDouble(e.modified);
-      payload.WriteU32(quint32(e.declared >= 0 ? e.declared : e.content.size()));
-      payload.Write(e.content);
-    }
-    payload.Finish();
-  }
-  ASSERT_TRUE(file.commit());
-  if (cut > 0) {
-    QByteArray bytes = ReadFile(path);
-    bytes.chop(cut);
-    WriteFile(path, bytes);
-  }
-}
 
 QString SaveDictionary(const QString& path) {
   TDicFile dic;
@@ -208,7 +173,7 @@ TEST_F(Installer, HostileEntriesAreNotWritten) {
                                  {"after.txt", "still"}});
   TInsFile ins(In("bad.qpi"));
   QStringList refused;
-  ins.OnEntryRefused = [&](TInsFile&, const QString& name) { refused << name; };
+  ins.OnEntryRefused = [&](TInsFile&, const QString& name, TInsFile::TRefusal) { refused << name; };
   ins.Extract(target);
   ASSERT_EQ(refused.size(), 5);
   EXPECT_FALSE(QFileInfo::exists(In("escape.txt")));
@@ -299,9 +264,96 @@ TEST(InstallerEntryPath, OnlyNamesBelowTheTarget) {
       {"C:\\x", ""},
       {"c:x", ""},
       {"\\\\srv\\share\\x", ""},
+      {"a/", ""},   // a folder's name, not a file's
+      {"a\\", ""},
+      {"tab\there.txt", ""},
+      {"line\nbreak.txt", ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(InstallerEntryPath(target, QString::fromUtf8(c.name)), QString::fromUtf8(c.path)) << c.name;
     EXPECT_EQ(InstallerEntryPath(target + u'/', QString::fromUtf8(c.name)), QString::fromUtf8(c.path)) << c.name;
   }
+  // A NUL would cut the name where the system reads it: "good" would be written for this one.
+  const QString withNul = QStringLiteral("good") + QChar(0) + QStringLiteral("bad.txt");
+  EXPECT_EQ(InstallerEntryPath(target, withNul), QString());
+  EXPECT_EQ(EntryNameRefusal(withNul), TInsFile::rfBadName);
+  EXPECT_EQ(EntryNameRefusal(QStringLiteral("../x")), TInsFile::rfOutside);
+}
+
+// Links beneath the target folder, put there by the user or another program, are never
+// followed: an entry whose way passes one, or whose place holds one, is refused and nothing
+// outside the folder is written; the entries after it are still installed.
+TEST_F(Installer, LinksBeneathTheTargetAreNeverFollowed) {
+  const QString target = In("t"), outside = In("outside");
+  const struct {
+    const char* shape;  // what the tree holds before the installation
+    const char* entry;
+    TInsFile::TRefusal why;
+  } cases[] = {
+      {"linkdir -> outside", "linkdir/pwn.txt", TInsFile::rfLink},
+      {"victim.txt -> outside/victim.txt", "victim.txt", TInsFile::rfLink},
+      {"dangling.txt -> outside/new.txt", "dangling.txt", TInsFile::rfLink},
+      {"a/b -> outside", "a/b/c/deep.txt", TInsFile::rfLink},
+      {"inside -> sub", "inside/x.txt", TInsFile::rfLink},  // a link even to a folder beneath
+      {"plain.txt", "plain.txt/x.txt", TInsFile::rfLink},   // a file where a folder should be
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape);
+    QDir(target).removeRecursively();
+    QDir(outside).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(QDir().mkpath(target + "/sub"));
+    WriteFile(outside + "/victim.txt", "outside");
+    const QString shape = QString::fromUtf8(c.shape);
+    if (shape.contains(u" -> ")) {
+      const QString link = target + u'/' + shape.section(QStringLiteral(" -> "), 0, 0);
+      const QString to = shape.section(QStringLiteral(" -> "), 1);
+      QDir().mkpath(QFileInfo(link).absolutePath());
+      ASSERT_TRUE(QFile::link(to.startsWith(u"outside") ? In(to.toUtf8().constData()) : target + u'/' + to, link));
+    } else {
+      WriteFile(target + u'/' + shape, "a file");
+    }
+    WriteInstaller(In("links.qpi"), {{QString::fromUtf8(c.entry), "package"}, {"after.txt", "still"}});
+    TInsFile ins(In("links.qpi"));
+    std::vector<std::pair<QString, TInsFile::TRefusal>> refused;
+    ins.OnEntryRefused = [&](TInsFile&, const QString& name, TInsFile::TRefusal why) { refused.emplace_back(name, why); };
+    ins.OnOverwrite = [](TInsFile&, const QString&, TInsFile::TOverwrite& a, quint32, TDateTime) { a.yesToAll = true; };
+    ins.Extract(target);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].first, QString::fromUtf8(c.entry));
+    EXPECT_EQ(refused[0].second, c.why);
+    EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"victim.txt"});
+    EXPECT_EQ(ReadFile(outside + "/victim.txt"), "outside");
+    EXPECT_EQ(ReadFile(target + "/after.txt"), "still");
+    EXPECT_TRUE(QDir(target + "/sub").isEmpty());
+  }
+}
+
+// A file replaced with consent can be kept beside its place; the one written is the packed one.
+TEST_F(Installer, AReplacedFileCanBeKeptBeside) {
+  WriteFile(Target("mine.txt"), "USER DATA");
+  WriteFile(Target("mine.txt~"), "an older keep");
+  WriteInstaller(In("keep.qpi"), {{"mine.txt", "package"}});
+  TInsFile ins(In("keep.qpi"));
+  ins.KeepReplaced = [](const QString&) { return true; };
+  QStringList kept;
+  ins.OnFileKept = [&](TInsFile&, const QString& path, const QString& keptAs) { kept << path << keptAs; };
+  ins.Extract(m_target.path());
+  EXPECT_EQ(ReadFile(Target("mine.txt")), "package");
+  EXPECT_EQ(ReadFile(Target("mine.txt~")), "an older keep");
+  EXPECT_EQ(ReadFile(Target("mine.txt~2")), "USER DATA");
+  EXPECT_EQ(kept, QStringList({Target("mine.txt"), Target("mine.txt~2")}));
+  // Nothing else was left beside them (no temporary file).
+  EXPECT_EQ(QDir(m_target.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"mine.txt", "mine.txt~", "mine.txt~2"}));
+}
+
+// The listing of a payload that ends before its count says is damage, not a short list.
+TEST_F(Installer, EntriesOfAShortPayloadAreDamage) {
+  WriteInstaller(In("one.qpi"), {{"a.txt", "x"}});
+  TInsFile probe(In("one.qpi"));
+  WriteInstaller(In("many.qpi"), {{"a.txt", "x"}}, 0, 0, 0x7fffffff);
+  TInsFile many(In("many.qpi"));
+  ASSERT_EQ(many.FileCount(), 0x7fffffff);
+  EXPECT_THROW(many.Entries(), EWrongStructure);
+  EXPECT_EQ(probe.Entries().size(), 1u);
 }

@@ -65,16 +65,25 @@ TEST_F(Packages, InstallRecordsRegistersAndUpdatesInPlace) {
   EXPECT_NE(m_library.FindEntry(Pkg("elves.qdx")), nullptr);  // every written file is registered
   EXPECT_NE(m_library.FindEntry(Pkg("all.qpc")), nullptr);
 
-  // The same installer again: one package, files written again.
+  // The same installer again: one package, files written again. A file the user changed is
+  // replaced only with consent: with nobody to ask the installation is refused untouched.
   WriteFile(Pkg("elves.qdx"), "changed by the user");
   SetFileModified(Pkg("elves.qdx"), Now() + 1);  // a time of its own, not the recorded one
+  ASSERT_EQ(m_packages->InstallFile(Src("all.qpi"), true), TPackages::TInstallResult::Refused);
+  EXPECT_EQ(m_packages->LastConflicts(), QStringList{Pkg("elves.qdx")});
+  EXPECT_EQ(ReadFile(Pkg("elves.qdx")), "changed by the user");
+  m_packages->OnOverwrite = [](const QString&, bool& writeThis, bool&, quint32, TDateTime) { writeThis = true; };
   ASSERT_EQ(m_packages->InstallFile(Src("all.qpi"), true), TPackages::TInstallResult::Installed);
   ASSERT_EQ(m_packages->Count(), 1);
   EXPECT_EQ(added, 1);
-  // The user's change survived removal, became a leftover, and was then overwritten.
+  // The user's change survived removal, became a leftover, and was then replaced with consent,
+  // kept beside it.
   ASSERT_EQ(m_packages->Leftovers().EntryCount(), 1);
   TDicFile dic;
   EXPECT_NO_THROW(dic.LoadFromFile(Pkg("elves.qdx")));
+  EXPECT_EQ(ReadFile(Pkg("elves.qdx~")), "changed by the user");
+  ASSERT_EQ(m_packages->LastReport().kept.size(), 1u);
+  EXPECT_EQ(m_packages->LastReport().kept[0], std::make_pair(Pkg("elves.qdx"), Pkg("elves.qdx~")));
 
   EXPECT_EQ(m_packages->InstallFile(Src("missing.qpi"), true), TPackages::TInstallResult::Failed);  // silently nothing
   WriteFile(Src("junk.qpi"), "junk");
@@ -95,7 +104,7 @@ TEST_F(Packages, UninstallLeavesTheUsersFiles) {
   EXPECT_EQ(m_library.FindEntry(Pkg("elves.qdx")), nullptr);  // the library forgot vanished files
 
   QFile::remove(Pkg("lists/mine.txt"));
-  m_packages->Leftovers().RemoveLeftovers();
+  m_packages->RemoveLeftovers();
   ASSERT_EQ(m_packages->Leftovers().EntryCount(), 0);
   EXPECT_FALSE(QFileInfo::exists(Pkg("lists")));
 }
@@ -252,6 +261,9 @@ TEST_F(Packages, AnUpdateThatFailsHalfWayPutsThePreviousBack) {
     if (p.Entry(i).PathKind == pkFile) files.emplace_back(p.Entry(i).Path, ReadFile(p.Entry(i).Path));
   const int entries = p.EntryCount();
   const QByteArray whole = ReadFile(Src("all.qpi"));
+  // With someone to ask there is no look at the files first: the installation starts and
+  // breaks off inside.
+  m_packages->OnOverwrite = [](const QString&, bool&, bool&, quint32, TDateTime) {};
   // Every cut of the payload that fails must leave the package usable.
   int failures = 0;
   for (qsizetype cut = whole.size() - 1; cut > whole.size() - 60; cut -= 3) {
@@ -279,4 +291,104 @@ TEST_F(Packages, ANewPackageThatCannotBeWrittenWholeLeavesNothing) {
   EXPECT_FALSE(QFileInfo::exists(Pkg("elves.qdx")));
   EXPECT_FALSE(QFileInfo::exists(Pkg("all.qpc")));
   EXPECT_TRUE(QFileInfo(Pkg("lists/roots.txt")).isDir()) << "what was there before stays";
+}
+
+namespace {
+
+// An installer of a container in a folder of its own that carries the files named, each with
+// the content given.
+QString SharingInstaller(const QString& folder, const char* container, const std::vector<std::pair<const char*, QByteArray>>& files) {
+  QDir().mkpath(folder);
+  TConFile con;
+  for (const auto& [name, content] : files) {
+    WriteFile(QDir(folder).filePath(QString::fromUtf8(name)), content);
+    auto item = std::make_unique<TItem>(ikFile);
+    item->SetFileName(QDir(folder).filePath(QString::fromUtf8(name)));
+    con.Root().AddChild(std::move(item));
+  }
+  const QString main = QDir(folder).filePath(QString::fromUtf8(container));
+  con.SaveToFile(main);
+  const QString installer = main + QStringLiteral(".qpi");
+  Pack(main, installer);
+  return installer;
+}
+
+} // namespace
+
+// A file two packages carry goes with the last of them, whichever goes first, and an update of
+// one leaves it to the other.
+TEST_F(Packages, AFileGoesWithItsLastOwner) {
+  const QString a = SharingInstaller(Src("a"), "a.qpc", {{"shared.txt", "same"}, {"only-a.txt", "a"}});
+  const QString b = SharingInstaller(Src("b"), "b.qpc", {{"shared.txt", "same"}});
+  for (const bool firstGoesFirst : {true, false}) {
+    SCOPED_TRACE(firstGoesFirst);
+    ASSERT_EQ(m_packages->InstallFile(a, true), TPackages::TInstallResult::Installed);
+    ASSERT_EQ(m_packages->InstallFile(b, true), TPackages::TInstallResult::Installed) << "another package's file is no file of the user's";
+    EXPECT_TRUE(m_packages->LastReport().kept.empty());
+    // Updating the first leaves the file to the second too.
+    ASSERT_EQ(m_packages->InstallFile(a, true), TPackages::TInstallResult::Installed);
+    ASSERT_EQ(m_packages->Count(), 2);
+    EXPECT_EQ(ReadFile(Pkg("shared.txt")), "same");
+    TPackage& first = *m_packages->FindByGuid(TInsFile(a).Info().Guid());
+    TPackage& second = *m_packages->FindByGuid(TInsFile(b).Info().Guid());
+    m_packages->Uninstall(firstGoesFirst ? first : second, true);
+    EXPECT_EQ(ReadFile(Pkg("shared.txt")), "same") << "the other package still needs it";
+    EXPECT_EQ(QFileInfo::exists(Pkg("only-a.txt")), !firstGoesFirst);
+    m_packages->UninstallAll(true);
+    EXPECT_FALSE(QFileInfo::exists(Pkg("shared.txt"))) << "gone with its last owner";
+    EXPECT_EQ(m_packages->Leftovers().EntryCount(), 0);
+    EXPECT_EQ(QDir(Folders().packagesDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+  }
+}
+
+// A file of the user's is never replaced without consent; with it, it is kept beside, so the
+// uninstall that removes the package's file loses nothing of the user's.
+TEST_F(Packages, TheUsersFileIsReplacedOnlyWithConsentAndKept) {
+  const QString installer = SharingInstaller(Src("p"), "p.qpc", {{"mine.txt", "package"}});
+  QDir().mkpath(Folders().packagesDir);
+  WriteFile(Pkg("mine.txt"), "USER DATA");
+  ASSERT_EQ(m_packages->InstallFile(installer, true), TPackages::TInstallResult::Refused);
+  EXPECT_EQ(m_packages->LastConflicts(), QStringList{Pkg("mine.txt")});
+  EXPECT_EQ(m_packages->Count(), 0);
+  EXPECT_EQ(QDir(Folders().packagesDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"mine.txt"});
+
+  QStringList asked;
+  bool yes = false;
+  m_packages->OnOverwrite = [&](const QString& path, bool& writeThis, bool&, quint32, TDateTime) {
+    asked << path;
+    writeThis = yes;
+  };
+  ASSERT_EQ(m_packages->InstallFile(installer, true), TPackages::TInstallResult::Installed);
+  EXPECT_EQ(asked, QStringList{Pkg("mine.txt")});
+  EXPECT_EQ(ReadFile(Pkg("mine.txt")), "USER DATA") << "No keeps it";
+  m_packages->UninstallAll(true);
+  EXPECT_EQ(ReadFile(Pkg("mine.txt")), "USER DATA") << "a file the package did not write is not its file";
+
+  yes = true;
+  ASSERT_EQ(m_packages->InstallFile(installer, true), TPackages::TInstallResult::Installed);
+  EXPECT_EQ(ReadFile(Pkg("mine.txt")), "package");
+  EXPECT_EQ(ReadFile(Pkg("mine.txt~")), "USER DATA");
+  m_packages->UninstallAll(true);
+  EXPECT_FALSE(QFileInfo::exists(Pkg("mine.txt")));
+  EXPECT_EQ(ReadFile(Pkg("mine.txt~")), "USER DATA");
+}
+
+// Removal goes beneath the packages folder only, never through a link put there after the
+// installation: the outside file, with the very time the record holds, stays.
+TEST_F(Packages, UninstallNeverFollowsALink) {
+  ASSERT_EQ(m_packages->InstallFile(Src("all.qpi"), true), TPackages::TInstallResult::Installed);
+  const TPackage& p = m_packages->Package(0);
+  TDateTime recorded = 0;
+  for (int i = 0; i < p.EntryCount(); ++i)
+    if (p.Entry(i).Path == Pkg("lists/roots.txt")) recorded = p.Entry(i).Modified;
+  ASSERT_NE(recorded, 0.0);
+  QTemporaryDir outside;
+  WriteFile(outside.filePath("roots.txt"), "not the package's");
+  ASSERT_TRUE(SetFileModified(outside.filePath("roots.txt"), recorded));
+  ASSERT_TRUE(QFile::remove(Pkg("lists/roots.txt")));
+  ASSERT_TRUE(QDir().rmdir(Pkg("lists")));
+  ASSERT_TRUE(QFile::link(outside.path(), Pkg("lists")));
+  m_packages->UninstallAll(true);
+  EXPECT_EQ(ReadFile(outside.filePath("roots.txt")), "not the package's");
+  EXPECT_FALSE(QFileInfo::exists(Pkg("elves.qdx")));
 }

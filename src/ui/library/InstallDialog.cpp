@@ -145,7 +145,7 @@ bool InstallPackage(TShell& shell, const QString& fileName) {
   QString unrecorded;
   const auto result = shell.InstallPackage(fileName, false, &unrecorded);
   if (!unrecorded.isEmpty()) ShowWriteFailure(shell.Folders().ProgramFile(unrecorded), QString());
-  if (result == TPackages::TInstallResult::Failed) ShowLangMessage(msgInstallFailed, {ExtractFileName(fileName)});
+  shell.ReportInstall(fileName, result);
   return result == TPackages::TInstallResult::Installed;
 }
 
