@@ -3,6 +3,7 @@
 // parses the command line again and runs the shell, with the main window where there is a
 // display.
 #include "app/SingleInstance.h"
+#include "formats/FileMessages.h"
 #include "platform/VectorState.h"
 #include "shell/CommandLine.h"
 #include "shell/Folders.h"
@@ -36,6 +37,10 @@ int RunWindow(gs::TShell& shell, gs::TSingleInstance& instance, const QStringLis
     status = QApplication::exec();
     instance.SetReceiver(nullptr);
   }
+  // The stores and the session are written while message boxes still work: a session that
+  // cannot be kept is said once.
+  shell.Shutdown();
+  if (const std::optional<QString>& reason = shell.SessionFailure()) gs::ShowWriteFailure(shell.SessionFile(), *reason);
   gs::SetMessageHandler(nullptr);
   return status;
 }

@@ -79,10 +79,10 @@ void TSessionStream::Feed() {
   m_writtenBack = end;
 }
 
-bool TSessionStream::Commit() {
+bool TSessionStream::Commit(QString* reason) {
   if (m_stream && Finish()) return true;
   Abandon();
-  return m_session.SaveToFile(m_path);
+  return m_session.SaveToFile(m_path, reason);
 }
 
 // Under the lock: whether the lines written are still the session's first ones and the table

@@ -33,8 +33,9 @@ public:
   // Writes the lines added since the last call. The file is begun at the first call after the
   // run added a line.
   void Feed();
-  // The whole file, the same bytes as SaveToFile; false when the old file was kept.
-  bool Commit();
+  // The whole file, the same bytes as SaveToFile; false when the old file was kept, with the
+  // system's reason in reason when it gave one.
+  bool Commit(QString* reason = nullptr);
   // Whether the lines still go into the file (for the tests).
   bool Streaming() const { return m_stream != nullptr; }
 

@@ -6,17 +6,23 @@
 
 #include <QLockFile>
 #include <QString>
+#include <memory>
 
 namespace gs {
 
 class TProgramLock {
 public:
   explicit TProgramLock(const QString& programDir);  // with its trailing separator
+  // The lock of the session alone, waited for as long as its holder lives: a run that appends
+  // holds it from reading the session to writing it.
+  static std::unique_ptr<TProgramLock> SessionLock(const QString& programDir);
   // False when another process kept the lock for too long; the caller goes on regardless
   // rather than lose the user's change.
   bool Locked() const { return m_locked; }
 
 private:
+  TProgramLock(const QString& fileName, int waitMs);
+
   QLockFile m_lock;
   bool m_locked;
 };

@@ -80,6 +80,7 @@ TShell::TShell(const TStartOptions& options) {
 
   m_library->LoadFromFile(m_folders.ProgramFile(kLibraryDb));
   m_packages->LoadFromFile(m_folders.ProgramFile(kPackagesDb));
+  if (options.appendSession) m_sessionLock = TProgramLock::SessionLock(m_folders.programDir);
   if (options.readSession) ReadSession();
 
   m_settings.Read(*m_appIni, m_folders);
@@ -108,16 +109,22 @@ void TShell::Shutdown() {
   else QFile::remove(recentDb);
   m_library->SaveToFile(m_folders.ProgramFile(kLibraryDb));
   m_packages->SaveToFile(m_folders.ProgramFile(kPackagesDb));
-  const QString session = m_folders.ProgramFile(kSessionFile);
+  const QString session = SessionFile();
   if (!m_settings.storeSession) {
     QFile::remove(session);
   } else if (!SessionFileStays()) {
-    if (m_sessionStream) m_sessionStream->Commit();
-    else m_session->SaveToFile(session);
+    QString reason;
+    const bool written = m_sessionStream ? m_sessionStream->Commit(&reason) : m_session->SaveToFile(session, &reason);
+    if (!written) m_sessionFailure = reason;
   }
   m_sessionStream.reset();  // one that was not committed goes without a trace
+  m_sessionLock.reset();
   WriteSettings();
   m_language->Unsubscribe(m_languageToken);
+}
+
+QString TShell::SessionFile() const {
+  return m_folders.ProgramFile(kSessionFile);
 }
 
 void TShell::ReadSession() {
@@ -301,6 +308,29 @@ TPackages::TInstallResult TShell::InstallPackage(const QString& fileName, bool s
   return TPackages::TInstallResult::Failed;
 }
 
+void TShell::ReportInstall(const QString& fileName, TPackages::TInstallResult result) {
+  const QString name = ExtractFileName(fileName);
+  const auto shown = [this](const QString& path) {
+    return path.startsWith(m_folders.packagesDir) ? path.mid(m_folders.packagesDir.size()) : path;
+  };
+  const TPackage::TReport& report = m_packages->LastReport();
+  if (result == TPackages::TInstallResult::Refused) {
+    QStringList files;
+    for (const QString& path : m_packages->LastConflicts()) files << shown(path);
+    ShowLangMessage(msgInstallRefused, {name, files.join(u'|')});
+  } else if (result == TPackages::TInstallResult::Failed) {
+    QString text = FormatLang(LangMessage(msgInstallFailed), {name});
+    if (!m_packages->LastError().isEmpty()) text += QStringLiteral("\r\n") + m_packages->LastError();
+    ShowMessageText(msgInstallFailed, text);
+  } else if (result == TPackages::TInstallResult::Installed) {
+    QStringList refused, kept;
+    for (const auto& entry : report.refused) refused << entry.first;
+    for (const auto& [path, keptAs] : report.kept) kept << shown(path) + QStringLiteral(" \u2192 ") + shown(keptAs);
+    if (!refused.isEmpty()) ShowLangMessage(msgInstallLeftOut, {name, refused.join(u'|')});
+    if (!kept.isEmpty()) ShowLangMessage(msgInstallKept, {kept.join(u'|')});
+  }
+}
+
 bool TShell::PackFile(const QString& mainDocument, const QString& installer) {
   try {
     Pack(mainDocument, installer);
@@ -331,7 +361,7 @@ bool TShell::ProcessCommandLine(const QStringList& args) {
   };
   if (on[swInstall]) {
     update([&] {
-      for (const QString& file : files) m_packages->InstallFile(file, on[swSilent]);
+      for (const QString& file : files) ReportInstall(file, m_packages->InstallFile(file, on[swSilent]));
     });
   } else if (on[swUninstall]) {
     update([&] { m_packages->UninstallAll(on[swSilent]); });

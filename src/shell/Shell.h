@@ -15,6 +15,7 @@
 #include "shell/LangFile.h"
 #include "shell/Library.h"
 #include "shell/Packages.h"
+#include "shell/ProgramLock.h"
 #include "shell/Recent.h"
 #include "engine/Session.h"
 #include "engine/SessionStream.h"
@@ -37,6 +38,9 @@ struct TStartOptions {
   // False for a command that leaves the session alone or replaces it: its file, which may hold
   // a million lines, is not read, and it is written only once ReplaceSession was called.
   bool readSession = true;
+  // A command-line run that appends: the session is held from reading to writing (the session
+  // lock), so that two such runs at once lose no line.
+  bool appendSession = false;
 };
 
 // The per-language strings: web site, help page, forum page, two credit lines, legal notice.
@@ -66,6 +70,9 @@ public:
   // file it cannot read (a later version's) is written only once the session has lines or was
   // cleared: until then the file keeps what it held.
   void ReadSession();
+  // Set when shutdown could not write the session file: the system's reason (may be empty).
+  const std::optional<QString>& SessionFailure() const { return m_sessionFailure; }
+  QString SessionFile() const;
   // Empties the session for a run that replaces it; from then on shutdown writes it.
   void ReplaceSession();
   // For a run that only adds lines to the session read or replaced, the command line's: its
@@ -99,6 +106,9 @@ public:
   // and writes what changed: another process's records made meanwhile are kept. Returns the
   // name of a store that could not be written (or was written by a newer program), or empty.
   QString UpdateStores(const std::function<void()>& change);
+  // Tells the user what the last installation of fileName did not do: the entries it left out,
+  // the files of the user's it kept beside, the files it would not replace, why it failed.
+  void ReportInstall(const QString& fileName, TPackages::TInstallResult result);
   // Builds an installer; false (with the message) when it cannot be written.
   bool PackFile(const QString& mainDocument, const QString& installer);
   // Installs an installer and records it in "Packages.db" and "Library.db". A new package
@@ -135,6 +145,8 @@ private:
   std::unique_ptr<TFields> m_fields;
   std::unique_ptr<TSession> m_session;
   std::unique_ptr<TSessionStream> m_sessionStream;
+  std::unique_ptr<TProgramLock> m_sessionLock;  // held by an appending run from read to write
+  std::optional<QString> m_sessionFailure;  // why the session could not be written at shutdown
   std::unique_ptr<TLibrary> m_library;
   std::unique_ptr<TPackages> m_packages;
   std::map<QString, std::unique_ptr<TEditorOptions>> m_recentOptions;
