@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Paths.h"
 
+#include <QFile>
+#include <sys/stat.h>
+
 #include <QDir>
 
 namespace gs {
@@ -82,6 +85,13 @@ QString FileNameWithoutExt(const QString& path) {
 bool SamePath(const QString& a, const QString& b) {
   if (a == b) return true;
   return QDir::cleanPath(ToNative(a)) == QDir::cleanPath(ToNative(b));
+}
+
+bool SameFile(const QString& a, const QString& b) {
+  struct stat first {}, second {};
+  if (a.isEmpty() || b.isEmpty()) return false;
+  if (stat(QFile::encodeName(a).constData(), &first) != 0 || stat(QFile::encodeName(b).constData(), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 } // namespace gs

@@ -32,4 +32,8 @@ QString FileNameWithoutExt(const QString& path);   // without folder and extensi
 // Path equality and lookups follow the file system: case-sensitive here.
 bool SamePath(const QString& a, const QString& b);
 
+// Both names lead to one existing file (the same device and inode, through links and other
+// spellings): an output that is its own input.
+bool SameFile(const QString& a, const QString& b);
+
 } // namespace gs

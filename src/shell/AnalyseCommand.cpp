@@ -10,6 +10,7 @@
 #include "shell/DicIniFile.h"
 #include "shell/Settings.h"
 #include "shell/Folders.h"
+#include "shell/RunOptions.h"
 #include "shell/Shell.h"
 
 #include <QFileInfo>
@@ -19,31 +20,16 @@ namespace {
 
 struct TOptions : TRunOptions {
   quint32 samples = 10000;
-  bool json = false;
 };
 
 // Reads the options; returns an error text for a usage fault.
 QString ReadOptions(const TParsedArgs& args, TOptions& o) {
-  for (const auto& [name, value] : args.options) {
+  return ReadRunOptions(args, u"analyse", {u"text", u"json"}, o, [&o](const QString& name, const QString& value, QString& fault) {
     qint64 n = 0;
-    QString fault;
-    if (ReadRunOption(name, value, o, fault)) {
-      if (!fault.isEmpty()) return fault;
-    } else if (name == u"--samples") {
-      if (!OptionNumber(value, 1, INT32_MAX, n)) return QStringLiteral("--samples takes a whole number from 1");
-      o.samples = quint32(n);
-    } else if (name == u"--format") {
-      if (value != u"text" && value != u"json") return QStringLiteral("--format is text or json");
-      o.json = value == u"json";
-    } else {
-      return QStringLiteral("unknown option ") + name + QStringLiteral(" for analyse");
-    }
-  }
-  return {};
-}
-
-QString Plain(QString text) {
-  return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (name != u"--samples") return false;
+    if (ReadOptionNumber(name, value, 1, INT32_MAX, n, fault)) o.samples = quint32(n);
+    return true;
+  });
 }
 
 TAnalysisOptions AnalysisInputs(TShell& shell, const TDicFile& dic, const TOptions& o) {
@@ -96,10 +82,9 @@ int RunAnalyse(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
     failing = file;
     analysis = AnalyseDictionary(file, inputs);
   } catch (const std::exception& e) {
-    err << Plain(FileErrorText(e, failing, TFileErrorContext::Opening)) << "\n";
-    return exitFileError;
+    return ReportFileFault(e, failing, err);
   }
-  out << (o.json ? AnalysisJson(analysis) : AnalysisText(analysis));
+  out << (o.format == u"json" ? AnalysisJson(analysis) : AnalysisText(analysis));
   return exitOk;
 }
 

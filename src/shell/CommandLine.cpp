@@ -55,19 +55,10 @@ bool IsSlashSwitch(const QString& arg) {
   return IsProgramSwitch(name) || name == u"--home" || name == u"--help" || name == u"--version";
 }
 
-QString PlainLines(QString text) {
-  return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-int FileError(const std::exception& e, const QString& fileName, QTextStream& err) {
-  err << PlainLines(FileErrorText(e, fileName, TFileErrorContext::Opening)) << "\n";
-  return exitFileError;
-}
-
 // Sessions and installers, by their extension. A session is read as the program reads it:
 // what comes before damage.
 int DumpPackedFile(const QString& fileName, TFileType type, QTextStream& out, QTextStream& err) {
-  if (!QFileInfo(fileName).isFile()) return FileError(EWrongFileName(fileName), fileName, err);
+  if (!QFileInfo(fileName).isFile()) return ReportFileFault(EWrongFileName(fileName), fileName, err);
   if (type == ftSession) {
     TSession session;
     session.LoadFromFile(fileName);
@@ -78,7 +69,7 @@ int DumpPackedFile(const QString& fileName, TFileType type, QTextStream& out, QT
     TInsFile installer(fileName);
     out << DumpInstaller(installer);
   } catch (const std::exception& e) {
-    return FileError(e, fileName, err);
+    return ReportFileFault(e, fileName, err);
   }
   return exitOk;
 }
@@ -114,24 +105,22 @@ bool OptionNumber(const QString& text, qint64 low, qint64 high, qint64& value) {
   return ok && value >= low && value <= high;
 }
 
-bool ReadRunOption(const QString& name, const QString& value, TRunOptions& o, QString& fault) {
-  qint64 n = 0;
-  if (name == u"-p" || name == u"--param") {
-    const qsizetype eq = value.indexOf(u'=');
-    if (eq <= 0) fault = QStringLiteral("--param takes NAME=VALUE");
-    else o.params.SetValue(value.left(eq), value.mid(eq + 1));
-  } else if (name == u"--seed") {
-    if (!OptionNumber(value, 0, 0xFFFFFFFFLL, n)) fault = QStringLiteral("--seed takes a whole number from 0 to 4294967295");
-    else o.seed = quint32(n);
-  } else if (name == u"--timeout") {
-    if (!OptionNumber(value, 0, 0xFFFFFFFFLL, n)) fault = QStringLiteral("--timeout takes milliseconds");
-    else o.timeout = quint32(n);
-  } else if (name == u"--list") {
-    o.list = QFileInfo(value).absoluteFilePath();
-  } else {
-    return false;
+QString PlainLines(QString text) {
+  return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+int ReportFileFault(const std::exception& e, const QString& fileName, QTextStream& err) {
+  err << PlainLines(FileErrorText(e, fileName, TFileErrorContext::Opening)) << "\n";
+  return exitFileError;
+}
+
+bool OutputIsInput(const QString& output, const QStringList& inputs, QTextStream& err) {
+  for (const QString& input : inputs) {
+    if (!SameFile(output, input)) continue;
+    err << "glossmith: " << output << " is also the input " << input << ": nothing was written\n";
+    return true;
   }
-  return true;
+  return false;
 }
 
 bool ReportJsonFault(const std::exception& e, const QString& jsonName, QTextStream& err) {
@@ -183,7 +172,14 @@ TParsedArgs ParseArgs(const QStringList& args) {
       }
       value = args[++i];
     }
-    if (name == u"--home") parsed.home = QDir(value).absolutePath();
+    if (name == u"--home") {
+      // An empty name would make the current folder the program folder without a word.
+      if (value.isEmpty()) {
+        parsed.error = QStringLiteral("--home needs a folder");
+        return parsed;
+      }
+      parsed.home = QDir(value).absolutePath();
+    }
     else parsed.options.emplace_back(name, value);
   }
   return parsed;
@@ -231,7 +227,7 @@ std::optional<int> RunHeadless(const QStringList& args, QTextStream& out, QTextS
     if (command == u"import") return RunImport(parsed, out, err);
     if (command == u"learn") return RunLearn(parsed, out, err);
     if (command == u"pack" && parsed.options.empty()) return RunPack(parsed, out, err);
-    if (command == u"install" && parsed.options.empty()) return RunInstall(parsed, out, err);
+    if (command == u"install") return RunInstall(parsed, out, err);
     for (const auto& [name, value] : parsed.options) {
       if (command == u"build" && (name == u"-o" || name == u"--output")) continue;
       err << "glossmith: unknown option " << name << " for " << command << "\n" << usage();
@@ -256,7 +252,7 @@ int RunInfo(const QString& fileName, QTextStream& out, QTextStream& err) {
   try {
     info.LoadHeader(fileName);
   } catch (const std::exception& e) {
-    return FileError(e, fileName, err);
+    return ReportFileFault(e, fileName, err);
   }
   TJsonWriter json;
   json.BeginObject();
@@ -280,12 +276,19 @@ int RunDump(const QString& fileName, QTextStream& out, QTextStream& err) {
   const TFileType type = FileTypeOf(absolute);
   if (type == ftSession || type == ftInstaller) return DumpPackedFile(absolute, type, out, err);
   TFileType kind = FileKindOf(absolute);
-  if (kind == ftNone) kind = type == ftCollection || type == ftContainer ? type : ftDictionary;
+  if (kind == ftNone) kind = type;
+  if (kind != ftCollection && kind != ftContainer && kind != ftDictionary) {
+    if (!QFileInfo(absolute).isFile()) return ReportFileFault(EWrongFileName(absolute), absolute, err);
+    // Not read as a dictionary: the fault would be a dictionary's ("not a valid QDX file").
+    err << "glossmith: " << ExtractFileName(absolute)
+        << " is none of the files dump shows (a dictionary, collection, container, session or installer)\n";
+    return exitFileError;
+  }
   std::unique_ptr<TFile> doc = CreateDocument(kind);
   try {
     doc->LoadFromFile(absolute);
   } catch (const std::exception& e) {
-    return FileError(e, absolute, err);
+    return ReportFileFault(e, absolute, err);
   }
   if (auto* col = dynamic_cast<TColFile*>(doc.get())) out << DumpCollection(*col, folder);
   else if (auto* con = dynamic_cast<TConFile*>(doc.get())) out << DumpContainer(*con, folder);
@@ -297,8 +300,9 @@ int RunBuild(const QString& jsonName, const QString& outName, QTextStream& out, 
   const QString json = QFileInfo(jsonName).absoluteFilePath();
   const QString target = QFileInfo(outName).absoluteFilePath();
   QFile file(json);
-  if (!QFileInfo(json).isFile()) return FileError(EWrongFileName(json), json, err);
-  if (!file.open(QIODevice::ReadOnly)) return FileError(EFileAccess(json, false), json, err);
+  if (!QFileInfo(json).isFile()) return ReportFileFault(EWrongFileName(json), json, err);
+  if (OutputIsInput(target, {json}, err)) return exitUsage;
+  if (!file.open(QIODevice::ReadOnly)) return ReportFileFault(EFileAccess(json, false), json, err);
   try {
     const TJsonValue document = ParseJson(DecodeText(file.readAll()).text);
     const TJsonValue* type = document.IsObject() ? document.Find(u"type") : nullptr;
@@ -317,7 +321,7 @@ int RunBuild(const QString& jsonName, const QString& outName, QTextStream& out, 
       dic.SaveToFile(target);
     }
   } catch (const std::exception& e) {
-    return ReportJsonFault(e, json, err) ? exitFileError : FileError(e, target, err);
+    return ReportJsonFault(e, json, err) ? exitFileError : ReportFileFault(e, target, err);
   }
   Q_UNUSED(out);
   return exitOk;

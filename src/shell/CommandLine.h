@@ -3,8 +3,6 @@
 // a headless job is left to the windows.
 #pragma once
 
-#include "model/NameValues.h"
-
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -34,15 +32,14 @@ TParsedArgs ParseArgs(const QStringList& args);
 // A whole number from low to high, the value of an option.
 bool OptionNumber(const QString& text, qint64 low, qint64 high, qint64& value);
 
-// The options that the commands running a dictionary share.
-struct TRunOptions {
-  TNameValues params;             // -p, --param NAME=VALUE
-  std::optional<quint32> seed;    // --seed
-  std::optional<quint32> timeout; // --timeout
-  QString list;                   // --list FILE, absolute
-};
-// Reads one of them into o: false when name is none of them; fault tells a bad value.
-bool ReadRunOption(const QString& name, const QString& value, TRunOptions& o, QString& fault);
+// A message of the tables with its line breaks as a terminal shows them.
+QString PlainLines(QString text);
+// Prints what went wrong with fileName, as the file messages say it, and returns exitFileError.
+int ReportFileFault(const std::exception& e, const QString& fileName, QTextStream& err);
+
+// True, with the message, when output is one of the inputs (the same file under any name):
+// writing it would destroy what is read.
+bool OutputIsInput(const QString& output, const QStringList& inputs, QTextStream& err);
 
 // Reports a fault of a JSON document read from jsonName: its syntax with line and column, a
 // text form's with its JSON path. False for any other failure.

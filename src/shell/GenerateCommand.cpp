@@ -17,6 +17,7 @@
 #include "formats/LangFrm.h"
 #include "shell/SessionDump.h"
 #include "shell/ResultPrinter.h"
+#include "shell/RunOptions.h"
 #include "shell/Summary.h"
 
 #include <QEventLoop>
@@ -35,33 +36,27 @@ constexpr int kSessionInterval = 5;
 struct TOptions : TRunOptions {
   int count = 25;
   int tries = 5;
-  TOutputFormat format = TOutputFormat::Text;
   bool parse = false;
   QString session;
   bool append = false;
   bool unique = false;
   bool summary = false;
   bool trace = false;
+
+  TOutputFormat Format() const {
+    return format == u"tsv" ? TOutputFormat::Tsv : format == u"json" ? TOutputFormat::Json : TOutputFormat::Text;
+  }
 };
 
 // Reads the options over the defaults; returns an error text for a usage fault.
 QString ReadOptions(const TParsedArgs& args, TOptions& o) {
-  for (const auto& [name, value] : args.options) {
+  const QString fault = ReadRunOptions(args, u"generate", {u"text", u"tsv", u"json"}, o,
+                                       [&o](const QString& name, const QString& value, QString& fault) {
     qint64 n = 0;
-    QString fault;
-    if (ReadRunOption(name, value, o, fault)) {
-      if (!fault.isEmpty()) return fault;
-    } else if (name == u"-n" || name == u"--count") {
-      if (!OptionNumber(value, 0, INT32_MAX, n)) return QStringLiteral("--count takes a whole number from 0");
-      o.count = int(n);
+    if (name == u"-n" || name == u"--count") {
+      if (ReadOptionNumber(QStringLiteral("--count"), value, 1, INT32_MAX, n, fault)) o.count = int(n);
     } else if (name == u"--tries") {
-      if (!OptionNumber(value, 1, INT32_MAX, n)) return QStringLiteral("--tries takes a whole number from 1");
-      o.tries = int(n);
-    } else if (name == u"--format") {
-      if (value == u"text") o.format = TOutputFormat::Text;
-      else if (value == u"tsv") o.format = TOutputFormat::Tsv;
-      else if (value == u"json") o.format = TOutputFormat::Json;
-      else return QStringLiteral("--format is text, tsv or json");
+      if (ReadOptionNumber(name, value, 1, INT32_MAX, n, fault)) o.tries = int(n);
     } else if (name == u"--session") {
       o.session = QFileInfo(value).absoluteFilePath();
     } else if (name == u"--parse") {
@@ -75,24 +70,22 @@ QString ReadOptions(const TParsedArgs& args, TOptions& o) {
     } else if (name == u"--trace") {
       o.trace = true;
     } else {
-      return QStringLiteral("unknown option ") + name + QStringLiteral(" for generate");
+      return false;
     }
-  }
-  if (o.trace && o.format == TOutputFormat::Text) return QStringLiteral("--trace needs --format tsv or json");
+    return true;
+  });
+  if (!fault.isEmpty()) return fault;
+  if (o.trace && o.Format() == TOutputFormat::Text) return QStringLiteral("--trace needs --format tsv or json");
   return {};
 }
 
-QString Plain(QString text) {
-  return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
 void PrintReport(const TErrorReport& report, QTextStream& err) {
-  err << Plain(report.heading) << "\n" << Plain(report.message) << "\n";
+  err << PlainLines(report.heading) << "\n" << PlainLines(report.message) << "\n";
   for (const auto& row : report.path) {
     QString line = row[0];
     for (int c = 1; c < 3; ++c)
       if (!row[c].isEmpty()) line += u' ' + row[c];
-    err << "  " << Plain(line) << "\n";
+    err << "  " << PlainLines(line) << "\n";
   }
 }
 
@@ -155,9 +148,11 @@ int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
     err << "glossmith: " << fault << "\n";
     return exitUsage;
   }
-  // A run that does not append replaces the session: the old one is not read.
+  if (!o.session.isEmpty() && OutputIsInput(o.session, {QFileInfo(args.positional[1]).absoluteFilePath(), o.list}, err)) return exitUsage;
+  // A run that does not append replaces the session: the old one is not read. One that appends
+  // holds the session from reading to writing, so that two at once lose no line.
   TShell shell({args.home, StartedProgramDir(), StartedProgramName(),
-                true, o.seed, o.append});
+                true, o.seed, o.append, o.append});
   // Read again over the settings' defaults.
   o = TOptions();
   o.count = shell.Fields().Count();
@@ -176,8 +171,7 @@ int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
       inputs.listFile = o.list;
     }
   } catch (const std::exception& e) {
-    err << Plain(FileErrorText(e, o.list.isEmpty() || generator.DicFile() != file ? file : o.list, TFileErrorContext::Opening)) << "\n";
-    return exitFileError;
+    return ReportFileFault(e, o.list.isEmpty() || generator.DicFile() != file ? file : o.list, err);
   }
   shell.DicIniFile().SetDictionary(file);
   inputs.count = quint32(o.count);
@@ -194,7 +188,7 @@ int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
   const quint32 processedBefore = o.append ? shell.Session().Stats().Processed : 0;
   TLineTrace trace;
   if (o.trace) generator.SetObserver(&trace);
-  TResultPrinter printer(o.format, before, out, o.trace ? &trace : nullptr);
+  TResultPrinter printer(o.Format(), before, out, o.trace ? &trace : nullptr);
   const TJobOutcome outcome = RunJob(shell, std::move(inputs), o.append, printer, err);
   generator.SetObserver(nullptr);
 
@@ -210,7 +204,7 @@ int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
   if (o.summary) PrintSummary(session, quint32(o.tries), err);
   QString reason;
   if (!o.session.isEmpty() && !session.SaveToFile(o.session, &reason)) {
-    err << Plain(WriteFailureText(o.session, reason)) << "\n";
+    err << PlainLines(WriteFailureText(o.session, reason)) << "\n";
     return exitFileError;
   }
   const int produced = results.Count() - before;
@@ -219,7 +213,14 @@ int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
   const quint32 lostToDuplicates = std::min(failed, outcome.duplicateLines);
   if (o.unique && produced < o.count && (lostToDuplicates > 0 || outcome.stoppedForDuplicates))
     err << "only " << produced << " distinct lines could be generated\n";
-  return outcome.fatal || failed > lostToDuplicates ? exitPartial : exitOk;
+  const int status = outcome.fatal || failed > lostToDuplicates ? exitPartial : exitOk;
+  // The stored session is part of the run's result: a run whose lines could not be kept says so.
+  shell.Shutdown();
+  if (const std::optional<QString>& reason = shell.SessionFailure()) {
+    err << PlainLines(WriteFailureText(shell.SessionFile(), *reason)) << "\n";
+    return exitFileError;
+  }
+  return status;
 }
 
 } // namespace gs

@@ -13,15 +13,6 @@
 namespace gs {
 namespace {
 
-QString Plain(QString text) {
-  return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-int FileFault(const std::exception& e, const QString& fileName, QTextStream& err) {
-  err << Plain(FileErrorText(e, fileName, TFileErrorContext::Opening)) << "\n";
-  return exitFileError;
-}
-
 // One omission a line: the symbol, the rule and the reason.
 void ListOmissions(const std::vector<TTraceryOmission>& omissions, bool partial, QTextStream& err) {
   for (const TTraceryOmission& o : omissions) {
@@ -50,8 +41,9 @@ int RunImport(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
   if (target.isEmpty()) target = ChangeFileExt(grammarFile, QStringLiteral(".qdx"));
   target = QFileInfo(target).absoluteFilePath();
   QFile file(grammarFile);
-  if (!QFileInfo(grammarFile).isFile()) return FileFault(EWrongFileName(grammarFile), grammarFile, err);
-  if (!file.open(QIODevice::ReadOnly)) return FileFault(EFileAccess(grammarFile, false), grammarFile, err);
+  if (!QFileInfo(grammarFile).isFile()) return ReportFileFault(EWrongFileName(grammarFile), grammarFile, err);
+  if (OutputIsInput(target, {grammarFile}, err)) return exitUsage;
+  if (!file.open(QIODevice::ReadOnly)) return ReportFileFault(EFileAccess(grammarFile, false), grammarFile, err);
   options.title = QFileInfo(grammarFile).completeBaseName();
   TDicFile dic;
   std::vector<TTraceryOmission> omissions;
@@ -66,7 +58,7 @@ int RunImport(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
   try {
     dic.SaveToFile(target);
   } catch (const std::exception& e) {
-    return FileFault(e, target, err);
+    return ReportFileFault(e, target, err);
   }
   Q_UNUSED(out);
   return exitOk;

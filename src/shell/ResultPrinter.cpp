@@ -5,6 +5,25 @@
 #include "platform/Text.h"
 
 namespace gs {
+namespace {
+
+// A field of a tsv line: a tab, a line break or a backslash inside it is written as a
+// backslash and t, n, r or a second backslash, so that every line of the output is one record.
+void AppendTsvField(QByteArray& bytes, QStringView text) {
+  const auto special = [](QChar c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u'\\'; };
+  qsizetype from = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (!special(c)) continue;
+    AppendUtf8(bytes, text.sliced(from, i - from));
+    bytes += '\\';
+    bytes += c == u'\t' ? 't' : c == u'\n' ? 'n' : c == u'\r' ? 'r' : '\\';
+    from = i + 1;
+  }
+  AppendUtf8(bytes, text.sliced(from));
+}
+
+} // namespace
 
 TResultPrinter::TResultPrinter(TOutputFormat format, int first, QTextStream& out, TLineTrace* trace)
     : m_format(format), m_next(first), m_out(out), m_trace(trace) {
@@ -38,12 +57,12 @@ void TResultPrinter::Format(const TResultStore& results, int index) {
   switch (m_format) {
   case TOutputFormat::Text: AppendUtf8(m_bytes, results.Text(index)); break;
   case TOutputFormat::Tsv:
-    AppendUtf8(m_bytes, results.Text(index));
+    AppendTsvField(m_bytes, results.Text(index));
     m_bytes += '\t';
     if (const quint8 rating = results.Rating(index); rating < 10) m_bytes += char('0' + rating);
     else m_bytes += QByteArray::number(rating);
     m_bytes += '\t';
-    AppendUtf8(m_bytes, group);
+    AppendTsvField(m_bytes, group);
     m_bytes += results.Checked(index) ? "\t1" : "\t0";
     if (m_trace) {
       m_bytes += '\t';

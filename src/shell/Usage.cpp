@@ -37,12 +37,14 @@ const TOptionHelp kSwitches[] = {
 };
 
 const TOptionHelp kGenerateOptions[] = {
-    {"-n, --count COUNT", "how many lines"},
+    {"-n, --count COUNT", "how many lines (1 to 2147483647)"},
     {"--seed N", "the random seed (0 to 4294967295): the same seed gives the same lines"},
     {"-p, --param NAME=VALUE", "a parameter's value for this run only (repeatable)"},
     {"--timeout MS", "milliseconds one line may take"},
     {"--tries N", "tries per line before it counts as failed"},
-    {"--format FORMAT", "text (default), tsv (text, rating, group, checked) or json"},
+    {"--format FORMAT", "text (default; a line break in a line is printed as it is), tsv (text, rating,\n"
+                        "group, checked; a tab, line break or backslash in a field as \\t, \\n, \\r or\n"
+                        "\\\\) or json"},
     {"--list FILE", "each line of FILE is one input of the variable \"String\""},
     {"--session FILE", "saves the session to FILE as well"},
     {"--append", "adds to the last session instead of starting a new one"},
@@ -73,6 +75,11 @@ const TOptionHelp kLearnOptions[] = {
     {"--title TEXT", "the dictionary's title (default: the list's name)"},
     {"--copies PERCENT", "the chance that a line equal to an example is kept (default 0: never)"},
     {"--seed N", "the random seed of the sample lines shown"},
+};
+
+const TOptionHelp kInstallOptions[] = {
+    {"--overwrite", "replaces files that no package put there, keeping each beside as NAME~;\n"
+                    "without it such an installation is refused, or asked about at a terminal"},
 };
 
 const TOptionHelp kBuildOptions[] = {
@@ -113,7 +120,11 @@ const TCommandHelp kCommands[] = {
     {u"pack", "DOCUMENT INSTALLER.qpi", "an installer of a document and every file it needs",
      "Packs DOCUMENT and every file it needs (links, lists, icons) into an installer.", {}},
     {u"install", "INSTALLER.qpi...", "installs packages into the program folder's Packages/",
-     "Installs each installer into the program folder's Packages/ and records its package.", {}},
+     "Installs each installer into the program folder's Packages/ and records its package. A file of\n"
+     "the installer that would replace a file no package put there is asked about at a terminal; without\n"
+     "one the installer is refused (exit status 3) unless --overwrite is given. An entry that leads outside\n"
+     "Packages/ or passes a link is left out and named (exit status 1).",
+     kInstallOptions},
     {u"info", "FILE", "the common header of a document, as JSON",
      "Prints the common header of a document (signature, versions, title, hint, author), or the\n"
      "Info.ini metadata of any other file, as JSON.",
@@ -121,10 +132,12 @@ const TCommandHelp kCommands[] = {
 };
 
 const char kStatus[] =
-    "Exit status: 0 all done, 1 some line could not be generated (or an import left something out),\n"
+    "Exit status: 0 all done, 1 some line could not be generated (or an import or an install left\n"
+    "something out),\n"
     "2 a usage error, 3 a file could not be read or written.\n";
 
-// One option a line, the texts in a column; a long name puts its text on the next line.
+// One option a line, the texts in a column; a long name puts its text on the next line, and a
+// text of several lines keeps to the column.
 QString OptionLines(std::span<const TOptionHelp> options) {
   constexpr int kColumn = 26;
   QString text;
@@ -133,7 +146,7 @@ QString OptionLines(std::span<const TOptionHelp> options) {
     text += QStringLiteral("  ") + names.leftJustified(kColumn - 2);
     if (names.size() >= kColumn - 2) text += u'\n' + QString(kColumn, u' ');
     else text += QStringLiteral("  ");
-    text += QString::fromUtf8(o.text) + u'\n';
+    text += QString::fromUtf8(o.text).replace(u'\n', u'\n' + QString(kColumn, u' ')) + u'\n';
   }
   return text;
 }

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -163,4 +164,38 @@ TEST(CommandLine, ParseArgsPlacesOptionsAnywhere) {
   EXPECT_TRUE(c.Has(u"--version"));
   EXPECT_EQ(c.home, "/tmp");
   EXPECT_FALSE(ParseArgs({"build", "-o"}).error.isEmpty());
+}
+
+// An output that is its own input (the same file under any name) is refused before anything is
+// written: the input stays byte for byte.
+TEST(CommandLine, AnOutputOntoItsInputIsRefused) {
+  QTemporaryDir dir;
+  const auto in = [&dir](const char* name) { return dir.filePath(QString::fromUtf8(name)); };
+  WriteFile(in("n.json"), R"({"nodes": [{"request": "Word", "children": [{"kind": "answer", "value": "x"}]}]})");
+  WriteFile(in("m.json"), R"({"origin": ["x"]})");
+  ASSERT_EQ(RunProgram({"build", in("n.json"), "-o", in("n.qdx")}).status, exitOk);
+  WriteFile(in("list.txt"), "a\nb\n");
+  ASSERT_TRUE(QFile::link(in("n.qdx"), in("alias.qdx")));
+  ASSERT_EQ(link(QFile::encodeName(in("n.json")).constData(), QFile::encodeName(in("hard.json")).constData()), 0);
+  const struct {
+    QStringList args;
+    const char* input;
+  } cases[] = {
+      {{"build", in("n.json"), "-o", in("n.json")}, "n.json"},
+      {{"build", in("n.json"), "-o", in("hard.json")}, "n.json"},
+      {{"import", in("m.json"), "-o", in("m.json")}, "m.json"},
+      {{"pack", in("n.qdx"), in("n.qdx")}, "n.qdx"},
+      {{"pack", in("n.qdx"), in("alias.qdx")}, "n.qdx"},
+      {{"generate", in("n.qdx"), "--session", in("n.qdx")}, "n.qdx"},
+      {{"generate", in("alias.qdx"), "--session", in("n.qdx")}, "n.qdx"},
+      {{"generate", in("n.qdx"), "--list", in("list.txt"), "--session", in("list.txt")}, "list.txt"},
+  };
+  for (const auto& c : cases) {
+    const QByteArray before = ReadFile(in(c.input));
+    const TRun run = RunProgram(c.args);
+    const std::string line = c.args.join(u' ').toStdString();
+    EXPECT_EQ(run.status, exitUsage) << line << "\n" << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(u"is also the input")) << line << "\n" << run.err.toStdString();
+    EXPECT_EQ(ReadFile(in(c.input)), before) << line;
+  }
 }

@@ -5,6 +5,9 @@
 #include "engine/Random.h"
 #include "platform/Paths.h"
 #include "shell/CommandLine.h"
+#include "engine/Session.h"
+
+#include <QProcess>
 
 #include <QDir>
 #include <QFileInfo>
@@ -126,9 +129,52 @@ TEST_F(GenerateCommand, FailuresAndExitStatus) {
   EXPECT_EQ(RunProgram({"generate", m_dir.filePath("none.qdx"), "--format", "xml"}).status, exitUsage);
   EXPECT_EQ(RunProgram({"generate"}).status, exitUsage);
   // A session file in a folder that is not there: the system's reason, not another process.
-  const TRun unwritable = RunProgram({"generate", looping, "-n", "0", "--session", m_dir.filePath("none/s.qgs")});
+  const TRun unwritable = RunProgram({"generate", Dictionary(kRandom), "-n", "1", "--session", m_dir.filePath("none/s.qgs")});
   EXPECT_EQ(unwritable.status, exitFileError);
   EXPECT_TRUE(unwritable.err.startsWith(u"File \"s.qgs\" cannot be written: ")) << unwritable.err.toStdString();
+}
+
+// Every fault of the command line is a usage error that touches no file: the stored session
+// stays, and nothing is written into the current folder.
+TEST_F(GenerateCommand, UsageFaultsTouchNoFile) {
+  const QString dic = Dictionary(kRandom);
+  QTemporaryDir home, here;
+  ASSERT_EQ(RunProgramIn(home.path(), {"generate", dic, "-n", "3"}).status, exitOk);
+  const QString sessionFile = QDir(home.path()).filePath("Session.qgs");
+  const QByteArray stored = ReadFile(sessionFile);
+  ASSERT_FALSE(stored.isEmpty());
+  const QStringList homeFiles = QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  const struct {
+    QStringList args;
+    const char* fault;
+  } cases[] = {
+      {{"generate", dic, "-n", "0"}, "--count takes a whole number from 1 to 2147483647"},
+      {{"generate", dic, "--count=2147483648"}, "--count takes a whole number from 1 to 2147483647"},
+      {{"generate", dic, "-n", "-3"}, "--count takes a whole number from 1 to 2147483647"},
+      {{"generate", dic, "-n", "ten"}, "--count takes a whole number from 1 to 2147483647"},
+      {{"generate", dic, "--tries", "0"}, "--tries takes a whole number from 1 to 2147483647"},
+      {{"generate", dic, "--seed", "-1"}, "--seed takes a whole number from 0 to 4294967295"},
+      {{"generate", dic, "--timeout", "soon"}, "--timeout takes milliseconds"},
+      {{"generate", dic, "--format", "xml"}, "--format is text, tsv or json"},
+      {{"generate", dic, "-p", "=x"}, "--param takes NAME=VALUE"},
+      {{"generate", dic, "--trace"}, "--trace needs --format tsv or json"},
+      {{"generate", dic, "--samples", "5"}, "unknown option --samples for generate"},
+      {{"generate", dic, "--home", ""}, "--home needs a folder"},
+      {{"--home=", dic}, "--home needs a folder"},
+      {{"analyse", dic, "--samples", "0"}, "--samples takes a whole number from 1 to 2147483647"},
+      {{"analyse", dic, "--format", "tsv"}, "--format is text or json"},
+      {{"analyse", dic, "--append"}, "unknown option --append for analyse"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunProgramIn(home.path(), c.args, here.path());
+    const std::string line = c.args.join(u' ').toStdString();
+    EXPECT_EQ(run.status, exitUsage) << line;
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("glossmith: ") + QString::fromUtf8(c.fault) + u'\n')) << line << "\n" << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty()) << line;
+    EXPECT_EQ(ReadFile(sessionFile), stored) << line;
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), homeFiles) << line;
+    EXPECT_TRUE(QDir(here.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) << line;
+  }
 }
 
 TEST_F(GenerateCommand, ParseOfTheRun) {
@@ -176,6 +222,50 @@ TEST_F(GenerateCommand, SessionsAppendAndSummary) {
   EXPECT_TRUE(fresh.err.contains(u"Generated: 2")) << fresh.err.toStdString();
   const TRun appended = RunProgramIn(home.path(), {"generate", dic, "-n", "1", "--append", "--summary"});
   EXPECT_TRUE(appended.err.contains(u"Generated: 3")) << appended.err.toStdString();
+}
+
+// Two runs that append at once, in real processes: each one's lines are all in the session,
+// whatever the interleaving (each held the session from reading to writing).
+TEST_F(GenerateCommand, TwoAppendingRunsLoseNoLine) {
+  const QString dic = Dictionary(kRandom);
+  QTemporaryDir home;
+  const QString sessionFile = QDir(home.path()).filePath("Session.qgs");
+  constexpr int kLines = 3000, kRounds = 3;
+  for (int round = 1; round <= kRounds; ++round) {
+    QProcess first, second;
+    for (QProcess* p : {&first, &second})
+      p->start(GLOSSMITH_EXE, {"generate", dic, "-n", QString::number(kLines), "--append", "--home", home.path()});
+    ASSERT_TRUE(first.waitForFinished(120000) && second.waitForFinished(120000));
+    EXPECT_EQ(first.exitCode(), exitOk) << first.readAllStandardError().toStdString();
+    EXPECT_EQ(second.exitCode(), exitOk) << second.readAllStandardError().toStdString();
+    TSession session;
+    ASSERT_EQ(session.LoadFromFile(sessionFile), TSessionLoad::Loaded);
+    EXPECT_EQ(session.ResultCount(), 2 * kLines * round) << "round " << round;
+    EXPECT_EQ(session.Stats().Processed, quint32(2 * kLines * round)) << "round " << round;
+  }
+}
+
+// A session that cannot be stored is a failure the run reports, not a silent loss.
+TEST_F(GenerateCommand, ASessionThatCannotBeStoredIsReported) {
+  const QString dic = Dictionary(kRandom);
+  QTemporaryDir home;
+  ASSERT_TRUE(QDir(home.path()).mkpath("Session.qgs"));  // a folder stands in its place
+  const TRun blocked = RunProgramIn(home.path(), {"generate", dic, "-n", "2"});
+  EXPECT_EQ(blocked.status, exitFileError);
+  EXPECT_EQ(blocked.out.count(u'\n'), 2) << "the lines are printed all the same";
+  EXPECT_TRUE(blocked.err.startsWith(u"File \"Session.qgs\" cannot be written: ")) << blocked.err.toStdString();
+  const TRun appended = RunProgramIn(home.path(), {"generate", dic, "-n", "2", "--append"});
+  EXPECT_EQ(appended.status, exitFileError) << appended.err.toStdString();
+  // A program folder that is a file.
+  WriteFile(m_dir.filePath("plain"), "a file");
+  const TRun fileHome = RunProgramIn(m_dir.filePath("plain"), {"generate", dic, "-n", "1"}, m_dir.path());
+  EXPECT_EQ(fileHome.status, exitFileError);
+  EXPECT_TRUE(fileHome.err.contains(u"Session.qgs")) << fileHome.err.toStdString();
+  EXPECT_EQ(ReadFile(m_dir.filePath("plain")), "a file");
+  // Storing switched off: nothing to write, nothing to report.
+  QTemporaryDir off;
+  WriteFile(QDir(off.path()).filePath("glossmith.ini"), "[General]\nStoreSession=0\n");
+  EXPECT_EQ(RunProgramIn(off.path(), {"generate", dic, "-n", "1"}).status, exitOk);
 }
 
 TEST_F(GenerateCommand, ParametersOfTheCommandLineAreNotStored) {
