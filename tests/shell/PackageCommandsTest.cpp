@@ -4,6 +4,7 @@
 #include "ProgramRun.h"
 #include "documents/ConFiles.h"
 #include "model/DicFiles.h"
+#include "platform/FileTimes.h"
 #include "model/DicTextForm.h"
 #include "shell/Packages.h"
 #include "shell/CommandLine.h"
@@ -98,6 +99,8 @@ TEST_F(PackageCommands, InstallAsksBeforeReplacingTheUsersFiles) {
 
   // Again, the user's edit of the installed file: --overwrite replaces it, keeping it too.
   WriteFile(Home("Packages/elves.qdx"), "EDITED");
+  // Changes are told by the file's time at two seconds' resolution: the edit is a minute later.
+  ASSERT_TRUE(SetFileModified(Home("Packages/elves.qdx"), Now() + 1.0 / 1440));
   const TRun overwrite = RunProgramIn(m_home.path(), {"install", "--overwrite", In("elves.qpi")});
   EXPECT_EQ(overwrite.status, exitOk) << overwrite.err.toStdString();
   EXPECT_EQ(ReadFile(Home("Packages/elves.qdx~2")), "EDITED");
