@@ -10,17 +10,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
 
 namespace gs {
 namespace {
-
-// Whether the two names are one file (a link or another spelling of it included).
-bool SameFile(const QString& a, const QString& b) {
-  struct stat sa{}, sb{};
-  if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
 
 QByteArray ListBytes(const QStringList& examples) {
   QByteArray bytes;
