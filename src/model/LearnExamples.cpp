@@ -27,8 +27,8 @@ QStringView Trimmed(QStringView line) {
 
 } // namespace
 
-ELearnInput::ELearnInput(TKind kind, qint64 a, qint64 b, qint64 c)
-    : std::runtime_error("the examples cannot be learnt from"), m_kind(kind), m_a(a), m_b(b), m_c(c) {}
+ELearnInput::ELearnInput(TKind kind, qint64 a, qint64 b)
+    : std::runtime_error("the examples cannot be learnt from"), m_kind(kind), m_a(a), m_b(b) {}
 
 QString ELearnInput::Text() const {
   const auto n = [](qint64 v) { return QString::number(v); };

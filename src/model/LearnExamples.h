@@ -27,7 +27,7 @@ struct TExampleList {
 class ELearnInput : public std::runtime_error {
 public:
   enum TKind { NoExamples, NotText, TooLong, TooLarge, TooManyNodes };
-  ELearnInput(TKind kind, qint64 a = 0, qint64 b = 0, qint64 c = 0);
+  ELearnInput(TKind kind, qint64 a = 0, qint64 b = 0);
   TKind Kind() const { return m_kind; }
   // NotText: the line and the character; TooLong: the line and its length; TooLarge: the
   // bytes; TooManyNodes: the cases one selector would hold.
@@ -37,7 +37,7 @@ public:
 
 private:
   TKind m_kind;
-  qint64 m_a, m_b, m_c;
+  qint64 m_a, m_b;
 };
 
 // The examples of a file's bytes (any byte-order mark; UTF-8 without one, else the ANSI code

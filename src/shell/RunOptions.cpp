@@ -51,7 +51,8 @@ QString ReadRunOptions(const TParsedArgs& args, QStringView command, std::initia
   for (const auto& [name, value] : args.options) {
     QString fault;
     if (name == u"--format" && formats.size() > 0) {
-      if (std::find_if(formats.begin(), formats.end(), [&](const char16_t* f) { return value == QStringView(f); }) == formats.end())
+      const QString& wanted = value;  // clang before 16 cannot capture a structured binding
+      if (std::find_if(formats.begin(), formats.end(), [&](const char16_t* f) { return wanted == QStringView(f); }) == formats.end())
         return FormatFault(formats);
       o.format = value;
     } else if (!ReadSharedOption(name, value, o, fault) && !(own && own(name, value, fault))) {
