@@ -355,6 +355,8 @@ TGenThread::TTry TGenThread::RunTry(const TNameValues& parameters, TLineResult& 
 
 void TGenThread::ReportError(std::exception_ptr error) {
   HandOver();  // the window shows what came before the failure
+  // The generator that failed is this thread's to name: the starting thread reads it from here.
+  m_failedGenerator = ActiveGenerator();
   if (OnError)
     CallOnStartingThread([this, error] {
       try {

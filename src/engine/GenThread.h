@@ -81,6 +81,9 @@ public:
   bool Failed() const { return m_failed.load(std::memory_order_acquire); }
   // The failure of the current try, valid inside OnError (starting thread).
   const std::exception* LastError() const { return m_lastErrorObject; }
+  // The generator the failure happened in (the job's or a link's child), for its report;
+  // valid inside OnError.
+  const TGenerator* FailedGenerator() const { return m_failedGenerator; }
   // The lines that failed because every try gave an earlier result again.
   quint32 DuplicateLines() const { return m_duplicateLines.load(); }
   bool StoppedForDuplicates() const { return m_stoppedForDuplicates.load(); }
@@ -133,6 +136,7 @@ private:
   std::atomic<bool> m_failed{false};
   std::atomic<bool> m_terminate{false};
   const std::exception* m_lastErrorObject = nullptr;
+  const TGenerator* m_failedGenerator = nullptr;
   static thread_local bool t_inEndNotice;
   std::atomic<quint32> m_duplicateLines{0};
   std::atomic<bool> m_stoppedForDuplicates{false};

@@ -45,6 +45,10 @@ public:
   void Generate(const TNameValues& parameters, TLineResult& result);
 
   void SetFileName(const QString& path);
+  // Walks a dictionary held in memory (an editor's copy, unsaved changes included) as if it
+  // were the file at path: its links and lists are read as that file's would be. It stays until
+  // the next SetFileName or Reload. Only on the owner's thread, outside any line.
+  void UseDictionary(std::shared_ptr<TDicFile> dictionary, const QString& path);
   void Reload();
   // Runs a deferred reload now; only on the owner's thread, outside any line.
   void ApplyPendingReload();
@@ -176,8 +180,9 @@ private:
   bool m_linkCacheUsed = true;
 };
 
-// The generator whose line is being generated (the program's or a link's child); error
-// reports read their context from it.
+// The generator whose line is being generated on this thread (the program's or a link's
+// child), or the one a failure left; error reports read their context from it. Each thread has
+// its own: a preview or an analysis generating beside a job never takes the job's place.
 TGenerator* ActiveGenerator();
 void SetActiveGenerator(TGenerator* generator);
 

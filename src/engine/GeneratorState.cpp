@@ -11,15 +11,15 @@
 namespace gs {
 
 namespace {
-std::atomic<TGenerator*> g_active{nullptr};
+thread_local TGenerator* t_active = nullptr;
 }
 
 TGenerator* ActiveGenerator() {
-  return g_active.load(std::memory_order_acquire);
+  return t_active;
 }
 
 void SetActiveGenerator(TGenerator* generator) {
-  g_active.store(generator, std::memory_order_release);
+  t_active = generator;
 }
 
 const QString& TGenerator::NoText() {
@@ -73,6 +73,13 @@ void TGenerator::SetFileName(const QString& path) {
     m_dicFile = old;
     throw;
   }
+}
+
+void TGenerator::UseDictionary(std::shared_ptr<TDicFile> dictionary, const QString& path) {
+  m_dicFile = path;
+  m_reloadPending.store(false, std::memory_order_release);
+  m_dictionary = std::move(dictionary);
+  if (OnLoad) OnLoad(*this);
 }
 
 void TGenerator::Reload() {

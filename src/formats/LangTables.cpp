@@ -61,6 +61,26 @@ const TLangData kBuiltinStrings[] = {
     {TLangSection::Strings, 161, u"The letter after the line so far; empty at its end."},
     {TLangSection::Strings, 162, u"The examples cannot be learnt from: %s."},
     {TLangSection::Strings, 163, u"typed lines"},
+    // The dictionary editor's preview and runs of the dictionary being edited.
+    {TLangSection::Strings, 180, u"No line after %d tries"},
+    {TLangSection::Strings, 181, u"Running %s as it stands in the editor; it is now the master dictionary."},
+    {TLangSection::Strings, 182, u"Running %s as it stands in the editor."},
+    {TLangSection::Strings, 183, u"%s (read-only)"},
+    // The kinds of nodes as the editor names them, and what its Insert commands insert.
+    {TLangSection::Strings, 184, u"request"},
+    {TLangSection::Strings, 185, u"order block"},
+    {TLangSection::Strings, 186, u"selector"},
+    {TLangSection::Strings, 187, u"case"},
+    {TLangSection::Strings, 188, u"answer"},
+    {TLangSection::Strings, 189, u"logic block"},
+    {TLangSection::Strings, 190, u"condition"},
+    {TLangSection::Strings, 191, u"common condition"},
+    {TLangSection::Strings, 192, u"command"},
+    {TLangSection::Strings, 193, u"%s: a new %s after \"%s\""},
+    {TLangSection::Strings, 194, u"%s: a new %s in \"%s\""},
+    {TLangSection::Strings, 195, u"%s: a new request at the top"},
+    {TLangSection::Strings, 196, u"Press Ins to add a request"},
+    {TLangSection::Strings, 197, u"%d nodes that a %s cannot hold were left out."},
     {TLangSection::Strings, 200, u"Collection"},
     {TLangSection::Strings, 201, u"Dictionary"},
     {TLangSection::Strings, 202, u"Container"},
@@ -318,6 +338,8 @@ const TMsgData kBuiltinMessages[] = {
     {547, u"Package \"%s\" was not installed: it would replace these files, which no package put there:|%s", TMsgIcon::Error, TMsgButtons::Ok},
     // Help, Contents on a desktop where nothing shows HTML pages: the page to open by hand.
     {560, u"No program to show HTML pages was found.|Open this file in a web browser:||%s", TMsgIcon::Warning, TMsgButtons::Ok},
+    // Save of a file that was damaged when it was read.
+    {570, u"File \"%s\" was damaged when it was opened: saving it over the file replaces the file with the part that could be read.||Save it under another name instead?", TMsgIcon::Warning, TMsgButtons::YesNoCancel},
 };
 const std::size_t kBuiltinMessageCount = std::size(kBuiltinMessages);
 

@@ -52,6 +52,7 @@ enum TMessageId : std::uint16_t {
   msgInstallLeftOut = 545,
   msgInstallKept = 546,
   msgInstallRefused = 547,
+  msgSaveDamaged = 570,
 };
 
 } // namespace gs

@@ -365,6 +365,7 @@ void TDicNode::RepointOptions(const std::function<TEditorOptions*(TEditorOptions
 }
 
 void TDicNode::CorrectTexts() {
+  if (TKeepTexts::Active()) return;
   for (TValue* v : {m_value1.get(), m_value2.get()})
     if (v && v->Kind() == vkText) v->SetText(v->Text());
   for (const auto& c : m_children) c->CorrectTexts();

@@ -142,7 +142,8 @@ public:
   void DropOptions(bool recursive);
   // Every value of the subtree is pointed at map(its options), texts untouched.
   void RepointOptions(const std::function<TEditorOptions*(TEditorOptions*)>& map);
-  // Every constant of the subtree is corrected under its options (each change reported).
+  // Every constant of the subtree is corrected under its options (each change reported);
+  // nothing while TKeepTexts is active.
   void CorrectTexts();
   void AdoptParamOptions();
   void ForgetParamOptions(const TFunction* function);

@@ -129,6 +129,7 @@ void TValue::SetText(const QString& text) {
 
 void TValue::SetOptions(TEditorOptions* options) {
   if (options == m_options) return;
+  if (TKeepTexts::Active()) return RepointOptions(options);
   const TEditorOptions* previous = m_options;
   m_options = options;
   m_validAt = 0;
@@ -331,6 +332,22 @@ QString Infix(const TValue& value, QStringView left, const char16_t* sign, QStri
 }
 
 } // namespace
+
+namespace {
+thread_local int t_keepTexts = 0;
+} // namespace
+
+TKeepTexts::TKeepTexts() {
+  ++t_keepTexts;
+}
+
+TKeepTexts::~TKeepTexts() {
+  --t_keepTexts;
+}
+
+bool TKeepTexts::Active() {
+  return t_keepTexts > 0;
+}
 
 TVarNamesDisplay::TVarNamesDisplay(const TEditorOptions* names) : m_previous(t_varNames) {
   t_varNames = names;

@@ -52,6 +52,7 @@ public:
   void SetFunction(TFunction* function);
   // Stores the text as the options correct it.
   void SetText(const QString& text);
+  // Other options, the text corrected under them (unless TKeepTexts is active).
   void SetOptions(TEditorOptions* options);
   // Points the value at other options without touching its text: the same constraints held by
   // another object, or the neutral ones of a copy that nobody shows.
@@ -137,6 +138,19 @@ private:
   enum : quint8 { kIntegerUnknown, kIntegerKnown, kNoInteger };
   mutable quint8 m_integerState = kIntegerUnknown;
   mutable qint32 m_integer = 0;
+};
+
+// While one lives on this thread, a value given other options keeps its text (and the text of
+// every constant stays as it is): a history that plays its steps back puts back the texts it
+// recorded, corrections included, and corrects nothing again; a node moved among its siblings
+// keeps the options it had.
+class TKeepTexts {
+public:
+  TKeepTexts();
+  ~TKeepTexts();
+  TKeepTexts(const TKeepTexts&) = delete;
+  TKeepTexts& operator=(const TKeepTexts&) = delete;
+  static bool Active();
 };
 
 // Display: the text of a value inside an expression, and in a cell of the dictionary tree.

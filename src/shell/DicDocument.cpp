@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/DicDocument.h"
 
+#include "platform/Paths.h"
 #include "formats/LangFrm.h"
 #include "model/EO.h"
 #include "platform/Text.h"
@@ -225,6 +226,10 @@ void TDicDocument::ClearSelectionOnce(bool& first) {
 }
 
 void TDicDocument::PlayRecord(THistoryRecord& r, bool& first, bool undo) {
+  // A step puts back the texts it recorded: the options that nodes and values take on the way
+  // are pointed at, never allowed to correct a text (what a forward edit corrected is a record
+  // of its own step).
+  const TKeepTexts keep;
   if (THeaderRecorder<TDicInfo>::Play(r, m_file.Info(), undo)) return;
   if (auto* node = dynamic_cast<TNodeRecord*>(&r)) return PlayNode(*node, first, undo);
   if (auto* value = dynamic_cast<TValueRecord*>(&r)) return PlayValue(*value, undo);
@@ -321,6 +326,8 @@ TDicNode* TDicDocument::InsertChild(TDicNode& focused, quint8 kind) {
 // Takes the node out and puts the same node back at index: what points at it (a selection,
 // an open row, an error report) stays with it.
 void TDicDocument::MoveTo(TDicNode& parent, TDicNode& node, int index) {
+  // Among the same siblings the node's options stay what they were: no text is corrected.
+  const TKeepTexts keep;
   parent.Remove(&node);
   std::unique_ptr<TDicNode> none;
   if (std::unique_ptr<TDicNode> taken = m_detached.Take(&node, none)) parent.Insert(index, std::move(taken));
@@ -442,6 +449,55 @@ TNodeList TDicDocument::Paste(TDicNode* focused) {
   return made;
 }
 
+std::vector<quint8> TDicDocument::ConvertKinds(const TDicNode& node) const {
+  std::vector<quint8> kinds;
+  const TDicNode* parent = node.Parent();
+  if (Blocked() || !parent) return kinds;
+  for (quint8 kind = nkRequest; kind < NodeKindCount; ++kind)
+    if (kind != node.Kind() && parent->CanContain(kind)) kinds.push_back(kind);
+  return kinds;
+}
+
+namespace {
+
+bool TakesSign(quint8 kind) {
+  return kind == nkSelector || kind == nkCondition;
+}
+
+} // namespace
+
+TDicNode* TDicDocument::ConvertTo(TDicNode& node, quint8 kind) {
+  TDicNode* parent = node.Parent();
+  m_leftOut = 0;
+  if (Blocked() || !parent || kind == node.Kind() || !parent->CanContain(kind)) return nullptr;
+  auto made = std::make_unique<TDicNode>(kind);
+  // What the new kind has of the old one's, set while it is out of the tree (no record).
+  if (made->Value1() && node.Value1()) made->Value1()->AssignContent(*node.Value1());
+  if (made->Value2() && node.Value2()) made->Value2()->AssignContent(*node.Value2());
+  if (TakesSign(kind) && TakesSign(node.Kind())) made->SetOption(node.Option());
+  made->SetHint(node.Hint());
+  made->SetDisabled(node.Disabled());
+  TEditGroup group(*this);
+  Expect(node.Count() + 2);
+  const int index = node.Index();
+  TDicNode* converted = parent->Insert(index, std::move(made));
+  if (!converted) return nullptr;
+  // The children move, each the same node (its rows, what points at it); those the new kind
+  // cannot hold stay with the history.
+  while (node.Count() > 0) {
+    TDicNode& child = node.Child(0);
+    const bool fits = converted->CanContain(child.Kind());
+    node.Remove(&child);
+    std::unique_ptr<TDicNode> none;
+    std::unique_ptr<TDicNode> taken = fits ? m_detached.Take(&child, none) : nullptr;
+    if (taken) converted->Add(std::move(taken));
+    else ++m_leftOut;
+  }
+  parent->Remove(&node);
+  m_detached.Done();
+  return converted;
+}
+
 void TDicDocument::CopyValue(const TValue& value) {
   ValueClipboard().Copy(value);
 }
@@ -534,6 +590,23 @@ void TDicDocument::ApplyOption(TDicNode& node, quint8 option) {
   node.SetOption(option);
   if (node.Kind() == nkRequest) node.UpdateOptions(true);
   else if (node.Kind() == nkSelector || node.Kind() == nkCondition) node.UpdateOptions(false);
+}
+
+QString TDicDocument::SnapshotFolder() const {
+  return FileName().isEmpty() ? QString() : ExtractFileDir(FileName());
+}
+
+QByteArray TDicDocument::SnapshotBytes() const {
+  TStreamWriter stream;
+  m_file.SaveToStream(stream, SnapshotFolder());
+  return stream.Bytes();
+}
+
+std::shared_ptr<TDicFile> TDicDocument::FromSnapshot(const QByteArray& bytes, const QString& baseFolder) {
+  auto dictionary = std::make_shared<TDicFile>();
+  TStreamReader stream(bytes.constData(), bytes.size());
+  dictionary->LoadRestored(stream, baseFolder);
+  return dictionary;
 }
 
 void TDicDocument::AssignHeader(const TDicInfo& copy) {

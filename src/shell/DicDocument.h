@@ -89,6 +89,15 @@ public:
   bool CanPaste(TDicNode* focused) const;
   TNodeList Paste(TDicNode* focused);
 
+  // The kinds a node may become in its place: those its parent may hold, its own left out.
+  std::vector<quint8> ConvertKinds(const TDicNode& node) const;
+  // In one step the node becomes one of another kind in its place: its values, sign, hint and
+  // disabled flag go with it where the new kind has them, and its children where the new kind
+  // may hold them (the others are left out, undoably). The new node; null when refused.
+  TDicNode* ConvertTo(TDicNode& node, quint8 kind);
+  // How many children the last ConvertTo left out.
+  int LeftOut() const { return m_leftOut; }
+
   // The value clipboard (ValueClipboard) gets a copy of the value.
   static void CopyValue(const TValue& value);
   // In one step: the value becomes the clipboard's, calling this dictionary's links and
@@ -120,6 +129,15 @@ public:
   TFunction* FunctionOfToken(QStringView token) const;
 
   void AssignHeader(const TDicInfo& copy);
+
+  // The dictionary as it stands, unsaved changes included: its bytes, taken on this thread in
+  // one quick pass over the tree, and a dictionary of its own read from them on any thread,
+  // which a preview or a run walks while the editor goes on changing the tree. baseFolder:
+  // the folder of the document's file (links and lists are found from it).
+  QByteArray SnapshotBytes() const;
+  static std::shared_ptr<TDicFile> FromSnapshot(const QByteArray& bytes, const QString& baseFolder);
+  std::shared_ptr<TDicFile> Snapshot() const { return FromSnapshot(SnapshotBytes(), SnapshotFolder()); }
+  QString SnapshotFolder() const;
 
 protected:
   void HistoryStepDone() override { m_detached.Done(); }
@@ -155,6 +173,7 @@ private:
   std::unique_ptr<TLink> m_linkSnapshot;
   std::unique_ptr<TLink>* m_expectedLink = nullptr;  // where an undo or redo takes a link out
   int m_editDepth = 0;
+  int m_leftOut = 0;
 };
 
 } // namespace gs

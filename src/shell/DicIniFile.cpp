@@ -50,6 +50,11 @@ void TDicIniFile::ReadAll(TNameValues& list) const {
   for (const auto& [key, value] : m_cache) list.SetValue(key, value);
 }
 
+void TDicIniFile::ReadAllOf(const QString& path, TNameValues& list) const {
+  std::lock_guard lock(m_mutex);
+  for (const auto& [key, value] : m_ini.SectionValues(StoredPath(path))) list.SetValue(key, value);
+}
+
 void TDicIniFile::WriteValue(const QString& ident, const QString& value) {
   {
     std::lock_guard lock(m_mutex);

@@ -31,6 +31,9 @@ public:
   bool HasValue(const QString& ident) const;
   // Lays every value of the current section over list.
   void ReadAll(TNameValues& list) const;
+  // Lays the values stored for the dictionary at path over list, whether it is the master
+  // dictionary or not.
+  void ReadAllOf(const QString& path, TNameValues& list) const;
   // Moves with every change of what ReadAll gives; read without the lock.
   quint64 Revision() const { return m_revision.load(std::memory_order_acquire); }
   void WriteValue(const QString& ident, const QString& value);

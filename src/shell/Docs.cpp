@@ -43,6 +43,7 @@ void TDocument::MarkUnsaved() {
 void TDocument::HistoryChanged() {
   SetModified(!m_history.AtSavedPosition());
   if (m_view) m_view->HistoryChanged();
+  if (OnEdited) OnEdited(*this);
 }
 
 QString TDocument::DisplayName() const {
@@ -63,7 +64,18 @@ QString TDocument::Caption() const {
   QString caption = Title();
   if (caption.isEmpty()) caption = DisplayName();
   if (m_modified) caption += u'*';
+  if (m_readOnly) caption = FormatLang(LangString(TLangSection::Strings, 183), {caption});
   return caption;
+}
+
+bool TDocument::Writable(const QString& fileName) {
+  const QFileInfo file(fileName);
+  // A file that grants nobody writing is kept as it is, whoever runs the program (an editor
+  // shows it read-only even to the super-user). A save writes a new file beside the old one
+  // and puts it in its place: the folder must take it too.
+  constexpr QFile::Permissions kWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+  if (file.exists() && (!file.isWritable() || !(file.permissions() & kWrite))) return false;
+  return QFileInfo(file.absolutePath()).isWritable();
 }
 
 void TDocument::Undo() {
@@ -94,13 +106,15 @@ struct TDocument::TViewUpdate {
 };
 
 void TDocument::LoadFromFile(const QString& fileName) {
-  m_fileName = fileName;
+  SetFileName(fileName);
   try {
     const TViewUpdate update(*this);
     File().LoadFromFile(fileName);
   } catch (const EWrongStructure&) {
-    // What could be read stays; only saving brings the file back in order.
-    MarkUnsaved();
+    // What could be read stays, unmodified: a save over the damaged file asks first.
+    m_damaged = true;
+    m_history.MarkSaved();
+    SetModified(false);
     UpdateView();
     throw;
   }
@@ -116,7 +130,8 @@ void TDocument::LoadFromStream(TStreamReader& stream) {
 
 void TDocument::SaveToFile(const QString& fileName) {
   File().SaveToFile(fileName);
-  m_fileName = fileName;
+  SetFileName(fileName);
+  m_damaged = false;
   m_history.MarkSaved();
   SetModified(false);
   Changed();
@@ -151,7 +166,11 @@ std::unique_ptr<TDocument> TDocuments::CreateDocument(TFileType kind) {
   std::unique_ptr<TDocument> document = m_factory(kind);
   if (!document) return nullptr;
   document->OnChange = [this](TDocument& d) { if (OnDocumentChange) OnDocumentChange(d); };
-  document->OnSaved = [this](TDocument& d) { if (OnDocumentSaved) OnDocumentSaved(d); };
+  document->OnSaved = [this](TDocument& d) {
+    if (OnDocumentSaved) OnDocumentSaved(d);
+    StoreChanged();
+  };
+  document->OnEdited = [this](TDocument&) { StoreChanged(); };
   return document;
 }
 
@@ -167,6 +186,7 @@ TDocument* TDocuments::Append(std::unique_ptr<TDocument> document, bool activate
   m_documents.push_back(std::move(document));
   if (OnAdd) OnAdd(*added);
   if (activate) SetActive(added);
+  StoreChanged();
   return added;
 }
 
@@ -304,8 +324,7 @@ bool TDocuments::LoadReported(TDocument& document, const QString& fileName) {
   } catch (const std::exception& e) {
     const TMsgAnswer answer = ShowReadFailure(e, fileName);
     if (dynamic_cast<const EWrongVersion*>(&e) && answer == TMsgAnswer::Yes && OnVisitWebSite) OnVisitWebSite();
-    // A damaged document stays with what could be read, marked modified so that saving
-    // repairs the file.
+    // A damaged document stays with what could be read; saving it over the file asks first.
     return dynamic_cast<const EWrongStructure*>(&e) != nullptr;
   }
 }
@@ -321,6 +340,7 @@ void TDocuments::SetActive(TDocument* document) {
   if (old && OnDeactivate) OnDeactivate(*old);
   m_active = document;
   if (document) document->UpdateView();
+  StoreChanged();
 }
 
 bool TDocuments::AskToSave(TDocument& document, bool& cancelled) {
@@ -347,6 +367,7 @@ bool TDocuments::Close(TDocument& document) {
   if (OnRemove) OnRemove(index);
   std::unique_ptr<TDocument> removed = std::move(m_documents[size_t(index)]);
   m_documents.erase(m_documents.begin() + index);
+  StoreChanged();
   return true;
 }
 
@@ -361,18 +382,30 @@ bool TDocuments::CloseAll() {
     if (OnRemove) OnRemove(i);
     m_documents.pop_back();
   }
+  StoreChanged();
   return true;
 }
 
 bool TDocuments::Save(TDocument& document) {
   document.FinishEditing();
-  if (document.FileName().isEmpty()) return SaveAs(document);
+  if (document.FileName().isEmpty() || document.ReadOnly()) return SaveAs(document);
+  bool saveAs = false;
+  if (document.ReadWithDamage() && !ConfirmOverwriteDamaged(document, saveAs)) return false;
+  if (saveAs) return SaveAs(document);
   try {
     document.SaveToFile(document.FileName());
     return true;
   } catch (const std::exception& e) {
     ShowWriteFailure(e, document.FileName());
     return false;
+  }
+}
+
+bool TDocuments::ConfirmOverwriteDamaged(TDocument& document, bool& saveAs) {
+  switch (ShowLangMessage(msgSaveDamaged, {document.DisplayName()})) {
+  case TMsgAnswer::Yes: saveAs = true; return true;
+  case TMsgAnswer::No: return true;
+  default: return false;
   }
 }
 

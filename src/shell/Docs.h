@@ -48,7 +48,10 @@ public:
   THistory& History() { return m_history; }
 
   const QString& FileName() const { return m_fileName; }
-  void SetFileName(const QString& fileName) { m_fileName = fileName; }
+  void SetFileName(const QString& fileName) {
+    m_fileName = fileName;
+    m_readOnly = !fileName.isEmpty() && !Writable(fileName);
+  }
   bool Modified() const { return m_modified; }
   void SetModified(bool modified);
   // The document holds changes that no file holds (restored from "Docs.db", or read with
@@ -63,8 +66,16 @@ public:
   QString DefaultFileName() const;
   // The file's title in the current language.
   QString Title() const;
-  // The title, or else the display name; "*" after it when modified.
+  // The title, or else the display name; "*" after it when modified, and a note when the file
+  // cannot be written.
   QString Caption() const;
+  // The file was read with damage: what could be read is shown, and saving it over the file
+  // asks first. Until it is saved.
+  bool ReadWithDamage() const { return m_damaged; }
+  // The file cannot be written here (an installed sample): Save saves under another name.
+  bool ReadOnly() const { return m_readOnly; }
+  // Whether the file, and the folder that a save writes beside it, can be written.
+  static bool Writable(const QString& fileName);
 
   void Undo();
   void Redo();
@@ -85,6 +96,8 @@ public:
   virtual void FinishEditing() { if (m_view) m_view->FinishEditing(); }
 
   std::function<void(TDocument&)> OnChange;  // Modified changed, or the view was updated
+  // A step was recorded, undone or redone: the content changed.
+  std::function<void(TDocument&)> OnEdited;
   std::function<void(TDocument&)> OnSaved;
   std::function<void(TDocument&)> OnDestroy;
 
@@ -108,6 +121,8 @@ private:
   TFileType m_kind;
   int m_untitledNumber = 0;
   bool m_modified = false;
+  bool m_damaged = false;
+  bool m_readOnly = false;
 };
 
 // Makes an empty document of a kind; null for a kind no editor handles.
@@ -183,6 +198,8 @@ public:
   // "Docs.db": every open document, the unsaved ones with their content. False when the file
   // could not be written (the old one then stays as it was).
   bool WriteStore(const QString& fileName) const;
+  // The same bytes, in memory.
+  QByteArray StoreBytes() const;
   // Reopens what the file holds; a damaged file is kept aside as "<name>.damaged".
   void ReadStore(const QString& fileName);
 
@@ -192,6 +209,9 @@ public:
   std::function<void(int index)> OnRemove;  // before the document at index is freed
   std::function<void(TDocument&)> OnDocumentChange;
   std::function<void(TDocument&)> OnDocumentSaved;
+  // What "Docs.db" would hold changed: a document was edited, added, removed, saved or
+  // brought to the front.
+  std::function<void()> OnStoreChanged;
   // The file name to save under; empty cancels.
   std::function<QString(TDocument&)> OnGetSaveName;
   std::function<void(const QString& fileName)> OnInstall;
@@ -206,8 +226,14 @@ private:
   // it, the text form of a dictionary, collection or container as that document.
   TDocument* OpenJson(const QString& fileName, bool activate);
   bool AskToSave(TDocument& document, bool& cancelled);
+  // Save of a file read with damage: Save As (true, saveAs set), over it (true), or not at all.
+  bool ConfirmOverwriteDamaged(TDocument& document, bool& saveAs);
   void Remember(const QString& fileName);
   void ReadRecord(TStreamReader& stream);
+  void WriteStoreTo(TStreamWriter& stream) const;
+  void StoreChanged() const {
+    if (OnStoreChanged) OnStoreChanged();
+  }
 
   std::vector<std::unique_ptr<TDocument>> m_documents;
   std::vector<QString> m_queue;  // files asked for while another one opened

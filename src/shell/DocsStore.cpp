@@ -20,19 +20,27 @@ bool KeepsContent(const TDocument& document) {
 
 } // namespace
 
+void TDocuments::WriteStoreTo(TStreamWriter& stream) const {
+  stream.WriteU8(kDocsVersion.major);
+  stream.WriteU8(kDocsVersion.minor);
+  stream.WriteI32(IndexOf(m_active));
+  stream.WriteI32(Count());
+  for (const auto& document : m_documents) {
+    stream.WriteU8(quint8(document->Kind()));
+    stream.WriteWideText(StoredPath(document->FileName()));
+    stream.WriteBool(document->Modified());
+    if (KeepsContent(*document)) document->SaveToStream(stream);
+  }
+}
+
 bool TDocuments::WriteStore(const QString& fileName) const {
-  return WriteWholeFile(fileName, [&](TStreamWriter& stream) {
-    stream.WriteU8(kDocsVersion.major);
-    stream.WriteU8(kDocsVersion.minor);
-    stream.WriteI32(IndexOf(m_active));
-    stream.WriteI32(Count());
-    for (const auto& document : m_documents) {
-      stream.WriteU8(quint8(document->Kind()));
-      stream.WriteWideText(StoredPath(document->FileName()));
-      stream.WriteBool(document->Modified());
-      if (KeepsContent(*document)) document->SaveToStream(stream);
-    }
-  });
+  return WriteWholeFile(fileName, [&](TStreamWriter& stream) { WriteStoreTo(stream); });
+}
+
+QByteArray TDocuments::StoreBytes() const {
+  TStreamWriter stream;
+  WriteStoreTo(stream);
+  return stream.Bytes();
 }
 
 void TDocuments::ReadStore(const QString& fileName) {

@@ -122,7 +122,7 @@ TJobOutcome RunJob(TShell& shell, TJobInputs inputs, bool append, TResultPrinter
   }
   bool fatal = false;
   thread.OnError = [&err, &fatal](TGenThread& job, const std::exception& e) {
-    const TGenerator* active = ActiveGenerator();
+    const TGenerator* active = job.FailedGenerator();
     if (active) PrintReport(BuildErrorReport(*active, e), err);
     // A recursion comes back at every try: the report offers only Terminate. Anything else is
     // answered as "Continue": the job goes on with the next try.

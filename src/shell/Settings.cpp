@@ -34,6 +34,7 @@ const TKey<bool> kBoolKeys[] = {
     {u"Collection", u"ShowGraphics", &TSettings::colShowGraphics},
     {u"Dictionary", u"ShowGrid", &TSettings::dicShowGrid},
     {u"Dictionary", u"ShowToolbar", &TSettings::dicShowToolbar},
+    {u"Dictionary", u"ShowPreview", &TSettings::dicShowPreview},
     {u"Container", u"ShowGrid", &TSettings::conShowGrid},
     {u"Container", u"ShowToolbar", &TSettings::conShowToolbar},
     {u"Container", u"SmallIcons", &TSettings::conSmallIcons},
@@ -54,6 +55,7 @@ const TKey<int> kIntKeys[] = {
     {u"Generator", u"Count", &TSettings::count},
     {u"Generator", u"TimeOut", &TSettings::timeOut},
     {u"Generator", u"TryCount", &TSettings::tryCount},
+    {u"Dictionary", u"PreviewCount", &TSettings::previewCount},
 };
 
 enum class TDirDefault { Packages, Documents, Installers };

@@ -32,6 +32,9 @@ struct TSettings {
   bool setPanelShowGrid = false, genPanelShowGrid = false;
   bool colShowGrid = false, colShowToolbar = true, colShowGraphics = true;
   bool dicShowGrid = false, dicShowToolbar = true;
+  // The dictionary editor's preview: shown or not, and how many sample lines it makes.
+  bool dicShowPreview = true;
+  int previewCount = 12;
   bool conShowGrid = false, conShowToolbar = true, conSmallIcons = true;
   bool charsShowGrid = true, charsVisible = false;
   bool libShowGrid = false, libSmallIcons = true;
@@ -50,6 +53,7 @@ struct TSettings {
   // start-up), only the values that differ from it: what this process did not change stays as
   // another process may have saved it.
   void Write(TIniFileEx& ini, const TSettings* baseline = nullptr) const;
+  bool operator==(const TSettings&) const = default;
 };
 
 } // namespace gs

@@ -85,6 +85,7 @@ TShell::TShell(const TStartOptions& options) {
 
   m_settings.Read(*m_appIni, m_folders);
   m_startSettings = m_settings;
+  m_savedSettings = m_settings;
   m_fields->SetCount(m_settings.count);
   SetTryCount(m_settings.tryCount);
   m_generator->SetTimeout(quint32(std::max(0, m_settings.timeOut)));
@@ -102,6 +103,11 @@ void TShell::Shutdown() {
   if (m_shutDown) return;
   m_shutDown = true;
   m_generator->Stop();
+  {
+    std::lock_guard lock(m_sessionWriteMutex);
+    m_sessionWriteAgain = false;
+  }
+  if (m_sessionWriter.joinable()) m_sessionWriter.join();
   // Each store is written only when this process changed it.
   const TProgramLock lock(m_folders.programDir);
   const QString recentDb = m_folders.ProgramFile(kRecentDb);
@@ -155,11 +161,48 @@ TSessionStream* TShell::StreamSession() {
 
 void TShell::WriteSettings() {
   m_appIni->SetWriteThrough(false);
+  SaveSettings(true);
+  m_appIni->Save();
+}
+
+bool TShell::SaveSettings(bool always) {
   m_settings.count = m_fields->Count();
   m_settings.language = ExtractFileName(m_language->File().FileName());
-  // A new settings file gets every key; an existing one only what this process changed.
-  m_settings.Write(*m_appIni, QFileInfo::exists(m_folders.settingsFile) ? &m_startSettings : nullptr);
-  m_appIni->Save();
+  const bool exists = QFileInfo::exists(m_folders.settingsFile);
+  if (m_settings == m_savedSettings && (exists || !always)) return true;
+  const bool through = m_appIni->WriteThrough();
+  m_appIni->SetWriteThrough(false);
+  // A new settings file gets every key; an existing one only what this process changed since
+  // it last wrote them: what other processes saved meanwhile stays.
+  m_settings.Write(*m_appIni, exists ? &m_startSettings : nullptr);
+  const bool saved = m_appIni->Save();
+  m_appIni->SetWriteThrough(through);
+  if (saved) m_startSettings = m_savedSettings = m_settings;
+  return saved;
+}
+
+void TShell::StoreSessionSoon() {
+  if (!m_settings.storeSession || SessionFileStays()) return;
+  std::lock_guard lock(m_sessionWriteMutex);
+  if (m_sessionWriting) {
+    m_sessionWriteAgain = true;
+    return;
+  }
+  if (m_sessionWriter.joinable()) m_sessionWriter.join();
+  m_sessionWriting = true;
+  m_sessionWriter = std::thread([this, file = m_folders.ProgramFile(kSessionFile)] {
+    for (;;) {
+      {
+        const TProgramLock programLock(m_folders.programDir);
+        m_session->SaveToFile(file);
+      }
+      std::lock_guard again(m_sessionWriteMutex);
+      if (!std::exchange(m_sessionWriteAgain, false)) {
+        m_sessionWriting = false;
+        return;
+      }
+    }
+  });
 }
 
 void TShell::CreateProgramStrings() {
@@ -216,6 +259,15 @@ void TShell::ClearMasterDictionary() {
   m_generator->SetFileName(QString());
   m_settings.dicFile.clear();
   m_dicIni->SetDictionary(QString());
+  if (OnMasterChanged) OnMasterChanged();
+}
+
+void TShell::AssignEditedMaster(std::shared_ptr<TDicFile> dictionary, const QString& fileName) {
+  m_generator->Stop();
+  if (fileName != m_generator->DicFile()) m_recent->Add(QStringLiteral("DicFile"), fileName);
+  m_generator->UseDictionary(std::move(dictionary), fileName);
+  m_settings.dicFile = fileName;
+  m_dicIni->SetDictionary(fileName);
   if (OnMasterChanged) OnMasterChanged();
 }
 

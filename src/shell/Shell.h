@@ -25,7 +25,9 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace gs {
 
@@ -75,6 +77,13 @@ public:
   QString SessionFile() const;
   // Empties the session for a run that replaces it; from then on shutdown writes it.
   void ReplaceSession();
+  // Writes the session's file on a thread of its own now (a window's run has ended), so that a
+  // crash keeps its lines; a request while one is written writes once more after it.
+  void StoreSessionSoon();
+  // Writes the settings that changed since they were last written (the master dictionary among
+  // them), so that a crash keeps them; nothing when none did (unless always: a missing file
+  // then gets every key). False when the file could not be written.
+  bool SaveSettings(bool always = false);
   // For a run that only adds lines to the session read or replaced, the command line's: its
   // file is written while the lines come, then shutdown has little left to write. Not for the
   // window, whose check marks would not reach the file. Null when the session is not stored.
@@ -90,6 +99,9 @@ public:
   // The generator takes the file as master dictionary; on failure a message names the fault
   // and the recent list "DicFile" forgets the file.
   bool AssignMasterDictionary(const QString& fileName);
+  // The dictionary at fileName becomes the master dictionary as an editor holds it, unsaved
+  // changes included: the generator walks that copy until the file is read again.
+  void AssignEditedMaster(std::shared_ptr<TDicFile> dictionary, const QString& fileName);
   // No master dictionary any more (its file went to the trash).
   void ClearMasterDictionary();
   // Switches the language to a file of the languages folder and remembers the choice.
@@ -154,6 +166,12 @@ private:
   std::atomic<int> m_tryCount{5};
   int m_languageToken = 0;
   bool m_shutDown = false;
+  // The session written in the background, and whether another write was asked meanwhile.
+  std::thread m_sessionWriter;
+  std::mutex m_sessionWriteMutex;
+  bool m_sessionWriting = false;
+  bool m_sessionWriteAgain = false;
+  TSettings m_savedSettings;  // as last written
   bool m_sessionUnread = true;  // the file holds a session this process has not read
   // The session's Clears when its file was refused; none when it was read or is replaced.
   std::optional<quint64> m_refusedAtClears;

@@ -143,6 +143,7 @@ TEST(DicDocumentSteps, EveryChangeIsOneStepThatUndoesAndRedoes) {
          TEditGroup group(d);
          d.Dictionary().Links().Delete(d.Dictionary().Links().Link(0));
        }},
+      {"convert", [&](TDicDocument& d, TDicNode& r) { d.ConvertTo(line(r).Child(3), nkOrder); }},
       {"link changed", [&](TDicDocument& d, TDicNode&) {
          TEditGroup group(d);
          d.Dictionary().Links().Link(0)->SetCaching(true);
@@ -490,3 +491,121 @@ TEST_F(DicDocumentTest, TheEditorsNameTheDocumentsOwnVariables) {
 }
 
 } // namespace
+
+// Undo and redo put back exactly what a step changed: a node put back into the tree, or a sign
+// taken back, keeps the texts it had, even where its options no longer accept them; what
+// options a forward edit changes is corrected inside that edit's own step.
+TEST(DicDocumentPlayback, UndoAndRedoKeepEveryTextTheStepsHad) {
+  const char* const variables = R"("variables": [
+    {"name": "Gender", "options": {"fixed": true, "default": "Male", "pickList": ["Female", "Male"]}},
+    {"name": "Level", "options": {"style": "integer", "default": "5", "minimal": 0, "maximal": 9}}],)";
+  struct TCase {
+    const char* what;
+    const char* nodes;
+    // Runs the edits; each check sees the texts after one more undo.
+    std::function<void(TDicDocument&, TDicNode& root)> edit;
+    std::vector<std::function<void(TDicNode& root)>> afterUndo;
+  };
+  const auto text = [](const TValue* value) { return value->Text().toStdString(); };
+  const TCase cases[] = {
+      {"a case renamed, then an answer cut and put back",
+       R"([{"request": "Compute", "children": [{"kind": "selector", "value": {"call": "Ident"}, "children": [
+            {"kind": "case", "value": "Level", "children": [{"kind": "answer", "value": "7"}, {"kind": "answer", "value": "3"}]}]}]}])",
+       [](TDicDocument& d, TDicNode& r) {
+         TDicNode& level = r.Child(0).Child(0).Child(0);
+         d.BeginEdit();
+         d.ApplyEditResult(*level.Value1(), QStringLiteral("TGender"));
+         d.EndEdit();
+         TDicDocument::CopyNodes({&level.Child(0)});
+         d.DeleteNodes({&level.Child(0)});
+       },
+       {[&](TDicNode& r) { EXPECT_EQ(text(r.Child(0).Child(0).Child(0).Child(0).Value1()), "7"); },
+        [&](TDicNode& r) {
+          EXPECT_EQ(text(r.Child(0).Child(0).Child(0).Value1()), "Level");
+          EXPECT_EQ(text(r.Child(0).Child(0).Child(0).Child(0).Value1()), "7");
+        }}},
+      {"a sign that makes the operands integers, taken back",
+       R"([{"request": "Line", "children": [{"kind": "answer", "value": "a", "children": [
+            {"kind": "condition", "value": {"call": "Line"}, "sign": "?>", "value2": "ob"}]}]}])",
+       [](TDicDocument& d, TDicNode& r) {
+         TDicNode& condition = r.Child(0).Child(0).Child(0);
+         d.BeginEdit();
+         d.ApplyOption(condition, rsLess);
+         d.EndEdit();
+         EXPECT_EQ(condition.Value2()->Text().toStdString(), "0") << "corrected in the step";
+       },
+       {[&](TDicNode& r) {
+         EXPECT_EQ(r.Child(0).Child(0).Child(0).Option(), rsEndsWith);
+         EXPECT_EQ(text(r.Child(0).Child(0).Child(0).Value2()), "ob");
+       }}},
+      {"a value pasted on a case of a fixed list, then moved",
+       R"([{"request": "Line", "children": [
+            {"kind": "answer", "value": "foo"},
+            {"kind": "selector", "value": {"call": "Variable", "args": {"Ident": "Gender"}}, "children": [
+              {"kind": "case", "value": "Female"}, {"kind": "case", "value": "Male"}]}]}])",
+       [](TDicDocument& d, TDicNode& r) {
+         TDicNode& selector = r.Child(0).Child(1);
+         TDicDocument::CopyValue(*r.Child(0).Child(0).Value1());
+         d.PasteValue(*selector.Child(1).Value1());
+         TDicNode& pasted = selector.Child(1);
+         d.MoveUp(pasted);
+         EXPECT_EQ(pasted.Value1()->Text().toStdString(), "foo") << "a move changes no text";
+       },
+       {[&](TDicNode& r) { EXPECT_EQ(text(r.Child(0).Child(1).Child(1).Value1()), "foo"); },
+        [&](TDicNode& r) { EXPECT_EQ(text(r.Child(0).Child(1).Child(1).Value1()), "Male"); }}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TDicDocument doc;
+    Build(doc, (QStringLiteral("{") + QString::fromUtf8(variables) + QStringLiteral(R"("nodes": )") +
+                QString::fromUtf8(c.nodes) + u'}').toUtf8().constData());
+    const QString before = Dump(doc);
+    c.edit(doc, doc.Dictionary().Root());
+    const QString after = Dump(doc);
+    for (const auto& check : c.afterUndo) {
+      doc.Undo();
+      check(doc.Dictionary().Root());
+    }
+    EXPECT_EQ(Dump(doc), before);
+    EXPECT_FALSE(doc.Modified());
+    while (doc.History().CanRedo()) doc.Redo();
+    EXPECT_EQ(Dump(doc), after);
+    DicBuffer().Clear();
+    ValueClipboard().Clear();
+  }
+}
+
+// Convert To: the node becomes another kind in its place, in one step, keeping its value, hint
+// and the children the new kind may hold; the others are left out until the step is undone.
+TEST_F(DicDocumentTest, ConvertingANodeKeepsWhatTheNewKindCanHold) {
+  const QString before = Dump(doc);
+  TDicNode& bob = Answer(1);
+  doc.SetHint(bob, Text("tall"));
+  EXPECT_EQ(doc.ConvertKinds(bob), (std::vector<quint8>{nkOrder, nkSelector, nkRequisite, nkCommand}));
+  TDicNode* command = doc.ConvertTo(bob, nkCommand);
+  ASSERT_NE(command, nullptr);
+  EXPECT_EQ(&Answer(1), command);
+  EXPECT_EQ(command->Kind(), nkCommand);
+  EXPECT_EQ(command->Value1()->Text(), QStringLiteral("Bob"));
+  EXPECT_EQ(command->Hint().DisplayText(), QStringLiteral("tall"));
+  ASSERT_EQ(command->Count(), 1);
+  EXPECT_EQ(command->Child(0).Kind(), nkCondition) << "a command may hold the condition";
+  EXPECT_EQ(doc.LeftOut(), 0);
+  EXPECT_EQ(doc.History().StepCount(), 2);
+
+  // A selector's cases cannot go into an order block.
+  TDicNode* block = doc.ConvertTo(Answer(3), nkOrder);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->Count(), 0);
+  EXPECT_EQ(doc.LeftOut(), 1);
+  EXPECT_EQ(doc.ConvertTo(Answer(0), nkCase), nullptr) << "a request holds no case";
+  EXPECT_EQ(doc.ConvertTo(Answer(0), nkAnswer), nullptr) << "already an answer";
+  doc.Undo();
+  doc.Undo();
+  doc.Undo();
+  EXPECT_EQ(Dump(doc), before);
+  doc.Redo();
+  doc.Redo();
+  EXPECT_EQ(Answer(1).Kind(), nkCommand);
+  EXPECT_EQ(Answer(1).Child(0).Kind(), nkCondition);
+}

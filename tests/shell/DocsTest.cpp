@@ -6,6 +6,7 @@
 #include "ProgramState.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -207,19 +208,75 @@ TEST_F(DocsTest, AFileAskedForWhileAnotherOpensIsOpenedAfterIt) {
   EXPECT_EQ(docs.Active(), &docs.Item(1));
 }
 
-TEST_F(DocsTest, ADamagedFileOpensModifiedAndStaysSo) {
-  const QString file = SavedCollection("d.qcu", {"one", "two", "three"});
-  QByteArray bytes = ReadFile(file);
-  bytes.chop(3);
-  WriteFile(file, bytes);
+// A damaged file opens as it was read, unmodified: a reflexive save finds nothing to write, and
+// saving it over the damaged file asks first, offering another name.
+TEST_F(DocsTest, ADamagedFileOpensUnmodifiedAndSavingOverItAsksFirst) {
+  const auto damaged = [this](const char* name) {
+    const QString file = SavedCollection(name, {"one", "two", "three"});
+    QByteArray bytes = ReadFile(file);
+    bytes.chop(3);
+    WriteFile(file, bytes);
+    return file;
+  };
+  const QString file = damaged("d.qcu");
+  const QByteArray before = ReadFile(file);
   TDocument* opened = docs.Open(file, true);
   ASSERT_NE(opened, nullptr);
   EXPECT_EQ(asked, std::vector<int>{505});
-  EXPECT_TRUE(opened->Modified());
+  EXPECT_FALSE(opened->Modified());
+  EXPECT_TRUE(opened->ReadWithDamage());
   auto& d = static_cast<TColDocument&>(*opened);
   Change(d, "new");
+  EXPECT_TRUE(d.Modified());
   d.Undo();
-  EXPECT_TRUE(d.Modified()) << "only saving repairs the file";
+  EXPECT_FALSE(d.Modified());
+
+  asked.clear();
+  answers = {TMsgAnswer::Cancel};
+  EXPECT_FALSE(docs.Save(d));
+  EXPECT_EQ(asked, std::vector<int>{msgSaveDamaged});
+  EXPECT_EQ(ReadFile(file), before) << "cancelled: the damaged file stays";
+  // Yes saves under another name; the damaged file stays as it was.
+  saveName = "copy";
+  answers = {TMsgAnswer::Yes};
+  EXPECT_TRUE(docs.Save(d));
+  EXPECT_EQ(ReadFile(file), before);
+  EXPECT_EQ(d.FileName(), Path("copy_d.qcu"));
+  EXPECT_FALSE(d.ReadWithDamage()) << "its own file now";
+  asked.clear();
+  EXPECT_TRUE(docs.Save(d));
+  EXPECT_TRUE(asked.empty());
+
+  // No saves over the damaged file, which then holds what could be read.
+  const QString other = damaged("e.qcu");
+  auto& e = static_cast<TColDocument&>(*docs.Open(other, true));
+  answers = {TMsgAnswer::No};
+  EXPECT_TRUE(docs.Save(e));
+  TDocuments again;
+  again.SetFactory([](TFileType) { return std::make_unique<TColDocument>(); });
+  asked.clear();
+  auto& reread = static_cast<TColDocument&>(*again.Open(other, true));
+  EXPECT_TRUE(asked.empty()) << "repaired";
+  EXPECT_EQ(Texts(reread), Texts(e));
+}
+
+// A file that grants nobody writing opens read-only (its caption says so): Save saves under
+// another name and the file stays as it is.
+TEST_F(DocsTest, AFileThatCannotBeWrittenOpensReadOnlyAndSaveOffersAnotherName) {
+  const QString file = SavedCollection("sample.qcu", {"one"});
+  QFile(file).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  const QByteArray before = ReadFile(file);
+  auto& d = static_cast<TColDocument&>(*docs.Open(file, true));
+  EXPECT_TRUE(d.ReadOnly());
+  EXPECT_EQ(d.Caption().toStdString(), "sample.qcu (read-only)");
+  Change(d, "mine");
+  saveName = "own";
+  EXPECT_TRUE(docs.Save(d));
+  EXPECT_EQ(ReadFile(file), before);
+  EXPECT_EQ(d.FileName(), Path("own_sample.qcu"));
+  EXPECT_FALSE(d.ReadOnly());
+  EXPECT_EQ(d.Caption().toStdString(), "own_sample.qcu");
+  QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // ---- "Docs.db"
