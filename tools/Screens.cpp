@@ -274,7 +274,7 @@ void ShowPicker(gs::TDicDoc& frame, gs::TDicNode* node, int column, bool changeT
   frame.Tree().scrollTo(frame.Model().IndexOf(node));
   frame.Editing().EditCell(frame.Model().IndexOf(node, column), changeType);
   Settle(200);
-  for (auto* editor : frame.Tree().viewport()->findChildren<gs::TListCellEditor*>()) editor->Combo()->showPopup();
+  for (auto* editor : frame.Tree().viewport()->findChildren<gs::TListCellEditor*>()) editor->OpenList();
 }
 
 } // namespace

@@ -37,6 +37,7 @@ const TCommandDef kCommandTable[] = {
     {"ViewToolbar", 1201, u"&Toolbar", u"Show or hide the toolbar", "", "", true, csWindow, false},
     {"ViewStatusBar", 1202, u"&Status Bar", u"Show or hide the status bar", "", "", true, csWindow, false},
     {"ViewMainMenu", 1205, u"&Main Menu", u"Show or hide the main menu", "F10", "", true, csWindow, false},
+    {"ViewPreview", 1224, u"Previe&w", u"Show or hide the sample lines of the dictionary being edited", "F9", "view-preview", true, csWindow, false},
     {"ViewPreferences", 1208, u"P&references...", u"Show the view preferences dialog", "Ctrl+Alt+V", "configure", false, csWindow, false},
     {"SetPanelPageDic", 1210, u"&Dictionary", u"Show the dictionary page of the settings panel", "", "", true, csWindow, false},
     {"SetPanelPageList", 1211, u"&List", u"Show the list page of the settings panel", "", "", true, csWindow, false},
@@ -149,6 +150,7 @@ const TCommandDef kCommandTable[] = {
     {"SortByValue", 3510, u"&Value", u"Sort the focused node and its siblings by value", "", "", false, csDictionary, false},
     {"SortByLength", 3511, u"&Length", u"Sort the focused node and its siblings by the length of their value", "", "", false, csDictionary, false},
     {"SortByType", 3512, u"&Type", u"Sort the focused node and its siblings by type", "", "", false, csDictionary, false},
+    {"PreviewNewSamples", 3554, u"&New Samples", u"Draw other sample lines in the preview", "F5", "view-refresh", false, csDictionary, false},
 };
 const std::size_t kCommandCount = sizeof(kCommandTable) / sizeof(kCommandTable[0]);
 

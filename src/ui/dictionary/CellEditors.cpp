@@ -3,10 +3,14 @@
 
 #include "ui/controls/CtrlsEx.h"
 #include "ui/controls/Editors.h"
+#include "model/Values.h"
+#include "platform/Paths.h"
+#include "shell/DicDocument.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListView>
@@ -90,70 +94,138 @@ bool TCellEditor::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- TListCellEditor
 
+namespace {
+
+constexpr int kItemRole = Qt::UserRole + 11;  // the item's index in the picker's list
+
+} // namespace
+
 TListCellEditor::TListCellEditor(QWidget* parent, TPickerItems list, bool alwaysApply)
-    : TCellEditor(parent, alwaysApply), m_list(std::move(list)), m_combo(new QComboBox(this)) {
-  auto* model = new QStandardItemModel(m_combo);
-  QFont bold = m_combo->font();
+    : TCellEditor(parent, alwaysApply), m_list(std::move(list)), m_filter(new QLineEdit(this)) {
+  auto* model = new QStandardItemModel(this);
+  QFont bold = m_filter->font();
   bold.setBold(true);
-  for (const TPickItem& item : m_list.items) {
+  for (int i = 0; i < int(m_list.items.size()); ++i) {
+    const TPickItem& item = m_list.items[size_t(i)];
     auto* row = new QStandardItem(item.text);
     row->setData(item.header, kHeaderRole);
-    row->setEditable(false);
+    row->setData(i, kItemRole);
+    // A header stands in the list but cannot be taken.
+    row->setFlags(item.header ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     if (item.header) row->setFont(bold);
     model->appendRow(row);
   }
-  m_combo->setModel(model);
-  m_combo->setMaxVisibleItems(m_list.rows);
-  if (m_list.groupMode) m_combo->view()->setItemDelegate(new TGroupedItemDelegate(m_combo->view()));
-  m_current = m_list.items.empty() ? -1 : m_list.initial;
-  m_combo->setCurrentIndex(m_current);
-  connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) { SkipHeader(index); });
-  // A choice made in the dropped-down list ends the edit; arrows on the closed list never do.
-  connect(m_combo, &QComboBox::activated, this, [this] {
-    if (m_listOpen) QTimer::singleShot(0, this, [this] { Finish(true); });
+  m_completer = new QCompleter(model, this);
+  m_completer->setCompletionMode(QCompleter::PopupCompletion);
+  m_completer->setFilterMode(Qt::MatchContains);
+  m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+  m_completer->setMaxVisibleItems(std::clamp(m_list.rows, 1, 20));
+  m_completer->setWidget(m_filter);
+  if (m_list.groupMode) m_completer->popup()->setItemDelegate(new TGroupedItemDelegate(m_completer->popup()));
+  // Ours before the completer's own: Enter takes an item in one press, Escape ends the edit.
+  m_completer->popup()->installEventFilter(this);
+  connect(m_filter, &QLineEdit::textEdited, this, [this](const QString& text) {
+    m_completer->setCompletionPrefix(text);
+    m_completer->complete();
+    SetCurrent(FirstShown());
   });
-  m_combo->view()->installEventFilter(this);
-  SetInner(m_combo);
+  connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+          [this](const QModelIndex& index) { Choose(ItemOf(index)); });
+  if (m_list.initial >= 0 && m_list.initial < int(m_list.items.size()))
+    m_filter->setPlaceholderText(m_list.items[size_t(m_list.initial)].text);
+  SetInner(m_filter);
+}
+
+QAbstractItemView* TListCellEditor::Popup() const {
+  return m_completer->popup();
+}
+
+int TListCellEditor::ItemOf(const QModelIndex& shown) const {
+  return shown.isValid() ? shown.data(kItemRole).toInt() : -1;
+}
+
+int TListCellEditor::FirstShown() const {
+  QAbstractItemModel* shown = m_completer->completionModel();
+  for (int row = 0; row < shown->rowCount(); ++row) {
+    const int item = ItemOf(shown->index(row, 0));
+    if (item >= 0 && !m_list.items[size_t(item)].header) return item;
+  }
+  return -1;
+}
+
+int TListCellEditor::Current() const {
+  return ItemOf(m_completer->popup()->currentIndex());
+}
+
+void TListCellEditor::SetCurrent(int index) {
+  const int count = int(m_list.items.size());
+  // A header passes the highlight on to its first item.
+  while (index >= 0 && index < count && m_list.items[size_t(index)].header) ++index;
+  if (index < 0 || index >= count) return;
+  QAbstractItemModel* shown = m_completer->completionModel();
+  for (int row = 0; row < shown->rowCount(); ++row)
+    if (ItemOf(shown->index(row, 0)) == index) {
+      m_completer->popup()->setCurrentIndex(shown->index(row, 0));
+      return;
+    }
+}
+
+void TListCellEditor::OpenList() {
+  if (!isVisible()) return;
+  m_completer->setCompletionPrefix(m_filter->text());
+  m_completer->complete();
+  SetCurrent(m_filter->text().isEmpty() ? m_list.initial : FirstShown());
+}
+
+void TListCellEditor::Choose(int index) {
+  if (index < 0 || index >= int(m_list.items.size()) || m_list.items[size_t(index)].header) return;
+  m_chosen = index;
+  m_completer->popup()->hide();
+  Finish(true);
+}
+
+void TListCellEditor::showEvent(QShowEvent* event) {
+  TCellEditor::showEvent(event);
+  // Once the editor stands in its place: the list opens under it.
+  QTimer::singleShot(0, this, [this] { OpenList(); });
 }
 
 bool TListCellEditor::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_combo->view()) {
-    // The list tells its choice (activated) right after it hides: the flag outlives the hiding
-    // until then.
-    if (event->type() == QEvent::Show) m_listOpen = true;
-    else if (event->type() == QEvent::Hide) QTimer::singleShot(0, this, [this] { m_listOpen = false; });
-    return false;
-  }
   if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    // The keys that walk the tree must not change the value unseen, nor end the edit: the list
-    // opens with Alt+Down or F4 (or a click), and there the arrows choose.
-    const bool alt = static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier;
-    if (((key == Qt::Key_Up || key == Qt::Key_Down) && !alt) || key == Qt::Key_Left || key == Qt::Key_Right ||
-        key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool inList = watched == m_completer->popup();
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      const int current = inList ? Current() : -1;
+      Choose(current >= 0 ? current : FirstShown());
+      if (!inList && m_chosen < 0) Finish(true);  // nothing shown: nothing changes
       return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+      m_completer->popup()->hide();
+      Finish(false);
+      return true;
+    }
+    // The keys that walk the list open it when it is closed; they never walk the tree.
+    if (!inList && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp ||
+                    key->key() == Qt::Key_PageDown)) {
+      OpenList();
+      return true;
+    }
+    if (inList) return false;
   }
+  if (watched == m_completer->popup()) return false;
   return TCellEditor::eventFilter(watched, event);
 }
 
-void TListCellEditor::SkipHeader(int index) {
-  const int previous = std::exchange(m_current, index);
-  if (!m_list.groupMode || index < 0 || !m_list.items[size_t(index)].header) return;
-  const int count = int(m_list.items.size());
-  int target = index + 1;
-  if (previous > index && index > 0) target = index - 1;  // going up passes over the header
-  if (target >= count || m_list.items[size_t(target)].header) target = index + 1 < count ? index + 1 : index;
-  if (target != index) m_combo->setCurrentIndex(target);
-}
-
 std::optional<QString> TListCellEditor::Result() const {
-  const int index = m_combo->currentIndex();
+  // Nothing taken: the edit ends without a change (unless it must apply the choice it began with).
+  int index = m_chosen;
+  if (index < 0 && AlwaysApply()) index = m_list.initial;
   if (index < 0 || index >= int(m_list.items.size())) return std::nullopt;
   const TPickItem& item = m_list.items[size_t(index)];
   if (item.header) return std::nullopt;
-  const int initial = m_list.initial < int(m_list.items.size()) ? m_list.items[size_t(m_list.initial)].number : -1;
-  if (item.number == initial && !AlwaysApply()) return std::nullopt;
-  return m_list.prefix + QString::number(item.number);
+  if (index == m_list.initial && !AlwaysApply()) return std::nullopt;
+  return item.result.isEmpty() ? m_list.prefix + QString::number(item.number) : item.result;
 }
 
 // ---- TTextCellEditor
@@ -172,6 +244,18 @@ std::optional<QString> TTextCellEditor::Result() const {
   const QString text = m_editor->Options().Correct(m_editor->Text());
   if (text == m_initial && !AlwaysApply()) return std::nullopt;
   return u'T' + text;
+}
+
+// ---- The editor of a value
+
+TCellEditor* CreateValueEditor(QWidget* parent, const TDicDocument& document, const TValue& value, bool changeType) {
+  if ((value.Kind() == vkFunc) != changeType) return new TListCellEditor(parent, FunctionPicker(document, value.Function()), changeType);
+  const TEditorOptions& options =
+      value.Options() == StdOptions().eoVarIdent.get() ? document.NamesOptions() : *value.Options();
+  // A fixed list is a picker too: filtered as typed, taken with one Enter.
+  if (options.Fixed() && options.PickList().Count() > 0)
+    return new TListCellEditor(parent, FixedListPicker(options, value.Text()), changeType);
+  return new TTextCellEditor(parent, value.Text(), ExtractFileDir(document.FileName()), options, changeType);
 }
 
 } // namespace gs

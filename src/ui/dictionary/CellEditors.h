@@ -12,11 +12,16 @@
 #include <QWidget>
 #include <optional>
 
-class QComboBox;
+class QAbstractItemView;
+class QCompleter;
+class QLineEdit;
+class QModelIndex;
 
 namespace gs {
 
+class TDicDocument;
 class TEditor;
+class TValue;
 
 class TCellEditor : public QWidget {
   Q_OBJECT
@@ -43,25 +48,40 @@ private:
   bool m_stopped = false;
 };
 
+// The picker: a field over the cell whose text filters the list of choices under it (any item
+// containing what is typed, letter case ignored), opened at once. Up and Down walk the list,
+// Enter takes the highlighted item (the first one shown when none is), a click takes the item
+// clicked; group headers are never taken.
 class TListCellEditor : public TCellEditor {
   Q_OBJECT
 public:
   TListCellEditor(QWidget* parent, TPickerItems list, bool alwaysApply = false);
   std::optional<QString> Result() const override;
-  QComboBox* Combo() const { return m_combo; }
+  QLineEdit* Filter() const { return m_filter; }
+  QAbstractItemView* Popup() const;
   const TPickerItems& List() const { return m_list; }
+  // The item highlighted (an index of List().items), -1 for none; setting a header highlights
+  // the item after it.
+  int Current() const;
+  void SetCurrent(int index);
+  // Takes an item and ends the edit.
+  void Choose(int index);
+  // Opens the list under the field with everything in it.
+  void OpenList();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
-  // A header chosen moves the choice to the item after it (before it, going up).
-  void SkipHeader(int index);
+  int ItemOf(const QModelIndex& shown) const;
+  // The first item shown that can be taken; -1 when none is shown.
+  int FirstShown() const;
 
   TPickerItems m_list;
-  QComboBox* m_combo;
-  int m_current = 0;
-  bool m_listOpen = false;  // the list is dropped down (or has just closed with a choice)
+  QLineEdit* m_filter;
+  QCompleter* m_completer;
+  int m_chosen = -1;
 };
 
 class TTextCellEditor : public TCellEditor {
@@ -76,5 +96,10 @@ private:
   TEditor* m_editor;
   QString m_initial;
 };
+
+// The editor of a value cell (the dictionary tree's and the value dialog's): the function picker
+// for a call (or a constant edited as one), a picker of the entries of a fixed list, else a
+// field with the value's options (a value naming a variable: the document's own names).
+TCellEditor* CreateValueEditor(QWidget* parent, const TDicDocument& document, const TValue& value, bool changeType);
 
 } // namespace gs

@@ -58,13 +58,8 @@ TCellEditor* TDicEditing::CreateCellEditor(QWidget* parent, const QModelIndex& i
     return nullptr;
   }
   const bool asCall = (value->Kind() == vkFunc) != changeType;
-  if (asCall) {
-    if (value->Kind() == vkFunc && IsHiddenFunction(value->Function()->Id())) return nullptr;
-    return new TListCellEditor(parent, FunctionPicker(m_document, value->Function()), changeType);
-  }
-  const TEditorOptions& options =
-      value->Options() == StdOptions().eoVarIdent.get() ? m_document.NamesOptions() : *value->Options();
-  return new TTextCellEditor(parent, value->Text(), ExtractFileDir(m_document.FileName()), options, changeType);
+  if (asCall && value->Kind() == vkFunc && IsHiddenFunction(value->Function()->Id())) return nullptr;
+  return CreateValueEditor(parent, m_document, *value, changeType);
 }
 
 void TDicEditing::CommitCell(const QModelIndex& index, const QString& result) {

@@ -14,12 +14,20 @@
 #include "ui/dictionary/DicDialog.h"
 #include "ui/dictionary/DicEditing.h"
 #include "ui/dictionary/DicModel.h"
+#include "ui/dictionary/PreviewPane.h"
+#include "ui/generator/ExceptionDialog.h"
 #include "ui/base/Commands.h"
+#include "model/AnswerIndex.h"
+#include "engine/ErrorReport.h"
 
 #include <QHeaderView>
+#include <QLayout>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
+#include <QResizeEvent>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
@@ -66,6 +74,7 @@ TDicDoc::TDicDoc(TDicDocument& document, TShell& shell, const TUiContext& contex
     KeepSelectionAmongSiblings();
   });
   SetTree(tree);
+  BuildPreview();
   tree->installEventFilter(this);
   tree->header()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(tree->header(), &QWidget::customContextMenuRequested, this,
@@ -73,7 +82,20 @@ TDicDoc::TDicDoc(TDicDocument& document, TShell& shell, const TUiContext& contex
   connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { KeepFocusAllowed(current); });
   connect(tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowPopup(m_popup, at); });
-  connect(this, &TDocFrame::StateChanged, this, [this] { ShowRoomReason(); });
+  connect(this, &TDocFrame::StateChanged, this, [this] {
+    ShowRoomReason();
+    UpdateInsertTips();
+  });
+  m_emptyHint = new QLabel(tree->viewport());
+  m_emptyHint->setObjectName(QStringLiteral("EmptyHint"));
+  m_emptyHint->setAlignment(Qt::AlignCenter);
+  m_emptyHint->setForegroundRole(QPalette::PlaceholderText);
+  m_emptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+  tree->viewport()->installEventFilter(this);
+  for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(m_model, signal, this, [this] { UpdateEmptyHint(); });
+  connect(m_model, &QAbstractItemModel::modelReset, this, [this] { UpdateEmptyHint(); });
+  connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { UpdateEmptyHint(); });
   const auto invalidate = [this] { m_selectionValid = false; };
   connect(m_model, &QAbstractItemModel::modelReset, this, invalidate);
   connect(m_model, &QAbstractItemModel::layoutChanged, this, invalidate);
@@ -201,7 +223,7 @@ void TDicDoc::BuildDocumentMenu(TCommands& c, QMenu* menu) {
   c.AddItems(menu, {"-", "DocumentMoveUp", "DocumentMoveDown"});
   QMenu* sort = SubMenu(menu, 3217, u"&Sort");
   c.AddItems(sort, {"SortByValue", "SortByLength", "SortByType"});
-  c.AddItems(menu, {"-", "DocumentDisabled", "DocumentHint", "-", "DocumentProperties"});
+  c.AddItems(menu, {"-", "DocumentDisabled", "DocumentHint", "-", "DocumentProperties", "-", "PreviewNewSamples"});
 }
 
 void TDicDoc::BuildPopup() {
@@ -328,6 +350,7 @@ void TDicDoc::EnterPressed(bool shift) {
 }
 
 bool TDicDoc::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Tree().viewport() && event->type() == QEvent::Resize) m_emptyHint->resize(Tree().viewport()->size());
   if (watched == &Tree() && event->type() == QEvent::KeyPress && !Tree().Editing()) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QModelIndex current = Tree().currentIndex();
@@ -379,6 +402,8 @@ QModelIndex TDicDoc::IndexOfObject(const void* object) const {
 void TDicDoc::UpdateView() {
   const bool blocked = m_document.Blocked();
   const TSettings* s = Ui().settings;
+  if (m_preview) m_preview->setVisible(!s || s->dicShowPreview);
+  if (m_emptyHint) UpdateEmptyHint();
   ToolBar().setVisible(!blocked && (!s || s->dicShowToolbar));
   Tree().setEditTriggers(blocked ? QAbstractItemView::NoEditTriggers
                                  : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
@@ -466,6 +491,113 @@ void TDicDoc::ShowReach(const TAnalysis& analysis) {
 
 void TDicDoc::HistoryChanged() {
   if (!m_model->Updating()) UpdateCommands();
+  m_preview->DocumentChanged();
+}
+
+// ---- Tips
+
+namespace {
+
+QString KindName(quint8 kind) {
+  return kind >= nkRequest && kind <= nkCommand ? LangString(TLangSection::Strings, quint16(183 + kind)) : QString();
+}
+
+QString Plain(QString caption) {
+  return caption.remove(u'&');
+}
+
+QString Quoted(const QString& text) {
+  return text.size() > 30 ? text.left(29) + QChar(0x2026) : text;
+}
+
+} // namespace
+
+void TDicDoc::UpdateInsertTips() {
+  if (!isVisible()) return;
+  const TDicNode* focused = FocusedNode();
+  const QString insert = Plain(LangCaption(3216, u"&Insert"));
+  const auto tip = [&](const char* name, quint8 kind, const TDicNode* at, bool child) {
+    QAction* action = Registry()[name];
+    const QString command = insert + u' ' + Plain(action->text());
+    QString text;
+    if (!at) text = FormatLang(LangString(TLangSection::Strings, 195), {command});
+    else if (kind != nkRoot) text = FormatLang(LangString(TLangSection::Strings, child ? 194 : 193),
+                                               {command, KindName(kind), Quoted(m_model->CellTextOf(*at, 0))});
+    if (text.isEmpty()) return;
+    action->setToolTip(text);
+    action->setStatusTip(text);
+  };
+  const quint8 sibling = focused && focused->Parent() ? DefaultSiblingKind(focused->Parent()->Kind()) : quint8(nkRequest);
+  tip("InsertSibling", sibling, focused, false);
+  if (focused) tip("InsertChild", DefaultChildKind(focused->Kind()), focused, true);
+}
+
+void TDicDoc::UpdateEmptyHint() {
+  m_emptyHint->setText(LangString(TLangSection::Strings, 196));
+  m_emptyHint->setVisible(m_model->rowCount() == 0 && !m_document.Blocked());
+}
+
+void TDicDoc::hideEvent(QHideEvent* event) {
+  TDocFrame::hideEvent(event);
+  // The tips of the shared commands go back to their own for the other kinds of document.
+  if (Ui().commands) Registry().Translate();
+}
+
+// ---- The preview
+
+void TDicDoc::BuildPreview() {
+  m_split = new QSplitter(Qt::Horizontal, this);
+  m_split->setObjectName(QStringLiteral("PreviewSplit"));
+  m_split->setChildrenCollapsible(false);
+  layout()->replaceWidget(&Tree(), m_split);
+  m_split->addWidget(&Tree());
+  m_preview = new TPreviewPane(m_document, m_shell, m_split);
+  m_split->addWidget(m_preview);
+  m_split->setStretchFactor(0, 3);
+  m_split->setStretchFactor(1, 2);
+  m_preview->setVisible(!Ui().settings || Ui().settings->dicShowPreview);
+  m_preview->OnSampleClicked = [this](const TPreviewSample& sample, quint64 revision) { SelectAnswers(sample.answers, revision); };
+  m_preview->OnErrorActivated = [this](const TErrorReport& report, quint64 revision) { LocateFailure(report, revision); };
+  TCommandContext& c = Context();
+  c.Bind("PreviewNewSamples", [this] { m_preview->NewSamples(); }, [this] { return m_preview->isVisible(); });
+}
+
+void TDicDoc::resizeEvent(QResizeEvent* event) {
+  TDocFrame::resizeEvent(event);
+  // Beside the tree while its three columns keep room enough, under it otherwise.
+  m_split->setOrientation(event->size().width() >= 760 ? Qt::Horizontal : Qt::Vertical);
+}
+
+// The answers of a sample, when the tree is still the one the samples came from (else the
+// samples of the changed tree are on their way).
+void TDicDoc::SelectAnswers(const std::vector<quint32>& numbers, quint64 revision) {
+  const TDicNode& root = m_document.Dictionary().Root();
+  if (revision != m_document.Dictionary().Revision()) return;
+  const std::vector<const TDicNode*> answers = AnswersInOrder(root);
+  std::vector<const TDicNode*> nodes;
+  for (quint32 n : numbers)
+    if (n < answers.size()) nodes.push_back(answers[n]);
+  SelectNodes(nodes);
+}
+
+// The failing node of a sample: in this tree when the failure was this dictionary's, else in
+// the linked dictionary's, opened as the error window opens it.
+void TDicDoc::LocateFailure(const TErrorReport& report, quint64 revision) {
+  const bool here = report.file.isEmpty() ? m_document.FileName().isEmpty() : SamePath(report.file, m_document.FileName());
+  if (!here) {
+    if (TExceptionDialog::OnLocate) TExceptionDialog::OnLocate(report);
+    return;
+  }
+  if (revision != m_document.Dictionary().Revision()) return;
+  const TDicNode* node = &m_document.Dictionary().Root();
+  for (int index : report.indexes) {
+    if (index < 0 || index >= node->Count()) return;
+    node = &node->Child(index);
+  }
+  if (node->Parent()) {
+    SelectNode(*node);
+    Tree().setFocus();
+  }
 }
 
 void TDicDoc::ExpectChanges(qsizetype count) {

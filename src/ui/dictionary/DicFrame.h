@@ -10,13 +10,17 @@
 #include <unordered_set>
 #include <vector>
 
+class QLabel;
 class QMenu;
+class QSplitter;
 
 namespace gs {
 
 class TDicEditing;
 class TDicModel;
+class TPreviewPane;
 struct TAnalysis;
+struct TErrorReport;
 
 class TDicDoc : public TDocFrame, public TDicView {
   Q_OBJECT
@@ -27,6 +31,7 @@ public:
   TDicDocument& Document() { return m_document; }
   TDicModel& Model() { return *m_model; }
   TDicEditing& Editing() { return *m_editing; }
+  TPreviewPane& PreviewPane() { return *m_preview; }
   // The selected nodes in tree order (siblings only, unless SelectNodes spread them); the
   // focused node and cell.
   TNodeList SelectedNodes() const;
@@ -67,6 +72,8 @@ public:
 
 protected:
   QModelIndex IndexOfObject(const void* object) const override;
+  void resizeEvent(QResizeEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void EnterPressed(bool shift) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -84,11 +91,21 @@ private:
   void ShowRoomReason();
   void NoteArrival(const TDicNode& node);
   void FocusCell(const TDicNode& node, int column);
+  // The preview beside the tree (under it when the frame is narrow).
+  void BuildPreview();
+  // The Insert commands' tips name what they insert where; an empty tree says how to begin.
+  void UpdateInsertTips();
+  void UpdateEmptyHint();
+  void SelectAnswers(const std::vector<quint32>& numbers, quint64 revision);
+  void LocateFailure(const TErrorReport& report, quint64 revision);
 
   TDicDocument& m_document;
   TShell& m_shell;
   TDicModel* m_model;
   TDicEditing* m_editing;
+  QSplitter* m_split = nullptr;
+  TPreviewPane* m_preview = nullptr;
+  QLabel* m_emptyHint = nullptr;
   QMenu* m_popup = nullptr;
   const TDicNode* m_focusAfterDelete = nullptr;
   const TDicNode* m_focusGone = nullptr;

@@ -3,6 +3,7 @@
 
 #include "formats/LangFrm.h"
 #include "model/DicNodes.h"
+#include "model/EO.h"
 #include "shell/DicDocument.h"
 
 #include <initializer_list>
@@ -115,6 +116,16 @@ TPickerItems OptionPicker(quint8 kind, int column, int option) {
   case nkRequisite: return RequisitePicker(option);
   default: return {};
   }
+}
+
+TPickerItems FixedListPicker(const TEditorOptions& options, const QString& current) {
+  TPickerItems list;
+  list.rows = 20;
+  const TPickList& entries = options.PickList();
+  for (int i = 0; i < entries.Count(); ++i)
+    list.items.push_back({options.DisplayConstant(entries[i]), i, false, u'T' + entries[i]});
+  list.initial = entries.IndexOf(current);  // -1: the value is none of them
+  return list;
 }
 
 } // namespace gs

@@ -11,19 +11,21 @@
 namespace gs {
 
 class TDicDocument;
+class TEditorOptions;
 class TFunction;
 
 struct TPickItem {
   QString text;
   int number = -1;
   bool header = false;
+  QString result;  // what choosing it delivers, when not the prefix and the number
 };
 
 struct TPickerItems {
   std::vector<TPickItem> items;
   bool groupMode = false;
   int rows = 10;     // shown dropped down
-  int initial = 0;   // the item selected at first
+  int initial = 0;   // the item selected at first (-1: none)
   // The result text of an item: its number, or "F" and the function's token.
   QString prefix;
   int IndexOfNumber(int number) const;
@@ -40,5 +42,7 @@ TPickerItems FunctionPicker(const TDicDocument& document, const TFunction* curre
 // The picker of a node's option cell (column 0 of a request, an order, a logic block or a
 // requisite; column 1 of a selector or a condition); empty for other cells.
 TPickerItems OptionPicker(quint8 kind, int column, int option);
+// The entries of a fixed list, shown by their aliases; choosing one delivers "T" and the entry.
+TPickerItems FixedListPicker(const TEditorOptions& options, const QString& current);
 
 } // namespace gs

@@ -245,15 +245,7 @@ TCellEditor* TValueDialog::CreateCellEditor(QWidget* parent, const QModelIndex& 
   QTreeWidgetItem* row = m_tree->itemFromIndex(index);
   TValue* value = ValueOf(row);
   if (!value || index.column() != 0 || IsHiddenCall(*value)) return nullptr;
-  const bool asCall = (value->Kind() == vkFunc) != m_changeType;
-  TCellEditor* editor = nullptr;
-  if (asCall) {
-    editor = new TListCellEditor(parent, FunctionPicker(m_document, value->Function()), m_changeType);
-  } else {
-    const TEditorOptions& options =
-        value->Options() == StdOptions().eoVarIdent.get() ? m_document.NamesOptions() : *value->Options();
-    editor = new TTextCellEditor(parent, value->Text(), ExtractFileDir(m_document.FileName()), options, m_changeType);
-  }
+  TCellEditor* editor = CreateValueEditor(parent, m_document, *value, m_changeType);
   m_editing = true;
   UpdateActions();
   return editor;

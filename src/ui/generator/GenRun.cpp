@@ -32,13 +32,33 @@ bool TGenRun::Start(bool append) {
   // The dictionary is read again first: a run that cannot start leaves the session as it was.
   TJobInputs inputs = m_shell.JobInputs();
   if (inputs.assignMaster && !inputs.assignMaster()) return false;
+  return Launch(append, std::move(inputs));
+}
+
+bool TGenRun::StartEdited(bool append, std::shared_ptr<TDicFile> dictionary, const QString& file) {
+  if (m_thread || !dictionary) return false;
+  TJobInputs inputs = m_shell.JobInputs();
+  if (file.isEmpty()) {
+    // Nothing is stored for a dictionary without a file: its defaults hold.
+    inputs.storedValues = nullptr;
+    inputs.storedRevision = nullptr;
+    m_restoreMaster = m_shell.Generator().DicFile();
+    m_shell.Generator().Stop();
+    m_shell.Generator().UseDictionary(std::move(dictionary), QString());
+  } else {
+    m_shell.AssignEditedMaster(std::move(dictionary), file);
+  }
+  return Launch(append, std::move(inputs));
+}
+
+bool TGenRun::Launch(bool append, TJobInputs inputs) {
   inputs.assignMaster = nullptr;
   inputs.recordOrigins = true;  // Show Origin on the Result page
   // The window has let go of the old lines (a million of them are a few large blocks).
   if (!append) m_shell.Session().Clear();
   m_thread = std::make_unique<TGenThread>(m_shell.Generator(), m_shell.Session(), std::move(inputs), append);
   m_thread->OnError = [this](TGenThread& job, const std::exception& error) {
-    const TGenerator* active = ActiveGenerator();
+    const TGenerator* active = job.FailedGenerator();
     TErrorReport report = active ? BuildErrorReport(*active, error) : TErrorReport{};
     if (!active) {
       report.message = QString::fromUtf8(error.what());
@@ -75,6 +95,11 @@ void TGenRun::Resume() {
 void TGenRun::Finished() {
   m_timer.stop();
   m_thread.reset();
+  if (const std::optional<QString> master = std::exchange(m_restoreMaster, std::nullopt)) {
+    // The master dictionary the untitled run stood in for, read again from its file.
+    if (master->isEmpty()) m_shell.Generator().UseDictionary(nullptr, QString());
+    else m_shell.AssignMasterDictionary(*master);
+  }
   if (OnFinished) OnFinished();
 }
 

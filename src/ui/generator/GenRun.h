@@ -9,12 +9,16 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <QString>
 
 class QWidget;
 
 namespace gs {
 
+class TDicFile;
 class TGenThread;
+struct TJobInputs;
 class TShell;
 
 class TGenRun : public QObject {
@@ -29,6 +33,10 @@ public:
   // False when there is no master dictionary or a run is under way. A new run (not append)
   // empties the session first.
   bool Start(bool append);
+  // Runs a dictionary as it stands in its editor, unsaved changes included. A saved one has
+  // become the master dictionary (TShell::AssignEditedMaster); an untitled one (file empty)
+  // runs with its defaults and the master dictionary comes back when the run ends.
+  bool StartEdited(bool append, std::shared_ptr<TDicFile> dictionary, const QString& file);
   void Terminate();
   // The run waits at its next line while paused (the time counts as downtime).
   void Pause();
@@ -39,10 +47,12 @@ public:
 
 private:
   void Finished();
+  bool Launch(bool append, TJobInputs inputs);
 
   TShell& m_shell;
   QWidget* m_window;
   std::unique_ptr<TGenThread> m_thread;
+  std::optional<QString> m_restoreMaster;  // after a run of an untitled dictionary
   QTimer m_timer;
 };
 

@@ -8,8 +8,10 @@
 #include "formats/FileMessages.h"
 #include "formats/LangFrm.h"
 #include "platform/Clock.h"
+#include "platform/Paths.h"
 #include "shell/AnalyseCommand.h"
 #include "shell/ColDocument.h"
+#include "shell/DicDocument.h"
 #include "shell/Docs.h"
 #include "shell/Settings.h"
 #include "shell/Shell.h"
@@ -129,8 +131,10 @@ void TRunControl::BuildPages(TPanel& genPanel, TSetPanel& setPanel) {
 void TRunControl::BindCommands() {
   TCommandContext& c = m_commands.Global();
   const auto ready = [this] { return !Running() && !m_shell.Generator().DicFile().isEmpty(); };
-  c.Bind("GeneratorRun", [this] { Start(false); }, ready);
-  c.Bind("GeneratorAppend", [this] { Start(true); }, ready);
+  // A dictionary in front runs itself; the master dictionary runs otherwise.
+  const auto runnable = [this, ready] { return ready() || (!Running() && FrontDictionary()); };
+  c.Bind("GeneratorRun", [this] { Start(false); }, runnable);
+  c.Bind("GeneratorAppend", [this] { Start(true); }, runnable);
   c.Bind("GeneratorTerminate", [this] { Terminate(); }, [this] { return Running(); });
   c.Bind("GeneratorAnalyse", [this] { Analyse(); }, ready);
   // Loading would empty the session a run is writing into; saving takes a consistent snapshot.
@@ -220,11 +224,25 @@ void TRunControl::UpdateTitle() {
 
 // ---- Runs
 
+TDicDocument* TRunControl::FrontDictionary() const {
+  TDocument* active = m_documents.Active();
+  return active && active->Kind() == ftDictionary ? static_cast<TDicDocument*>(active) : nullptr;
+}
+
 void TRunControl::Start(bool append) {
   m_setPanel->Params().EndEdit();
+  TDicDocument* front = FrontDictionary();
+  if (front) front->FinishEditing();
   TResultModel& model = m_results->Model();
   if (!append) model.Clear();  // before the session frees the lines
-  if (!m_run->Start(append)) return model.Reload();
+  // The dictionary in front runs as it stands in the editor; a saved one becomes the master.
+  const bool becomesMaster = front && !front->FileName().isEmpty() && !SamePath(front->FileName(), m_shell.Generator().DicFile());
+  const bool started = front ? m_run->StartEdited(append, front->Snapshot(), front->FileName()) : m_run->Start(append);
+  if (!started) return model.Reload();
+  if (front) {
+    const quint16 id = becomesMaster ? 181 : 182;
+    m_window.statusBar()->showMessage(FormatLang(LangString(TLangSection::Strings, id), {front->Caption()}), 8000);
+  }
   model.SetPresort(m_shell.Settings().sort);
   // The job holds the session now: the pages take it on the next refresh.
   if (!append) m_parse->Model().Clear();
@@ -267,6 +285,8 @@ void TRunControl::Finished() {
   m_results->HideProgress();
   RefreshPages(true);
   m_setPanel->RunEnded();
+  // The lines are kept at once, against a crash.
+  m_shell.StoreSessionSoon();
   Q_EMIT StateChanged();
 }
 

@@ -19,6 +19,7 @@ class QProgressBar;
 namespace gs {
 
 class TCommands;
+class TDicDocument;
 class TDocuments;
 class TGenRun;
 class TPanel;
@@ -70,6 +71,8 @@ private:
   void BindCommands();
   void BuildTitle();
   void Start(bool append);
+  // The dictionary document in front, which Run runs as it stands; null for none.
+  TDicDocument* FrontDictionary() const;
   void Refresh();
   void Finished();
   void SortResults();

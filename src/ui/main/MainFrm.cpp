@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "shell/AppIniFile.h"
 #include "shell/DicIniFile.h"
+#include "shell/DocsJournal.h"
 #include "shell/Fields.h"
 #include "shell/Shell.h"
 #include "ui/base/Commands.h"
@@ -93,7 +94,7 @@ TMainForm::TMainForm(TShell& shell, QWidget* parent) : QMainWindow(parent), TLan
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateActions(); });
   // Every language switch, from the menu or the options, re-translates the window at once.
   m_languageToken = shell.Language().Subscribe([] { TLangForm::TranslateAll(); });
-  m_documents.ReadStore(shell.Folders().ProgramFile(QString::fromLatin1(kDocsDb)));
+  RestoreDocuments();
   RestorePlacement();
   ApplyView();
   Translate();
@@ -103,6 +104,7 @@ TMainForm::TMainForm(TShell& shell, QWidget* parent) : QMainWindow(parent), TLan
 
 TMainForm::~TMainForm() {
   m_closing = true;
+  m_documents.OnStoreChanged = nullptr;
   // Focus moves while the widgets below go: nothing may call back into this window then.
   QObject::disconnect(qApp, nullptr, this, nullptr);
   QObject::disconnect(QApplication::clipboard(), nullptr, this, nullptr);
@@ -166,6 +168,7 @@ void TMainForm::BindViewCommands() {
   c.Bind("ViewToolbar", toggle(s.showToolbar), {}, [&s] { return s.showToolbar; });
   c.Bind("ViewStatusBar", toggle(s.showStatusBar), {}, [&s] { return s.showStatusBar; });
   c.Bind("ViewMainMenu", toggle(s.showMainMenu), {}, [&s] { return s.showMainMenu; });
+  c.Bind("ViewPreview", toggle(s.dicShowPreview), {}, [&s] { return s.dicShowPreview; });
   const char* setPages[] = {"SetPanelPageDic", "SetPanelPageList"};
   for (int p = 0; p < 2; ++p)
     c.Bind(setPages[p], [this, p, &s] { s.setPanelPage = p; ApplyView(); }, {}, [p, &s] { return s.setPanelPage == p; });
@@ -251,6 +254,8 @@ void TMainForm::BindShell() {
 
 void TMainForm::UpdateActions() {
   if (m_closing) return;
+  // What the user set is kept at once, against a crash.
+  m_shell.SaveSettings();
   m_commands->Update();
   TLibForm& library = m_area->LibraryPane();
   library.UpdateMaster();
@@ -377,6 +382,18 @@ void TMainForm::SavePlacement() {
   m_area->SaveColumns();
 }
 
+// ---- Keeping the documents
+
+// The documents of the last run: from the journal when the run before ended without closing
+// the window (a crash), else from "Docs.db". From then on every change is journaled.
+void TMainForm::RestoreDocuments() {
+  const QString store = m_shell.Folders().ProgramFile(QString::fromLatin1(kDocsDb));
+  const QString journal = TDocsJournal::FileBeside(store);
+  m_documents.ReadStore(QFileInfo::exists(journal) ? journal : store);
+  m_journal = new TDocsJournal(m_documents, journal, this);
+  m_documents.OnStoreChanged = [this] { m_journal->Changed(); };
+}
+
 // ---- Closing
 
 bool TMainForm::CloseDocuments() {
@@ -409,6 +426,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     m_runs->Terminate();
   }
+  // The documents are in order: no crash can lose them any more.
+  m_journal->Remove();
   m_shell.AppIniFile().SetWriteThrough(false);
   SavePlacement();
   m_chars->OwnerClosing();

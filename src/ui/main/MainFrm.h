@@ -25,6 +25,7 @@ struct TAnalysis;
 class TCharForm;
 class TCommands;
 class TDocFrame;
+class TDocsJournal;
 class TDocumentArea;
 class TLibForm;
 class TMainMenus;
@@ -94,6 +95,7 @@ private:
   void UpdateCaption();
   void FlushReceived();
   bool CloseDocuments();
+  void RestoreDocuments();
   void RestorePlacement();
   void SavePlacement();
 
@@ -107,7 +109,8 @@ private:
   TPanel* m_setPanel = nullptr;
   TPanel* m_genPanel = nullptr;
   TSetPanel* m_setView = nullptr;
-  TCharForm* m_chars = nullptr;  // a tool window of its own, freed before the commands
+  TCharForm* m_chars = nullptr;
+  TDocsJournal* m_journal = nullptr;  // a tool window of its own, freed before the commands
   QStringList m_received;  // files handed over while the window was busy
   int m_languageToken = -1;
   bool m_closing = false;

@@ -92,7 +92,7 @@ void TMainMenus::BuildFileMenu() {
 
 void TMainMenus::BuildViewMenu() {
   QMenu* view = AddMenu(nullptr, 1200, u"&View");
-  m_commands.AddItems(view, {"ViewToolbar", "ViewStatusBar", "ViewMainMenu", "-"});
+  m_commands.AddItems(view, {"ViewToolbar", "ViewStatusBar", "ViewMainMenu", "ViewPreview", "-"});
   const auto panelMenu = [&](quint16 id, const char16_t* caption, std::initializer_list<const char*> pages,
                              std::initializer_list<const char*> sides) {
     QMenu* panel = AddMenu(view, id, caption);

@@ -7,7 +7,9 @@
 #include "ui/dictionary/CellEditors.h"
 #include "ui/dictionary/Pickers.h"
 
-#include <QComboBox>
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QTest>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -80,16 +82,54 @@ TEST(CellEditors, TheListDeliversItsChoiceNeverAHeaderAndNothingUnchanged) {
   items.initial = 1;
   items.groupMode = true;
   items.prefix = QStringLiteral("F");
-  TListCellEditor editor(nullptr, items);
-  EXPECT_FALSE(editor.Result().has_value()) << "the choice it started with";
-  editor.Combo()->setCurrentIndex(3);
-  EXPECT_EQ(editor.Combo()->currentIndex(), 4) << "a header passes the choice on";
-  EXPECT_EQ(editor.Result().value_or(QString()).toStdString(), "F3");
-  editor.Combo()->setCurrentIndex(2);
-  editor.Combo()->setCurrentIndex(0);
-  EXPECT_EQ(editor.Combo()->currentIndex(), 1) << "above the first item: the item below";
+  {
+    TListCellEditor editor(nullptr, items);
+    editor.show();
+    editor.OpenList();
+    EXPECT_TRUE(editor.Popup()->isVisible()) << "the list opens at once";
+    EXPECT_EQ(editor.Current(), 1) << "on the choice it started with";
+    EXPECT_FALSE(editor.Result().has_value()) << "nothing taken, nothing changes";
+    editor.SetCurrent(3);
+    EXPECT_EQ(editor.Current(), 4) << "a header passes the highlight on";
+    editor.Choose(0);
+    EXPECT_FALSE(editor.Result().has_value()) << "a header is never taken";
+    editor.Choose(1);
+    EXPECT_FALSE(editor.Result().has_value()) << "the same choice again";
+  }
+  {
+    // Typing filters the list; Enter takes the highlighted item in one press.
+    TListCellEditor editor(nullptr, items);
+    QSignalSpy accepted(&editor, &TCellEditor::Accepted);
+    editor.show();
+    editor.OpenList();
+    QTest::keyClicks(editor.Filter(), "hr");
+    EXPECT_EQ(editor.Popup()->model()->rowCount(), 1) << "only three contains it";
+    EXPECT_EQ(editor.Current(), 4);
+    QTest::keyClick(editor.Popup(), Qt::Key_Return);
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_EQ(editor.Result().value_or(QString()).toStdString(), "F3");
+  }
   TListCellEditor always(nullptr, items, true);
   EXPECT_EQ(always.Result().value_or(QString()).toStdString(), "F1") << "the change-type mode applies even the same choice";
+}
+
+// The entries of a fixed list are a picker too: shown by their aliases, delivering the entry.
+TEST(CellEditors, AFixedListIsPickedByItsAliases) {
+  TEditorOptions options;
+  options.PickList().SetItems({QStringLiteral("f"), QStringLiteral("m")});
+  options.SetFixed(true);
+  options.AliasList().SetCurrentText(QStringLiteral("Female\r\nMale"));
+  const TPickerItems list = FixedListPicker(options, QStringLiteral("m"));
+  ASSERT_EQ(list.items.size(), 2u);
+  EXPECT_EQ(list.items[0].text.toStdString(), "Female");
+  EXPECT_EQ(list.initial, 1);
+  TListCellEditor editor(nullptr, list);
+  editor.show();
+  editor.OpenList();
+  QTest::keyClicks(editor.Filter(), "fem");
+  QTest::keyClick(editor.Popup(), Qt::Key_Return);
+  EXPECT_EQ(editor.Result().value_or(QString()).toStdString(), "Tf");
+  EXPECT_EQ(FixedListPicker(options, QStringLiteral("x")).initial, -1) << "a value none of them";
 }
 
 TEST(CellEditors, TheTextFieldDeliversAnyChangeAndEndsOnce) {

@@ -9,6 +9,7 @@
 #include "ui/dictionary/DicEditing.h"
 #include "ui/dictionary/DicFrame.h"
 #include "ui/dictionary/DicModel.h"
+#include "ui/dictionary/Pickers.h"
 #include "ui/dictionary/ValueDialog.h"
 #include "ui/generator/ParamModel.h"
 #include "ui/generator/SetPanel.h"
@@ -244,16 +245,18 @@ TEST_F(DicFrameTest, PickersDeliverTheirChoiceAndAFunctionWithParametersOpensThe
   QTest::keyClick(&f.Tree(), Qt::Key_Return);
   TListCellEditor* picker = OpenEditor<TListCellEditor>(f);
   ASSERT_NE(picker, nullptr);
-  // The keys that walk the tree change nothing unseen while the list is closed.
-  const int before = picker->Combo()->currentIndex();
-  QTest::keyClick(picker->Combo(), Qt::Key_Right);
-  QTest::keyClick(picker->Combo(), Qt::Key_Down);
-  EXPECT_EQ(picker->Combo()->currentIndex(), before);
+  // The list is open at once, on the request's code; typing filters it (a space included) and
+  // Enter takes the highlighted item in one press.
+  QTest::qWait(20);
+  EXPECT_TRUE(picker->Popup()->isVisible());
+  EXPECT_EQ(picker->Current(), picker->List().IndexOfNumber(rcLine));
+  EXPECT_LE(picker->Popup()->model()->rowCount(), picker->List().items.size());
+  QTest::keyClicks(picker->Filter(), "rd co");
+  EXPECT_EQ(picker->Current(), picker->List().IndexOfNumber(rcWordCount)) << "\"Word Count\" is the one that contains it";
   EXPECT_TRUE(f.Tree().Editing());
-  picker->Combo()->setCurrentIndex(picker->List().IndexOfNumber(rcChecked));
-  QTest::keyClick(picker->Combo(), Qt::Key_Return);
-  EXPECT_EQ(line.Option(), rcChecked);
-  EXPECT_EQ(line.Child(0).Value1()->Options(), StdOptions().eoBoolean.get()) << "the subtree takes the new options";
+  QTest::keyClick(picker->Popup(), Qt::Key_Return);
+  EXPECT_EQ(line.Option(), rcWordCount);
+  EXPECT_EQ(line.Child(0).Value1()->Options(), StdOptions().eoCardinal.get()) << "the subtree takes the new options";
   f.Document().Undo();
 
   // Shift+Enter edits a constant as a call; a function with parameters goes on in the dialog,
@@ -272,8 +275,7 @@ TEST_F(DicFrameTest, PickersDeliverTheirChoiceAndAFunctionWithParametersOpensThe
     QTest::keyClick(&f.Tree(), Qt::Key_Return, Qt::ShiftModifier);
     picker = OpenEditor<TListCellEditor>(f);
     ASSERT_NE(picker, nullptr);
-    picker->Combo()->setCurrentIndex(picker->List().IndexOfNumber(f.Document().EditToken(StdFuncs().Get(fnSubstring)).toInt()));
-    QTest::keyClick(picker->Combo(), Qt::Key_Return);
+    picker->Choose(picker->List().IndexOfNumber(f.Document().EditToken(StdFuncs().Get(fnSubstring)).toInt()));
     QTest::qWait(20);
     EXPECT_EQ(anna.Value1()->Kind(), ok ? vkFunc : vkText);
   }
@@ -453,4 +455,175 @@ TEST_F(DicFrameTest, ATraceryGrammarOpensAsANewDictionary) {
   Window().OpenFiles({write("broken.json", "[1, 2")});
   EXPECT_EQ(asked, std::vector<int>{msgWrongFormat});
   EXPECT_EQ(Window().Documents().Count(), count);
+}
+
+namespace {
+
+// Variables with fixed and integer options, requests whose answers take them, a selector over
+// a variable, conditions with integer and text signs: the places where options correct texts.
+const char* const kHistoryDictionary = R"({
+  "variables": [
+    {"name": "Gender", "options": {"fixed": true, "default": "Male", "pickList": ["Female", "Male"]}},
+    {"name": "Level", "options": {"style": "integer", "default": "5", "minimal": 0, "maximal": 9}},
+    {"name": "Name", "options": {"default": "Ann"}}],
+  "nodes": [
+    {"request": "Line", "children": [
+      {"kind": "answer", "value": "Anna", "children": [
+        {"kind": "condition", "value": {"call": "Line"}, "sign": "?>", "value2": "ob"}]},
+      {"kind": "answer", "value": "7"},
+      {"kind": "order", "order": "Random", "children": [{"kind": "answer", "value": "Bo"}, {"kind": "answer", "value": " "}]},
+      {"kind": "selector", "value": {"call": "Variable", "args": {"Ident": "Gender"}}, "children": [
+        {"kind": "case", "value": "Female", "children": [{"kind": "answer", "value": "Eve"}]},
+        {"kind": "case", "value": "Male", "children": [{"kind": "answer", "value": "Carl", "children": [
+          {"kind": "condition", "value": {"call": "Variable", "args": {"Ident": "Level"}}, "sign": ">", "value2": "3"}]}]}]}]},
+    {"request": "Compute", "children": [
+      {"kind": "selector", "value": {"call": "Ident"}, "children": [
+        {"kind": "case", "value": "Level", "children": [{"kind": "answer", "value": "7"}, {"kind": "answer", "value": "3"}]},
+        {"kind": "case", "value": "Gender", "children": [{"kind": "answer", "value": "Female"}]}]}]},
+    {"request": "Word Count", "children": [{"kind": "answer", "value": "2"}]}]
+})";
+
+// A small generator of its own: the same seed gives the same history everywhere.
+struct TSeq {
+  quint32 state;
+  int operator()(int n) {
+    state = state * 1664525u + 1013904223u;
+    return n <= 0 ? 0 : int((quint64(state >> 8) * quint64(n)) >> 24);
+  }
+};
+
+void CollectNodes(TDicNode& node, TNodeList& into) {
+  for (int i = 0; i < node.Count(); ++i) {
+    into.push_back(&node.Child(i));
+    CollectNodes(node.Child(i), into);
+  }
+}
+
+} // namespace
+
+// Hundreds of mixed edits, undos and redos from fixed seeds through the frame's commands, its
+// in-place edits and the document: after every undo and redo the dictionary's text form is the
+// one recorded at that position of the history, a step that is not made changes nothing, and
+// no group stays open.
+TEST_F(DicFrameTest, EveryPositionOfARandomHistoryComesBackExactly) {
+  const char* const texts[] = {"7", "3", "12", "-4", "Male", "Female", "ob", "", "  ", "Level", "Gender", "x9", "Anna"};
+  const quint16 functions[] = {fnVariable, fnIdent, fnLine, fnUpperCase, fnWordCount, fnSubstring};
+  const char* const commands[] = {"InsertSibling", "InsertChild", "InsertOrder", "InsertSelector", "InsertLogic",
+                                  "InsertRequisite", "InsertCommand", "EditDelete", "EditCut", "EditCopy",
+                                  "DocumentMoveUp", "DocumentMoveDown", "DocumentDisabled", "SortByValue",
+                                  "SortByLength", "SortByType", "ValueCopy", "ValuePaste"};
+  for (const quint32 seed : {11u, 23u, 47u}) {
+    SCOPED_TRACE(seed);
+    TSeq rng{seed};
+    const QString name = QStringLiteral("history%1.qdx").arg(seed);
+    Window().OpenFiles({Dictionary(name.toUtf8().constData(), kHistoryDictionary)});
+    auto* frame = qobject_cast<TDicDoc*>(Window().FrameOf(Window().Documents().Active()));
+    ASSERT_NE(frame, nullptr);
+    TDicDoc& f = *frame;
+    TDicDocument& doc = f.Document();
+    QAbstractItemModelTester tester(&f.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    f.Editing().RunValueDialog = [&rng](TValue&) { return rng(2) == 0; };
+    const auto dump = [&doc] { return DumpDictionary(doc.Dictionary(), QStringLiteral("/d")).toStdString(); };
+    std::vector<std::string> dumps{dump()};
+    for (int op = 0; op < 120; ++op) {
+      SCOPED_TRACE(op);
+      TNodeList nodes;
+      CollectNodes(doc.Dictionary().Root(), nodes);
+      TDicNode* node = nodes.empty() ? nullptr : nodes[size_t(rng(int(nodes.size())))];
+      f.Tree().setFocus();
+      if (node) {
+        const QModelIndex cell = Cell(f, *node, rng(3));
+        f.Tree().selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // Now and then a neighbour joins the selection.
+        if (rng(4) == 0 && node->Index() + 1 < node->Parent()->Count())
+          f.Tree().selectionModel()->select(Cell(f, node->Parent()->Child(node->Index() + 1)),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      } else {
+        f.Tree().setCurrentIndex({});
+      }
+      const int position = doc.History().StepPosition();
+      const int kind = rng(12);
+      bool played = false;  // an undo or a redo
+      if (kind <= 3) {
+        played = true;
+        f.Run(rng(3) == 0 ? "EditRedo" : "EditUndo");
+      } else if (nodes.size() > 60) {
+        f.Run("EditDelete");  // the tree stays small
+      } else if (kind <= 6) {
+        f.Run(commands[rng(int(std::size(commands)))]);
+      } else if (kind == 7 && node) {
+        // A paste of what the buffer holds (the system clipboard of a test need not be ours).
+        doc.Paste(f.FocusedNode());
+      } else if (kind <= 9 && f.FocusedNode()) {
+        // An in-place edit of the focused cell, as the delegate delivers it.
+        TDicNode& target = *f.FocusedNode();
+        const int column = f.FocusedColumn();
+        QString result;
+        if (TDicDocument::ValueOfCell(target, column)) {
+          result = rng(3) == 0 ? u'F' + doc.EditToken(StdFuncs().Get(functions[rng(int(std::size(functions)))]))
+                               : u'T' + QString::fromUtf8(texts[rng(int(std::size(texts)))]);
+        } else {
+          const TPickerItems picker = OptionPicker(target.Kind(), column, target.Option());
+          std::vector<int> numbers;
+          for (const TPickItem& item : picker.items)
+            if (!item.header) numbers.push_back(item.number);
+          if (!numbers.empty()) result = QString::number(numbers[size_t(rng(int(numbers.size())))]);
+        }
+        if (!result.isEmpty() && doc.CanEdit(target, column)) {
+          f.Editing().CommitCell(f.Model().IndexOf(&target, column), result);
+          f.Editing().CellEditEnded();
+        }
+      } else if (kind == 10 && node) {
+        // An edit given up half-way changes nothing.
+        const std::string before = dump();
+        doc.BeginEdit();
+        if (TValue* value = TDicDocument::ValueOfCell(*node, 0)) doc.ApplyEditResult(*value, QStringLiteral("T12"));
+        doc.ApplyOption(*node, quint8(rng(6)));
+        doc.CancelEdit();
+        EXPECT_EQ(dump(), before);
+      } else if (kind == 11) {
+        // The variables change: a new maximum, a name, a fixed list that is no longer fixed.
+        TDicInfo copy;
+        copy.Assign(doc.Dictionary().Info());
+        TVariables& vars = copy.Variables();
+        const int index = rng(vars.Count());
+        TEditorOptions options;
+        options.Assign(*vars.Item(index).options);
+        switch (rng(3)) {
+        case 0: options.SetMaximal(rng(8)); vars.SetOptions(index, options); break;
+        case 1: {
+          // A name no other variable has (the dialog refuses any other).
+          const QString name = vars.Item(index).name == u"Level" ? QStringLiteral("Rank") : QStringLiteral("Level");
+          if (vars.IndexOf(name) < 0) vars.SetName(index, name);
+          break;
+        }
+        default: options.SetFixed(!options.Fixed()); vars.SetOptions(index, options); break;
+        }
+        doc.AssignHeader(copy);
+      }
+      QCoreApplication::processEvents();  // a value dialog that follows an edit
+      ASSERT_FALSE(doc.History().Recording()) << "a group was left open";
+      const int now = doc.History().StepPosition();
+      if (played || now == position) {
+        ASSERT_EQ(dump(), dumps[size_t(now)]);
+      } else {
+        ASSERT_EQ(now, position + 1);
+        dumps.resize(size_t(now));
+        dumps.push_back(dump());
+      }
+      ASSERT_EQ(doc.Modified(), now != 0);
+    }
+    // Walked back to the start and forward to the end again, step by step.
+    while (doc.History().CanUndo()) {
+      doc.Undo();
+      ASSERT_EQ(dump(), dumps[size_t(doc.History().StepPosition())]);
+    }
+    while (doc.History().CanRedo()) {
+      doc.Redo();
+      ASSERT_EQ(dump(), dumps[size_t(doc.History().StepPosition())]);
+    }
+    Window().Documents().Close(doc);
+    DicBuffer().Clear();
+    ValueClipboard().Clear();
+  }
 }
