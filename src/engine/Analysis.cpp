@@ -73,11 +73,23 @@ public:
       m_generator.SetFileName(QString());
       m_generator.SetFileName(fileName);
     }
+    Prepare();
+  }
+  // A dictionary held in memory (an editor's copy) standing for fileName.
+  TAnalyser(std::shared_ptr<TDicFile> dictionary, const QString& fileName, const TAnalysisOptions& options)
+      : m_options(options) {
+    m_generator.SetTimeout(options.timeout);
+    m_generator.UseDictionary(dictionary, fileName);
+    m_dic = std::move(dictionary);
+    Prepare();
+  }
+
+  void Prepare() {
     m_table = std::make_unique<TNodeTable>(*m_generator.Dictionary());
     m_recorder = std::make_unique<TReachRecorder>(*m_table);
     m_generator.SetObserver(m_recorder.get());
     m_generator.SetLinkCacheUsed(false);
-    m_inputs = InputParameters(*m_dic, options);
+    m_inputs = InputParameters(*m_dic, m_options);
   }
 
   TAnalysis Run() {
@@ -118,6 +130,7 @@ private:
         walk.BeginRun();
         const TTry t = RunTry(m_generator, *m_recorder, parameters);
         if (loops && m_recorder->Stopped()) throw EDrawLimit("a line was stopped by the time-out of a Loop block");
+        if (m_options.stop && m_options.stop()) throw EAnalysisStopped();
         tally.Add(t, walk.Probability(), m_recorder->Visited());
         if (t.produced) {
           tally.Keep(t);
@@ -138,6 +151,8 @@ private:
     const THookGuard hook(&draws);
     const quint32 count = std::max<quint32>(1, m_options.samples);
     for (quint32 k = 0; k < count; ++k) {
+      if (m_options.stop && m_options.stop()) throw EAnalysisStopped();
+      if (m_options.progress && k % 64 == 0) m_options.progress(double(k) / count);
       m_recorder->SetInput(int(k % m_inputs.size()));
       const TTry t = RunTry(m_generator, *m_recorder, m_inputs[k % m_inputs.size()]);
       tally.Add(t, 1.0, m_recorder->Visited());
@@ -189,6 +204,10 @@ private:
 
 TAnalysis AnalyseDictionary(const QString& fileName, const TAnalysisOptions& options) {
   return TAnalyser(fileName, options).Run();
+}
+
+TAnalysis AnalyseDictionary(std::shared_ptr<TDicFile> dictionary, const QString& fileName, const TAnalysisOptions& options) {
+  return TAnalyser(std::move(dictionary), fileName, options).Run();
 }
 
 } // namespace gs

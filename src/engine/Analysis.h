@@ -15,8 +15,8 @@
 // answer, that it is taken; for any other node, that the walk runs or tests it. Only the nodes
 // of the dictionary analysed count (not those of linked dictionaries).
 //
-// Threads: runs a generator of its own on the calling thread. Not while a job generates: the
-// active generator that error reports read is process-wide. It never draws from the
+// Threads: runs a generator of its own on the calling thread (any thread: each has its own
+// active generator, which error reports read). It never draws from the
 // process-wide random source (its samples have a seeded source of their own).
 #pragma once
 
@@ -24,6 +24,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +49,16 @@ struct TAnalysisOptions {
   // When given, told every produced line with its weight: its probability in the walk (a
   // walk given up before its end told some already), 1 for a sampled line.
   std::function<void(const QString& text, double weight)> onLine;
+  // Asked between tries (from the analysing thread): true gives the analysis up at once with
+  // EAnalysisStopped. Told how far the sampling is, from 0 to 1.
+  std::function<bool()> stop;
+  std::function<void(double done)> progress;
+};
+
+// The analysis was given up (TAnalysisOptions::stop).
+class EAnalysisStopped : public std::exception {
+public:
+  const char* what() const noexcept override { return "the analysis was stopped"; }
 };
 
 struct TNodeAnalysis {
@@ -95,5 +106,8 @@ struct TAnalysis {
 
 // Analyses the dictionary file. Raises the reader's failures when it cannot be loaded.
 TAnalysis AnalyseDictionary(const QString& fileName, const TAnalysisOptions& options);
+// The same of a dictionary held in memory (an editor's copy) that stands for fileName: its links
+// and lists are found as that file's.
+TAnalysis AnalyseDictionary(std::shared_ptr<TDicFile> dictionary, const QString& fileName, const TAnalysisOptions& options);
 
 } // namespace gs

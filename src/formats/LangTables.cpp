@@ -81,6 +81,8 @@ const TLangData kBuiltinStrings[] = {
     {TLangSection::Strings, 195, u"%s: a new request at the top"},
     {TLangSection::Strings, 196, u"Press Ins to add a request"},
     {TLangSection::Strings, 197, u"%d nodes that a %s cannot hold were left out."},
+    {TLangSection::Strings, 198, u"The analysis of %s took longer than %s seconds and was given up."},
+    {TLangSection::Strings, 199, u"Cancelling..."},
     {TLangSection::Strings, 200, u"Collection"},
     {TLangSection::Strings, 201, u"Dictionary"},
     {TLangSection::Strings, 202, u"Container"},

@@ -8,6 +8,7 @@
 #include "shell/Buffers.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace gs {
@@ -429,10 +430,14 @@ bool TDicDocument::CanPaste(TDicNode* focused) const {
 }
 
 TNodeList TDicDocument::Paste(TDicNode* focused) {
+  if (!CanPaste(focused)) return {};
+  const TPlace place = PasteTarget(focused);
+  return InsertCopies(DicBuffer(), *place.parent, place.index);
+}
+
+TNodeList TDicDocument::InsertCopies(const TDicBuffer& buffer, TDicNode& parent, int index) {
   TNodeList made;
-  if (!CanPaste(focused)) return made;
-  TPlace place = PasteTarget(focused);
-  const TDicBuffer& buffer = DicBuffer();
+  if (Blocked() || buffer.IsEmpty() || !NoRoomReason(parent, int(buffer.Count())).isEmpty()) return made;
   TEditGroup group(*this);
   if (m_dicView) m_dicView->ClearSelection();
   Expect(buffer.Count());
@@ -441,12 +446,52 @@ TNodeList TDicDocument::Paste(TDicNode* focused) {
     auto copy = std::make_unique<TDicNode>(buffer.Item(i).Kind());
     copy->Assign(buffer.Item(i));
     // A node the target cannot hold is left out (Insert destroys it).
-    if (TDicNode* kept = place.parent->Insert(place.index, std::move(copy))) {
+    if (TDicNode* kept = parent.Insert(index, std::move(copy))) {
       made.push_back(kept);
-      ++place.index;
+      ++index;
     }
   }
   return made;
+}
+
+namespace {
+
+bool Inside(const TDicNode* inner, const TDicNode& outer) {
+  for (; inner; inner = inner->Parent())
+    if (inner == &outer) return true;
+  return false;
+}
+
+} // namespace
+
+bool TDicDocument::CanMoveNodes(const TNodeList& nodes, const TDicNode& parent) const {
+  if (Blocked() || nodes.empty()) return false;
+  int arriving = 0;
+  for (const TDicNode* node : nodes) {
+    if (!node->Parent() || !parent.CanContain(node->Kind()) || Inside(&parent, *node)) return false;
+    arriving += node->Parent() == &parent ? 0 : 1;
+  }
+  return NoRoomReason(parent, arriving).isEmpty();
+}
+
+bool TDicDocument::MoveNodes(const TNodeList& nodes, TDicNode& parent, int index) {
+  if (!CanMoveNodes(nodes, parent)) return false;
+  TEditGroup group(*this);
+  Expect(qsizetype(nodes.size()) * 2);
+  for (TDicNode* node : nodes) {
+    // Among its own siblings a node keeps its options, and its texts; elsewhere the new place
+    // may correct them, recorded in this step.
+    std::optional<TKeepTexts> keep;
+    if (node->Parent() == &parent) {
+      keep.emplace();
+      if (node->Index() < index) --index;
+    }
+    node->Parent()->Remove(node);
+    std::unique_ptr<TDicNode> none;
+    if (std::unique_ptr<TDicNode> taken = m_detached.Take(node, none)) parent.Insert(index++, std::move(taken));
+  }
+  m_detached.Done();
+  return true;
 }
 
 std::vector<quint8> TDicDocument::ConvertKinds(const TDicNode& node) const {

@@ -19,6 +19,8 @@ namespace gs {
 using TNodeList = std::vector<TDicNode*>;
 
 // What the dictionary's window hears beyond the common view calls.
+class TDicBuffer;
+
 class TDicView : public TDocumentView {
 public:
   // Around an insertion: before the node enters parent at index, and after.
@@ -88,6 +90,15 @@ public:
   TPlace PasteTarget(TDicNode* focused) const;
   bool CanPaste(TDicNode* focused) const;
   TNodeList Paste(TDicNode* focused);
+  // Copies of a buffer's nodes into parent at index (their links brought along, as Paste
+  // brings them), in one step; the nodes kept.
+  TNodeList InsertCopies(const TDicBuffer& buffer, TDicNode& parent, int index);
+
+  // Drag and drop inside the dictionary: the nodes go into parent at index (an index among its
+  // children as they are before the move), each the same node, in one step. Refused when
+  // parent cannot hold one of them, has no room, or lies inside one of them.
+  bool CanMoveNodes(const TNodeList& nodes, const TDicNode& parent) const;
+  bool MoveNodes(const TNodeList& nodes, TDicNode& parent, int index);
 
   // The kinds a node may become in its place: those its parent may hold, its own left out.
   std::vector<quint8> ConvertKinds(const TDicNode& node) const;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/DicPreview.h"
 
+#include "engine/Analysis.h"
 #include "engine/GenObserver.h"
 #include "engine/Generator.h"
 #include "engine/Random.h"
@@ -9,6 +10,7 @@
 
 #include <QMetaObject>
 #include <algorithm>
+#include <chrono>
 #include <unordered_map>
 
 namespace gs {
@@ -208,7 +210,25 @@ TPreviewResult TDicPreview::Make(const TPreviewRequest& request, const std::func
   }
   if (running) running(nullptr);
   generator.SetObserver(nullptr);
+  if (request.estimate && !cancelled()) result.estimate = Estimate(request, dictionary, cancelled);
   return result;
+}
+
+std::shared_ptr<const TAnalysis> TDicPreview::Estimate(const TPreviewRequest& request, std::shared_ptr<TDicFile> dictionary,
+                                                       const std::function<bool()>& cancelled) {
+  TAnalysisOptions options;
+  options.parameters = request.parameters;
+  options.inputs = request.inputs;
+  options.timeout = request.timeoutMs;
+  options.samples = 2000;
+  options.maxSeconds = 0.2;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEstimateMs);
+  options.stop = [&cancelled, deadline] { return cancelled() || std::chrono::steady_clock::now() > deadline; };
+  try {
+    return std::make_shared<const TAnalysis>(AnalyseDictionary(std::move(dictionary), request.file, options));
+  } catch (const std::exception&) {
+    return nullptr;  // given up, or the dictionary fails: the samples tell that
+  }
 }
 
 } // namespace gs

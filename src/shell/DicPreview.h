@@ -30,6 +30,7 @@ namespace gs {
 
 class TDicFile;
 class TGenerator;
+struct TAnalysis;
 
 struct TPreviewRequest {
   QByteArray snapshot;      // the dictionary's bytes (TDicDocument::SnapshotBytes)
@@ -42,6 +43,9 @@ struct TPreviewRequest {
   int count = 12;
   int tries = 5;
   quint32 timeoutMs = 1000;  // of one try
+  // After the samples, the distinct lines the dictionary can make, measured within a small
+  // budget (when the dictionary is small enough for that to be quick).
+  bool estimate = false;
 };
 
 struct TPreviewSample {
@@ -59,12 +63,15 @@ struct TPreviewResult {
   QString file;
   std::vector<TPreviewSample> samples;
   QString fault;  // the snapshot could not be read
+  std::shared_ptr<const TAnalysis> estimate;  // null: none asked for, or not known in time
 };
 
 class TDicPreview : public QObject {
 public:
   // At most this long after the last change the snapshot is taken.
   static constexpr int kDebounceMs = 80;
+  // The estimate's budget: past it the estimate is left out.
+  static constexpr int kEstimateMs = 700;
 
   explicit TDicPreview(QObject* parent = nullptr);
   ~TDicPreview() override;
@@ -91,6 +98,8 @@ public:
                              const std::function<void(TGenerator*)>& running = {});
 
 private:
+  static std::shared_ptr<const TAnalysis> Estimate(const TPreviewRequest& request, std::shared_ptr<TDicFile> dictionary,
+                                                   const std::function<bool()>& cancelled);
   void Hand(TPreviewRequest request);
   void Work();
   void Deliver(const TPreviewResult& result);

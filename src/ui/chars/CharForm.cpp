@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace gs {
 namespace {
@@ -50,6 +51,10 @@ TCharForm::TCharForm(const TUiContext& context, QWidget* parent)
   setTabOrder(m_edit, m_grid);
   m_popup = new QMenu(this);
   BuildCommands();
+  // Leaving a dialog's field for this window: characters go into that field.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (old && now && (now == this || isAncestorOf(now)) && m_overDialog && m_overDialog->isAncestorOf(old)) SetEditField(old);
+  });
   connect(m_grid, &TCharGrid::SendRequested, this, [this] { Send(); });
   connect(m_grid, &TCharGrid::DeleteRequested, this, [this] { Delete(); });
   connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -196,6 +201,31 @@ void TCharForm::showEvent(QShowEvent* event) {
 void TCharForm::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   Q_EMIT VisibilityChanged();
+}
+
+bool TCharForm::event(QEvent* event) {
+  if (event->type() == QEvent::WindowBlocked) {
+    // Standing over the modal dialog (its transient child), the window is not blocked by it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this && windowHandle() && modal->windowHandle()) {
+      if (m_overDialog) m_overDialog->removeEventFilter(this);
+      m_overDialog = modal;
+      modal->installEventFilter(this);
+      windowHandle()->setTransientParent(modal->windowHandle());
+    }
+  }
+  return QWidget::event(event);
+}
+
+bool TCharForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_overDialog && (event->type() == QEvent::Hide || event->type() == QEvent::Destroy)) {
+    m_overDialog->removeEventFilter(this);
+    m_overDialog = nullptr;
+    // Back over the main window (a dialog below the closed one blocks it again, and it follows).
+    if (windowHandle() && parentWidget() && parentWidget()->window()->windowHandle())
+      windowHandle()->setTransientParent(parentWidget()->window()->windowHandle());
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TCharForm::changeEvent(QEvent* event) {

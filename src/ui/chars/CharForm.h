@@ -58,6 +58,10 @@ Q_SIGNALS:
   void VisibilityChanged();
 
 protected:
+  // A modal dialog does not shut the window out: it stays above the dialog and sends
+  // characters into the dialog's fields.
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -78,6 +82,7 @@ private:
   TCommandContext m_formCommands;
   TCommandContext m_gridCommands;
   QPointer<QWidget> m_field;
+  QPointer<QWidget> m_overDialog;  // the modal dialog the window stands over
   QMetaObject::Connection m_fieldGone;
   bool m_placed = false;   // Left and Top came from the settings file
   bool m_centred = false;  // placed over the main window at its first showing

@@ -62,8 +62,10 @@ void TEditor::Rebuild() {
       for (const QString& item : list) m_combo->addItem(m_options.DisplayConstant(item), item);
     } else {
       m_combo->setEditable(true);
-      // The recent values are offered, not put into what is typed: "20" stays 20.
+      // The recent values are offered, not put into what is typed: "20" stays 20, and "nUm"
+      // stays nUm beside a recent "Num" (a match without regard to case would take its place).
       m_combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+      m_combo->completer()->setCaseSensitivity(Qt::CaseSensitive);
       QStringList items = list;
       // Whole numbers in order of value, the other texts after them: one total order.
       if (m_options.Style() == esInteger)

@@ -3,6 +3,11 @@
 
 #include "ui/dictionary/CellEditors.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
 #include <exception>
 
 namespace gs {
@@ -51,6 +56,37 @@ void TCellDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) con
   }
   THintMarkDelegate::destroyEditor(editor, index);
   m_owner.CellEditEnded();
+}
+
+void TCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const bool focusedInSelection = (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_Selected);
+  if (!focusedInSelection) return THintMarkDelegate::paint(painter, option, index);
+  QStyleOptionViewItem plain(option);
+  plain.state &= ~QStyle::State_Selected;
+  THintMarkDelegate::paint(painter, plain, index);
+  painter->save();
+  painter->setPen(QPen(option.palette.color(QPalette::Active, QPalette::Highlight), 2));
+  painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+  painter->restore();
+}
+
+bool TCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) {
+  if (event->type() != QEvent::ToolTip || !index.isValid()) return THintMarkDelegate::helpEvent(event, view, option, index);
+  QStyleOptionViewItem item(option);
+  initStyleOption(&item, index);
+  const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+  const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+  const bool cut = QFontMetrics(item.font).horizontalAdvance(item.text) > room.width() - 4;
+  const QString hint = index.data(Qt::ToolTipRole).toString();
+  QString tip = cut ? item.text : QString();
+  if (!hint.isEmpty()) tip = tip.isEmpty() ? hint : tip + u'\n' + hint;
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+    return true;
+  }
+  QToolTip::showText(event->globalPos(), tip, view);
+  return true;
 }
 
 bool TCellDelegate::eventFilter(QObject* watched, QEvent* event) {

@@ -33,6 +33,12 @@ public:
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+  // The focused cell of a selected row is drawn as an unselected one in a frame: where the
+  // keys act stays visible.
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // A value cut short in its cell shows whole in its tooltip (above the hint).
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
 
 protected:
   // The editors end themselves (Enter, Escape, leaving): the delegate's own key handling stays out.

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -79,12 +80,23 @@ TDicDialog::TDicDialog(QWidget* parent, const QString& title, const QString& bas
   resize(600, 480);
   ReadLayouts();
   m_pages->setCurrentIndex(shell.AppIniFile().ReadInteger(u"DicDialog", u"TabIndex", 0));
-  // Opened on a list page, the list takes the keys at once (Ins, Enter, Delete).
-  if (m_pages->currentIndex() == 1) m_varList->setFocus();
-  else if (m_pages->currentIndex() == 2) m_linkList->setFocus();
+  FocusPage();
   Refresh();
   m_ok->setEnabled(!m_work.Blocked());
   Translate();
+}
+
+// Opened on a list page, the list takes the keys at once (Ins, Enter, Delete); on the
+// description page the title takes what is typed first, never the tab bar.
+void TDicDialog::FocusPage() {
+  if (m_pages->currentIndex() == 1) m_varList->setFocus();
+  else if (m_pages->currentIndex() == 2) m_linkList->setFocus();
+  else if (auto* title = m_fields->findChild<QLineEdit*>()) title->setFocus();
+}
+
+void TDicDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FocusPage();
 }
 
 TDicDialog::~TDicDialog() {

@@ -59,9 +59,12 @@ public:
   QLabel* FullNote() const { return m_fullNote; }
 
 protected:
+  // The keys go to the page shown: its list, or on the description page the title.
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  void FocusPage();
   QWidget* BuildVariablesPage();
   QWidget* BuildLinksPage();
   QAction* AddCommand(const char* name, quint16 id, const char16_t* caption, const char16_t* hint,

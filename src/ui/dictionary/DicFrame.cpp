@@ -59,6 +59,16 @@ TDicDoc::TDicDoc(TDicDocument& document, TShell& shell, const TUiContext& contex
   auto* tree = new TDocTree(this);
   tree->setObjectName(QStringLiteral("Tree"));
   tree->setUniformRowHeights(true);
+  // Deep trees keep their values readable in the default column width; a double click edits
+  // (Right and the arrow open a row).
+  tree->setIndentation(12);
+  tree->setExpandsOnDoubleClick(false);
+  // Nodes are dragged to move them (Ctrl: to copy them), also into another dictionary.
+  tree->setDragEnabled(true);
+  tree->setAcceptDrops(true);
+  tree->setDropIndicatorShown(true);
+  tree->setDragDropMode(QAbstractItemView::DragDrop);
+  tree->setDefaultDropAction(Qt::MoveAction);
   tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
   tree->setSelectionBehavior(QAbstractItemView::SelectRows);
   tree->setAllColumnsShowFocus(false);
@@ -120,7 +130,9 @@ void TDicDoc::EditProperties() {
   // Cancel takes back the links with the rest.
   m_document.BeginEdit();
   const QString fileName = m_document.FileName();
-  TDicDialog dialog(this, m_document.DisplayName(), fileName.isEmpty() ? QString() : ExtractFileDir(fileName),
+  // Its caption names the document by its title, as the tab does.
+  const QString title = m_document.Title().isEmpty() ? m_document.DisplayName() : m_document.Title();
+  TDicDialog dialog(this, title, fileName.isEmpty() ? QString() : ExtractFileDir(fileName),
                     m_document.Dictionary().Links(), m_document.Dictionary().Info(), m_shell);
   if (Ui().documents) dialog.OnVisitWebSite = Ui().documents->OnVisitWebSite;
   if (dialog.exec() == QDialog::Accepted) {
@@ -388,6 +400,9 @@ void TDicDoc::EndViewUpdate() {
   }
   EndSelectionUpdate();
   if (m_model->Updating()) return;
+  // The cell the step changed keeps the focus within the row it selected.
+  if (const auto [node, column] = std::exchange(m_stepFocus, {}); node && m_model->Attached(*node) && FocusedNode() == node)
+    FocusCell(*node, column);
   m_movedSelected.clear();
   QItemSelection reselect;
   for (const TDicNode* node : std::exchange(m_reselect, {}))
@@ -405,8 +420,9 @@ void TDicDoc::UpdateView() {
   if (m_preview) m_preview->setVisible(!s || s->dicShowPreview);
   if (m_emptyHint) UpdateEmptyHint();
   ToolBar().setVisible(!blocked && (!s || s->dicShowToolbar));
+  // F2, Enter and a double click edit; a single click only selects (it never opens a dialog).
   Tree().setEditTriggers(blocked ? QAbstractItemView::NoEditTriggers
-                                 : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+                                 : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   // A read-only dictionary shows no focused cell.
   QString style = ItemStyleSheet(s && s->dicShowGrid);
   if (blocked) style += QStringLiteral("QTreeView { outline: 0; }");
@@ -476,12 +492,21 @@ void TDicDoc::NodeDeleted(TDicNode&, int) {
 
 void TDicDoc::NodeChanged(TDicNode& node, int column) {
   m_model->NodeChanged(node, column);
+  // Disabled or enabled: the whole subtree is drawn anew (grey or not).
+  if (column < 0 && node.Count() > 0) Tree().viewport()->update();
   m_selectionValid = false;
   // What an edit changed gets the focus (not while the options follow a change elsewhere, nor
   // while a node arriving takes its options).
   if (!m_inserting && !node.Updating() && !m_document.Dictionary().Loading() && node.Parent() && (m_document.History().Recording() ||
-                                                                                 m_document.History().Busy()))
+                                                                                 m_document.History().Busy())) {
     FocusCell(node, std::max(0, column));
+    // An undo or a redo also selects what it changed: what the keys act on next (Delete) is
+    // what is shown selected, with the focus on it.
+    if (m_document.History().Busy() && m_model->Attached(node)) {
+      NoteInserted(&node);
+      m_stepFocus = {&node, std::max(0, column)};
+    }
+  }
 }
 
 void TDicDoc::ShowReach(const TAnalysis& analysis) {

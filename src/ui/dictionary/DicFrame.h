@@ -116,6 +116,8 @@ private:
   mutable TNodeList m_selection;  // SelectedNodes, until the selection or the rows change
   mutable bool m_selectionValid = false;
   bool m_spreading = false;  // SelectNodes is selecting beyond the siblings
+  // The cell an undo or a redo changed, focused once its row is selected.
+  std::pair<const TDicNode*, int> m_stepFocus{nullptr, 0};
 };
 
 } // namespace gs

@@ -5,6 +5,7 @@
 #include "shell/DicDocument.h"
 #include "ui/controls/HintMark.h"
 #include "ui/controls/TreeColumns.h"
+#include "ui/dictionary/DicDrag.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -74,6 +75,9 @@ QString TDicModel::CellTextOf(const TDicNode& node, int column) const {
 }
 
 bool TDicModel::IsGrey(const TDicNode& node, int column) const {
+  // A disabled node and everything under it take no part in a line.
+  for (const TDicNode* n = &node; n; n = n->Parent())
+    if (n->Disabled()) return true;
   if (column == cValue1 && TDicDocument::IsFixedRequest(node)) return true;
   const TValue* value = TDicDocument::ValueOfCell(node, column);
   if (!value) return false;
@@ -137,11 +141,61 @@ QVariant TDicModel::headerData(int section, Qt::Orientation orientation, int rol
 
 Qt::ItemFlags TDicModel::flags(const QModelIndex& index) const {
   const TDicNode* node = NodeAt(index);
-  if (!node) return Qt::NoItemFlags;
-  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  const bool open = !m_document.Blocked();
+  // The top level takes drops between its rows.
+  if (!node) return open ? Qt::ItemIsDropEnabled : Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+  if (open) f |= Qt::ItemIsDropEnabled;
   if (m_document.CanEdit(*node, index.column())) f |= Qt::ItemIsEditable;
   if (node->Kind() == nkCondition) f |= Qt::ItemNeverHasChildren;
   return f;
+}
+
+// ---- Drag and drop
+
+QStringList TDicModel::mimeTypes() const {
+  return {TNodeDrag::MimeType()};
+}
+
+QMimeData* TDicModel::mimeData(const QModelIndexList& indexes) const {
+  std::vector<QModelIndex> rows;
+  for (const QModelIndex& index : indexes)
+    if (index.isValid()) rows.push_back(index.siblingAtColumn(0));
+  // In tree order, each row once.
+  std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) {
+    std::vector<int> pa, pb;
+    for (QModelIndex i = a; i.isValid(); i = i.parent()) pa.insert(pa.begin(), i.row());
+    for (QModelIndex i = b; i.isValid(); i = i.parent()) pb.insert(pb.begin(), i.row());
+    return pa < pb;
+  });
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  TNodeList nodes;
+  for (const QModelIndex& index : rows)
+    if (TDicNode* node = NodeAt(index)) nodes.push_back(node);
+  if (nodes.empty()) return nullptr;
+  return new TNodeDrag(m_document, std::move(nodes));
+}
+
+// A drop on a row (row < 0) goes into it or after it; between rows, among parent's children.
+std::optional<TDicDocument::TPlace> TDicModel::DropPlaceOf(const TNodeDrag& drag, int row, const QModelIndex& parent) const {
+  TDicNode& root = m_document.Dictionary().Root();
+  TDicNode* target = parent.isValid() ? NodeAt(parent) : &root;
+  if (row < 0 && parent.isValid()) return DropPlace(drag, *target->Parent(), row, target);
+  return DropPlace(drag, *target, row, nullptr);
+}
+
+bool TDicModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int, const QModelIndex& parent) const {
+  const auto* drag = dynamic_cast<const TNodeDrag*>(data);
+  if (!drag) return false;
+  const auto place = DropPlaceOf(*drag, row, parent);
+  return place && CanDropNodes(m_document, *drag, *place, action == Qt::MoveAction);
+}
+
+bool TDicModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int, const QModelIndex& parent) {
+  const auto* drag = dynamic_cast<const TNodeDrag*>(data);
+  if (!drag || (action != Qt::MoveAction && action != Qt::CopyAction)) return false;
+  const auto place = DropPlaceOf(*drag, row, parent);
+  return place && DropNodes(m_document, *drag, *place, action == Qt::MoveAction);
 }
 
 // ---- Reach

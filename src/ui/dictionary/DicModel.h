@@ -7,16 +7,19 @@
 #pragma once
 
 #include "ui/controls/TreeColumns.h"
+#include "shell/DicDocument.h"
 #include "ui/dictionary/DicReach.h"
 
 #include <QAbstractItemModel>
 #include <QFont>
 #include <QIcon>
 #include <array>
+#include <optional>
 
 namespace gs {
 
 class TDicDocument;
+class TNodeDrag;
 class TDicNode;
 class TValue;
 
@@ -34,6 +37,14 @@ public:
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // Nodes are dragged within and between dictionaries (DicDrag.h).
+  Qt::DropActions supportedDragActions() const override { return Qt::CopyAction | Qt::MoveAction; }
+  Qt::DropActions supportedDropActions() const override { return Qt::CopyAction | Qt::MoveAction; }
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
+  bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                       const QModelIndex& parent) const override;
+  bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) override;
 
   TDicNode* NodeAt(const QModelIndex& index) const;
   QModelIndex IndexOf(const TDicNode* node, int column = 0) const;
@@ -69,6 +80,7 @@ public:
   void ExpectChanges(qsizetype count);
 
 private:
+  std::optional<TDicDocument::TPlace> DropPlaceOf(const TNodeDrag& drag, int row, const QModelIndex& parent) const;
   enum class TMode { Rows, Layout, Reset };
   // Many changes in one update: the rest of it is one change of layout.
   static constexpr int kRowChangesPerUpdate = 64;

@@ -40,6 +40,7 @@ bool HasEntry(const QString& lines) {
 TEODialog::TEODialog(QWidget* parent, TEditorOptions& options, TShell& shell)
     : QDialog(parent), TLangForm(this), m_options(options), m_copy(options.Style()), m_shell(shell) {
   m_copy.Assign(options);
+  m_openedDefault = m_copy.Default().DisplayText();
   setWindowTitle(QStringLiteral("Editor Options"));
   SetLangId(this, 3800);
   m_pickList = new QPlainTextEdit(m_copy.PickList().Items().join(u'\n'), this);
@@ -155,6 +156,9 @@ void TEODialog::SetBound(bool minimal, TEditor& editor) {
     m_copy.SetMaximal(value);
     if (m_min->Text().toInt() > value) m_min->SetText(QString::number(value));
   }
+  // The default the options came with, corrected under the bounds as they are now: a bound
+  // typed on the way (the "1" of "10") leaves no trace in it.
+  m_copy.SetDefault(m_copy.Correct(m_openedDefault));
   m_coupling = false;
 }
 

@@ -57,6 +57,7 @@ private:
 
   TEditorOptions& m_options;
   TEditorOptions m_copy;
+  QString m_openedDefault;  // the default before any bound was typed
   TShell& m_shell;
   QPlainTextEdit* m_pickList;
   QCheckBox* m_fixed;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/dictionary/PreviewPane.h"
 
+#include "engine/Analysis.h"
 #include "engine/Generator.h"
 #include "platform/Paths.h"
 #include "shell/AppIniFile.h"
@@ -9,6 +10,7 @@
 #include "shell/Settings.h"
 #include "shell/Shell.h"
 #include "ui/controls/LangForm.h"
+#include "ui/dictionary/DicReach.h"
 #include "ui/dictionary/PreviewModel.h"
 
 #include <QHBoxLayout>
@@ -142,11 +144,14 @@ TPreviewRequest TPreviewPane::MakeRequest() {
     for (int i = 0; i < std::min<int>(r.count, int(list.size())); ++i) r.inputs << list[i];
   }
   m_model->SetTries(r.tries);
+  // The estimate when it comes quickly: a dictionary of a few thousand nodes.
+  r.estimate = r.snapshot.size() < kEstimateBytes;
   return r;
 }
 
 void TPreviewPane::Ready(const TPreviewResult& result) {
   const int row = m_list->currentIndex().row();
+  m_estimate->setText(result.estimate ? DistinctText(*result.estimate) : QString());
   m_model->SetResult(result);
   if (row >= 0 && row < m_model->rowCount()) m_list->setCurrentIndex(m_model->index(row));
 }

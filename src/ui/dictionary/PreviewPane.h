@@ -26,6 +26,9 @@ class TShell;
 class TPreviewPane : public QWidget {
   Q_OBJECT
 public:
+  // A snapshot smaller than this is estimated after its samples.
+  static constexpr qsizetype kEstimateBytes = 256 * 1024;
+
   TPreviewPane(TDicDocument& document, TShell& shell, QWidget* parent = nullptr);
   ~TPreviewPane() override;
 

@@ -17,6 +17,7 @@
 #include "shell/Shell.h"
 #include "ui/controls/FileDialogs.h"
 #include "ui/controls/Title.h"
+#include "ui/generator/AnalyseRun.h"
 #include "ui/generator/GenDialog.h"
 #include "ui/generator/GenProgress.h"
 #include "ui/generator/GenRun.h"
@@ -53,6 +54,7 @@ namespace gs {
 TRunControl::TRunControl(TShell& shell, TCommands& commands, TDocuments& documents, QMainWindow& window)
     : QObject(&window), m_shell(shell), m_commands(commands), m_documents(documents), m_window(window) {
   m_run = std::make_unique<TGenRun>(shell, &window);
+  m_analyse = new TAnalyseRun(&window);
   m_run->OnRefresh = [this] { Refresh(); };
   m_run->OnFinished = [this] { Finished(); };
   m_progress = new QProgressBar(&window);
@@ -69,8 +71,11 @@ TRunControl::~TRunControl() {
 
 void TRunControl::Shutdown() {
   // The run goes before the window it reports to: the generator is stopped and the thread
-  // waited for.
+  // waited for. An analysis under way is given up and tells nobody.
   m_run.reset();
+  m_analyse->OnDone = nullptr;
+  m_analyse->OnFailed = nullptr;
+  m_analyse->Cancel();
 }
 
 bool TRunControl::Running() const {
@@ -136,7 +141,7 @@ void TRunControl::BindCommands() {
   c.Bind("GeneratorRun", [this] { Start(false); }, runnable);
   c.Bind("GeneratorAppend", [this] { Start(true); }, runnable);
   c.Bind("GeneratorTerminate", [this] { Terminate(); }, [this] { return Running(); });
-  c.Bind("GeneratorAnalyse", [this] { Analyse(); }, ready);
+  c.Bind("GeneratorAnalyse", [this] { Analyse(); }, [this, ready] { return ready() && !m_analyse->Running(); });
   // Loading would empty the session a run is writing into; saving takes a consistent snapshot.
   c.Bind("SessionLoad", [this] { LoadSession(); }, [this] { return !Running(); });
   c.Bind("SessionSave", [this] { SaveSession(); });
@@ -148,29 +153,35 @@ void TRunControl::BindCommands() {
 }
 
 void TRunControl::Analyse() {
-  if (Running() || m_shell.Generator().DicFile().isEmpty()) return;
+  if (Running() || m_analyse->Running() || m_shell.Generator().DicFile().isEmpty()) return;
   m_setPanel->Params().EndEdit();
   // Read again first, as a run does: a dictionary that cannot be read has told the user why.
   TJobInputs inputs = m_shell.JobInputs();
   if (inputs.assignMaster && !inputs.assignMaster()) return;
   const QString file = m_shell.Generator().DicFile();
-  std::optional<TAnalysis> analysis;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const quint64 revision = inputs.storedRevision ? inputs.storedRevision() : 0;
+  TAnalysisOptions options;
   try {
-    TAnalysisOptions options = JobAnalysisOptions(m_shell, *DicFileList().Get(file));
-    options.timeout = m_shell.Generator().Timeout();
-    analysis = AnalyseDictionary(file, options);
+    options = JobAnalysisOptions(m_shell, *DicFileList().Get(file));
   } catch (const std::exception& e) {
-    QApplication::restoreOverrideCursor();
     const QString text = FileErrorText(e, file, TFileErrorContext::Opening);
     ShowMessageText(msgWrongFormat, text.isEmpty() ? QString::fromUtf8(e.what()) : text);
     return;
   }
-  QApplication::restoreOverrideCursor();
-  m_window.statusBar()->showMessage(DistinctText(*analysis));
-  m_possible = {file, inputs.storedRevision ? inputs.storedRevision() : 0, PossibleText(*analysis)};
-  m_summary->Refresh();
-  if (OnAnalysed) OnAnalysed(*analysis);
+  options.timeout = m_shell.Generator().Timeout();
+  m_analyse->OnDone = [this, file, revision](const TAnalysis& analysis) {
+    m_window.statusBar()->showMessage(DistinctText(analysis));
+    m_possible = {file, revision, PossibleText(analysis)};
+    m_summary->Refresh();
+    Q_EMIT StateChanged();
+    if (OnAnalysed) OnAnalysed(analysis);
+  };
+  m_analyse->OnFailed = [this](const QString&, const QString& failure) {
+    Q_EMIT StateChanged();
+    if (!failure.isEmpty()) ShowMessageText(msgWrongFormat, failure);
+  };
+  m_analyse->Start(file, std::move(options));
+  Q_EMIT StateChanged();
 }
 
 void TRunControl::ShowSettings() {

@@ -18,6 +18,7 @@ class QProgressBar;
 
 namespace gs {
 
+class TAnalyseRun;
 class TCommands;
 class TDicDocument;
 class TDocuments;
@@ -57,9 +58,11 @@ public:
   // when always is set: it may be long).
   void RefreshPages(bool always);
 
-  // Generator, Analyse: the master dictionary as saved, with the current parameters. The
-  // distinct lines go to the status bar; OnAnalysed shows the rest.
+  // Generator, Analyse: the master dictionary as saved, with the current parameters, on a
+  // thread of its own (progress, Cancel, a time budget). The distinct lines go to the status
+  // bar; OnAnalysed shows the rest once it is done.
   void Analyse();
+  TAnalyseRun& AnalyseRun() const { return *m_analyse; }
   std::function<void(const TAnalysis&)> OnAnalysed;
   // Session, Show Origin: the focused result line's origin, kept, for the window to select.
   std::function<void(const TLineOrigins::TOrigin&)> OnShowOrigin;
@@ -99,6 +102,7 @@ private:
   QMenu* m_panelMenu = nullptr;
   std::function<void(QAction*)> m_setRunButton;
   std::unique_ptr<TGenRun> m_run;
+  TAnalyseRun* m_analyse = nullptr;
   TPanel* m_genPanel = nullptr;
   TSetPanel* m_setPanel = nullptr;
   TResultList* m_results = nullptr;

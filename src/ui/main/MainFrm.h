@@ -57,6 +57,7 @@ public:
   TSummaryModel& Summary();
   TSetPanel& Settings() { return *m_setView; }
   TGenRun& Run();
+  TRunControl& Runs() { return *m_runs; }
   TDocumentArea& Area() { return *m_area; }
   TCharForm& Chars() { return *m_chars; }
   // The frame that shows a document; null for none.

@@ -14,7 +14,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QDialog>
 #include <QLineEdit>
+#include <QWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -245,6 +247,30 @@ TEST_F(CharWindowTest, SendInsertsAtTheCaretOfTheValueEditorTheMainWindowWasLeft
   EXPECT_FALSE(Chars().isVisible());
   Window().UpdateActions();
   EXPECT_FALSE(Window().Commands()["ToolsChars"]->isChecked());
+}
+
+// A modal dialog leaves the characters window usable: it stands over the dialog (which then
+// blocks it no more) and sends into the dialog's field it was reached from.
+TEST_F(CharWindowTest, WhileADialogIsOpenTheWindowSendsIntoTheDialogsField) {
+  Window().Commands()["ToolsChars"]->trigger();
+  ASSERT_TRUE(Chars().isVisible());
+  QDialog dialog(&Window());
+  auto* field = new QLineEdit(&dialog);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.show();
+  Activate(&dialog);
+  field->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Chars().windowHandle()->transientParent() == dialog.windowHandle(); }, 2000))
+      << "the window stands over the dialog";
+  Activate(&Chars());
+  Chars().Grid().setFocus();
+  EXPECT_EQ(Chars().EditField(), field) << "the dialog's field it was reached from";
+  Chars().Grid().FocusPosition(0);
+  Chars().Send();
+  EXPECT_EQ(field->text(), shell->Settings().chars.left(1));
+  dialog.hide();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Chars().windowHandle()->transientParent(), Window().windowHandle()) << "back over the main window";
 }
 
 TEST_F(CharWindowTest, ThePlaceSizeVisibilityAndSetComeBackAtTheNextStart) {

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -102,11 +103,41 @@ TEST_F(DicDialogTest, OkWithoutChangesKeepsEveryTextAndMakesNoStep) {
     }
     d.accept();
   });
-  EXPECT_EQ(caption.toStdString(), "Properties: main.qdx");
+  EXPECT_EQ(caption.toStdString(), "Properties: Main") << "the document's title, as its tab shows it";
   EXPECT_EQ(Dump(f).toStdString(), before.toStdString());
   EXPECT_FALSE(f.Document().History().CanUndo());
   EXPECT_FALSE(f.Document().Modified());
   EXPECT_TRUE(asked.empty());
+}
+
+// A variable renamed only in letter case keeps the spelling typed, in the document and in the
+// values that name it; the description page takes the first keys typed.
+TEST_F(DicDialogTest, ACaseOnlyRenameIsStoredAndTheTitleTakesTheFirstKeys) {
+  TDicDoc& f = Open();
+  Properties([&](TDicDialog& d) {
+    d.Pages()->setCurrentIndex(0);
+    d.VarList()->setCurrentIndex(d.VarModel().index(1, 0));
+    Next<TVarDialog>([](TVarDialog& v) {
+      v.IdentEditor()->SetText(QStringLiteral("rANK"));
+      v.accept();
+    });
+    d.Command("ParamEdit")->trigger();
+    EXPECT_EQ(d.Working().Variables().Item(1).name.toStdString(), "rANK");
+    d.accept();
+  });
+  EXPECT_EQ(f.Document().Dictionary().Info().Variables().Item(1).name.toStdString(), "rANK");
+  EXPECT_TRUE(f.Document().Modified());
+  f.Document().Undo();
+  EXPECT_EQ(f.Document().Dictionary().Info().Variables().Item(1).name.toStdString(), "Rank");
+
+  shell->AppIniFile().WriteInteger(u"DicDialog", u"TabIndex", 0);
+  auto d = Dialog(f);
+  d->show();
+  d->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+  auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(focused, nullptr) << "the title field, not the tab bar";
+  EXPECT_EQ(focused->text().toStdString(), "Main");
 }
 
 TEST_F(DicDialogTest, OpenedAgainOnAListPageTheListHasTheFocus) {
@@ -300,6 +331,22 @@ TEST_F(VarDialogTest, AnIdentifierInUseIsRefusedButItsOwnNameMayChangeCase) {
   }
 }
 
+// Typed over the name it had, a name that differs only in letter case stays as typed, also
+// when the recent names offer the old spelling.
+TEST_F(VarDialogTest, ANameTypedInOtherLetterCaseStaysAsTyped) {
+  shell->Recent().Add(QStringLiteral("Ident"), QStringLiteral("Gender"));
+  shell->Recent().Add(QStringLiteral("Ident"), QStringLiteral("Rank"));
+  auto v = Edit(1);
+  v->show();
+  QComboBox* combo = v->IdentEditor()->Combo();
+  ASSERT_NE(combo, nullptr) << "the recent names are offered";
+  combo->lineEdit()->setFocus();
+  combo->lineEdit()->selectAll();
+  QTest::keyClicks(combo->lineEdit(), QStringLiteral("rANK"));
+  QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(v->Ident().toStdString(), "rANK");
+}
+
 TEST_F(VarDialogTest, IdentifiersTakeOnlyAsciiLettersDigitsAndUnderscores) {
   auto v = Edit(1);
   v->show();
@@ -395,6 +442,27 @@ TEST_F(VarDialogTest, ABoundTypedKeyByKeyMovesTheOtherOnlyWhenItIsLeft) {
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_EQ(options.Minimal(), 7);
   EXPECT_EQ(options.Maximal(), 7);
+}
+
+// The default follows the bounds as they stand, not the ones passed on the way: a minimum of 7
+// typed and then put back to 3 leaves the default 5 it had.
+TEST_F(VarDialogTest, TheDefaultFollowsTheBoundsAsTheyStandNotTheOnesOnTheWay) {
+  TEditorOptions options(esInteger);
+  options.SetMaximal(9);
+  options.SetDefault(QStringLiteral("5"));
+  TEODialog d(nullptr, options, *shell);
+  d.show();
+  QLineEdit* min = d.MinEditor()->Edit();
+  min->setFocus();
+  for (const char* text : {"7", "3"}) {
+    min->selectAll();
+    QTest::keyClicks(min, QString::fromLatin1(text));
+  }
+  d.MaxEditor()->Edit()->setFocus();
+  d.accept();
+  EXPECT_EQ(options.Minimal(), 3);
+  EXPECT_EQ(options.Maximal(), 9);
+  EXPECT_EQ(options.Default().DisplayText().toStdString(), "5");
 }
 
 TEST_F(VarDialogTest, AFixedListKeepsItsDefaultWhileTheListIsTyped) {

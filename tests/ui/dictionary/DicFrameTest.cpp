@@ -11,13 +11,18 @@
 #include "ui/dictionary/DicModel.h"
 #include "ui/dictionary/Pickers.h"
 #include "ui/dictionary/ValueDialog.h"
+#include "ui/generator/AnalyseRun.h"
 #include "ui/generator/ParamModel.h"
+#include "ui/generator/RunControl.h"
 #include "ui/generator/SetPanel.h"
 #include "ui/generator/SummaryModel.h"
 #include "shell/DicIniFile.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QComboBox>
 #include <QLineEdit>
@@ -209,6 +214,28 @@ TEST_F(DicFrameTest, KeysWalkTheCellsOfARowAndMoveAndDeleteNodes) {
   EXPECT_EQ(&line.Child(1), anna);
 }
 
+// What an undo changes is focused and selected alike: Delete then removes what is shown
+// selected, never a node selected before the undo elsewhere.
+TEST_F(DicFrameTest, AnUndoSelectsWhatItChangedWhereTheFocusGoes) {
+  TDicDoc& f = Open();
+  TDicNode& line = Line(f);
+  TDicNode& condition = line.Child(2).Child(0);
+  f.Editing().CommitCell(Cell(f, condition, 1), QString::number(rsEqual));
+  f.Editing().CellEditEnded();
+  ASSERT_EQ(condition.Option(), rsEqual);
+  TDicNode* anna = &line.Child(0);
+  Focus(f, *anna);
+  f.Tree().selectionModel()->select(Cell(f, *anna), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  QTest::keyClick(&f.Tree(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(condition.Option(), rsGreater);
+  EXPECT_EQ(f.FocusedNode(), &condition);
+  EXPECT_EQ(f.FocusedColumn(), 1) << "on the sign it took back";
+  EXPECT_EQ(f.SelectedNodes(), TNodeList{&condition});
+  QTest::keyClick(&f.Tree(), Qt::Key_Delete);
+  EXPECT_EQ(line.Child(2).Count(), 0) << "the condition went";
+  EXPECT_EQ(&line.Child(0), anna) << "Anna stayed";
+}
+
 TEST_F(DicFrameTest, TypingInPlaceIsOneStepAndEscapeChangesNothing) {
   TDicDoc& f = Open();
   TDicNode& anna = Line(f).Child(0);
@@ -387,6 +414,8 @@ TEST_F(DicFrameTest, AnalyseShowsTheReachOfTheMasterDictionarysNodesUntilTheTree
   Window().UpdateActions();
   ASSERT_TRUE(Window().Commands()["GeneratorAnalyse"]->isEnabled());
   Window().Commands()["GeneratorAnalyse"]->trigger();
+  // The analysis runs on a thread of its own: the window goes on meanwhile.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Window().Documents().Active() != nullptr; }, 20000));
   auto* frame = qobject_cast<TDicDoc*>(Window().FrameOf(Window().Documents().Active()));
   ASSERT_NE(frame, nullptr);
   TDicDoc& f = *frame;
@@ -418,8 +447,32 @@ TEST_F(DicFrameTest, AnalyseShowsTheReachOfTheMasterDictionarysNodesUntilTheTree
   // Analysed again while the change is unsaved: the file says nothing of it, and the user is told.
   Window().UpdateActions();
   Window().Commands()["GeneratorAnalyse"]->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Window().statusBar()->currentMessage().endsWith("reach of its nodes."); }, 20000));
   EXPECT_TRUE(Cell(f, block.Child(0), TDicModel::cReach).data().toString().isEmpty());
   EXPECT_TRUE(Window().statusBar()->currentMessage().endsWith("Save the dictionary to see the reach of its nodes."));
+}
+
+// Analyse runs beside the window: a dictionary whose every line runs into the time-out (a loop
+// holding only a command) no longer holds the window for hours; Cancel gives it up.
+TEST_F(DicFrameTest, AnalyseRunsBesideTheWindowAndCancelGivesItUp) {
+  const QString file = Dictionary("loop.qdx", R"({"nodes": [{"request": "Line", "children": [
+    {"kind": "order", "order": "Loop", "children": [{"kind": "command", "value": {"call": "Line"}}]}]}]})");
+  ASSERT_TRUE(shell->AssignMasterDictionary(file));
+  shell->Generator().SetTimeout(20);
+  Window().UpdateActions();
+  Window().Commands()["GeneratorAnalyse"]->trigger();
+  TAnalyseRun& run = Window().Runs().AnalyseRun();
+  ASSERT_TRUE(run.Running()) << "the window is free while the analysis runs";
+  Window().UpdateActions();
+  EXPECT_FALSE(Window().Commands()["GeneratorAnalyse"]->isEnabled()) << "one at a time";
+  ASSERT_TRUE(QTest::qWaitFor([&run] { return run.Progress() && run.Progress()->isVisible(); }, 5000));
+  QPushButton* cancel = run.Progress()->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  cancel->click();
+  ASSERT_TRUE(QTest::qWaitFor([&run] { return !run.Running(); }, 20000));
+  EXPECT_TRUE(asked.empty()) << "a cancelled analysis says nothing";
+  Window().UpdateActions();
+  EXPECT_TRUE(Window().Commands()["GeneratorAnalyse"]->isEnabled());
 }
 
 TEST_F(DicFrameTest, ATraceryGrammarOpensAsANewDictionary) {
@@ -612,6 +665,11 @@ TEST_F(DicFrameTest, EveryPositionOfARandomHistoryComesBackExactly) {
         dumps.push_back(dump());
       }
       ASSERT_EQ(doc.Modified(), now != 0);
+      // What the keys act on is what is shown selected: the focused node is one of the selected.
+      if (played && !f.SelectedNodes().empty()) {
+        const TNodeList selected = f.SelectedNodes();
+        ASSERT_NE(std::find(selected.begin(), selected.end(), f.FocusedNode()), selected.end());
+      }
     }
     // Walked back to the start and forward to the end again, step by step.
     while (doc.History().CanUndo()) {
@@ -626,4 +684,55 @@ TEST_F(DicFrameTest, EveryPositionOfARandomHistoryComesBackExactly) {
     DicBuffer().Clear();
     ValueClipboard().Clear();
   }
+}
+
+// Dragged nodes move by the rules of Cut and Paste (the same nodes, one step), are copied with
+// Ctrl, never go inside themselves, and go into another dictionary as copies that bring the
+// links they call.
+TEST_F(DicFrameTest, NodesAreDraggedAsTheyAreCutAndPasted) {
+  Dictionary("names.qdx", R"({"title": "Names", "nodes": [{"request": "Line", "children": [{"kind": "answer", "value": "Ael"}]}]})");
+  const QString linker = Dictionary("linker.qdx", R"({"links": [{"file": "names.qdx", "title": "Names"}],
+    "nodes": [{"request": "Line", "children": [{"kind": "answer", "value": {"link": "names.qdx"}}]}]})");
+  TDicDoc& f = Open();
+  TDicModel& m = f.Model();
+  QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  TDicNode& line = Line(f);
+  TDicNode* anna = &line.Child(0);
+  TDicNode* bob = &line.Child(2);
+  const std::string before = DumpDictionary(f.Document().Dictionary(), QString()).toStdString();
+
+  std::unique_ptr<QMimeData> data(m.mimeData({Cell(f, *anna), Cell(f, *anna, 1)}));
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(m.canDropMimeData(data.get(), Qt::MoveAction, 3, 0, Cell(f, line)));
+  ASSERT_TRUE(m.dropMimeData(data.get(), Qt::MoveAction, 3, 0, Cell(f, line)));
+  EXPECT_EQ(&line.Child(2), anna) << "the same node, after Bob";
+  EXPECT_EQ(f.Document().History().StepCount(), 1);
+
+  TDicNode& selector = line.Child(3);
+  data.reset(m.mimeData({Cell(f, selector)}));
+  EXPECT_FALSE(m.canDropMimeData(data.get(), Qt::MoveAction, -1, 0, Cell(f, selector.Child(0)))) << "not inside itself";
+  EXPECT_TRUE(m.canDropMimeData(data.get(), Qt::CopyAction, -1, 0, Cell(f, selector.Child(0)))) << "a copy may go there";
+  data.reset(m.mimeData({Cell(f, *bob)}));
+  EXPECT_FALSE(m.canDropMimeData(data.get(), Qt::MoveAction, 0, 0, Cell(f, selector))) << "a selector holds cases";
+  ASSERT_TRUE(m.dropMimeData(data.get(), Qt::CopyAction, 0, 0, Cell(f, line)));
+  EXPECT_EQ(line.Child(0).Value1()->Text().toStdString(), "Bob");
+  EXPECT_NE(&line.Child(0), bob) << "a copy";
+  EXPECT_EQ(line.Child(0).Count(), 1) << "with its condition";
+  f.Document().Undo();
+  f.Document().Undo();
+  EXPECT_EQ(DumpDictionary(f.Document().Dictionary(), QString()).toStdString(), before);
+
+  // From another dictionary: a copy, with the link it calls.
+  Window().OpenFiles({linker});
+  auto* other = qobject_cast<TDicDoc*>(Window().FrameOf(Window().Documents().Active()));
+  ASSERT_NE(other, nullptr);
+  const TDicNode& call = other->Document().Dictionary().Root().Child(0).Child(0);
+  data.reset(other->Model().mimeData({other->Model().IndexOf(&call)}));
+  EXPECT_TRUE(m.canDropMimeData(data.get(), Qt::MoveAction, -1, 0, Cell(f, line)));
+  ASSERT_TRUE(m.dropMimeData(data.get(), Qt::MoveAction, -1, 0, Cell(f, line)));
+  EXPECT_EQ(other->Document().Dictionary().Root().Child(0).Count(), 1) << "the source keeps its node";
+  ASSERT_EQ(f.Document().Dictionary().Links().Count(), 1);
+  EXPECT_EQ(line.Child(line.Count() - 1).Value1()->Function(), f.Document().Dictionary().Links().Link(0));
+  f.Document().Undo();
+  EXPECT_EQ(f.Document().Dictionary().Links().Count(), 0) << "one step, the link with it";
 }
