@@ -11,6 +11,8 @@ EConvertError::EConvertError(const QString& text)
 
 ERecursionError::ERecursionError() : EEngineError(LangMessage(622)) {}
 
+ELineLimitError::ELineLimitError(qint64 limit) : EEngineError(FormatLang(LangMessage(623), {QString::number(limit)})) {}
+
 qint32 ToInteger(const QString& text) {
   const auto value = StrToIntOpt(text);
   if (!value) throw EConvertError(text);

@@ -24,10 +24,17 @@ public:
   explicit EConvertError(const QString& text);
 };
 
-// Nesting beyond MaxNestingDepth: blocks, evaluation and link calls together.
+// Nesting beyond the walk's limit (blocks, evaluation and link calls together), or beyond what
+// the thread's stack can hold.
 class ERecursionError : public EEngineError {
 public:
   ERecursionError();
+};
+
+// A line, or a text computed for it, longer than the line limit allows.
+class ELineLimitError : public EEngineError {
+public:
+  explicit ELineLimitError(qint64 limit);
 };
 
 // Division or remainder by zero.

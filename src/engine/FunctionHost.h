@@ -65,6 +65,8 @@ public:
   // The default text of the request being answered (the request's own argument, which lives
   // as long as the request runs).
   const QString& DefaultAnswer() const { return *m_defaultAnswer; }
+  // The longest text a function may make for the line.
+  qsizetype TextLimit() const { return m_textLimit; }
 
   // "Compute": the variable computed by the dictionary's "Compute" request and stored.
   virtual QString ComputeVariable(const QString& ident) = 0;
@@ -76,12 +78,14 @@ public:
   virtual void TerminateLine() = 0;
 
 protected:
-  TFunctionHost(int level, const QString* noAnswer) : m_level(level), m_defaultAnswer(noAnswer) {}
+  TFunctionHost(int level, const QString* noAnswer, qsizetype textLimit)
+      : m_level(level), m_defaultAnswer(noAnswer), m_textLimit(textLimit) {}
   ~TFunctionHost() = default;
 
   int m_level;
   QString m_dicFile;
   const QString* m_defaultAnswer;
+  qsizetype m_textLimit;
 };
 
 } // namespace gs

@@ -40,8 +40,6 @@ thread_local bool TGenThread::t_inEndNotice = false;
 
 namespace {
 
-// Deep dictionaries nest the walk up to its depth limit; sanitizers enlarge every frame.
-constexpr uint kJobStackSize = 256u * 1024 * 1024;
 constexpr double kDaysPerNs = 1 / 86400e9;
 constexpr double kBatchDays = TGenThread::kBatchMs / 86400e3;
 
@@ -50,7 +48,7 @@ constexpr double kBatchDays = TGenThread::kBatchMs / 86400e3;
 TGenThread::TGenThread(TGenerator& generator, TSession& session, TJobInputs inputs, bool append)
     : m_generator(generator), m_session(session), m_inputs(std::move(inputs)), m_append(append),
       m_result(std::make_unique<TLineResult>()) {
-  setStackSize(kJobStackSize);
+  setStackSize(kStackSize);
 }
 
 TGenThread::~TGenThread() {

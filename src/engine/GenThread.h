@@ -63,6 +63,8 @@ public:
   // the kBatchMs before it).
   static constexpr int kBatchLines = 16384;
   static constexpr int kBatchMs = 10;
+  // The job's thread holds the deepest walk (kMaxWalkDepth), under sanitizers too.
+  static constexpr uint kStackSize = 256u * 1024 * 1024;
 
   TGenThread(TGenerator& generator, TSession& session, TJobInputs inputs, bool append);
   ~TGenThread() override;

@@ -4,20 +4,21 @@
 #include "engine/EngineErrors.h"
 #include "engine/StdFunctions.h"
 #include "engine/Random.h"
-#include "model/Limits.h"
 #include "platform/Clock.h"
+#include "platform/StackRoom.h"
 #include "platform/Text.h"
 
 #include <QThread>
 
 namespace gs {
 
-// Counts the nesting of blocks, evaluations and link calls; beyond the limit the recursion
-// failure replaces the stack overflow.
+// Counts the nesting of blocks, evaluations and link calls; beyond the limit, or where the
+// thread's stack would not hold more, the recursion failure replaces the stack overflow.
 class TGenerator::TDepthGuard {
 public:
   explicit TDepthGuard(TGenerator& g) : m_g(g) {
-    if (++m_g.m_depth > MaxNestingDepth) {
+    // The stack is asked every few levels: the reserve it keeps is far more than they take.
+    if (++m_g.m_depth > kMaxWalkDepth || ((m_g.m_depth & 7) == 0 && StackRunningOut())) [[unlikely]] {
       --m_g.m_depth;
       throw ERecursionError();
     }
@@ -56,7 +57,8 @@ const TValue* TGenerator::Answer(int code, const QString& fallback) {
     // (when its nesting stays below the limit, so that no recursion failure is skipped).
     qint32 depth = -1;
     if (Preconditions.empty() && Postconditions.empty() && !request.Memo(depth, m_dictionary->Revision())) depth = PlainDepth(request);
-    answer = depth >= 0 && m_depth + depth < MaxNestingDepth ? RunPlainBlock(request) : RunBlock(request);
+    const bool plain = depth >= 0 && m_depth + depth < kMaxWalkDepth && (depth < 64 || !StackRunningOut());
+    answer = plain ? RunPlainBlock(request) : RunBlock(request);
   }
   m_defaultAnswer = savedDefault;
   return answer;
@@ -165,18 +167,12 @@ TValue* TGenerator::RunBlock(TDicNode& node) {
   const size_t pre = Preconditions.size(), post = Postconditions.size();
   TDicNode* savedNode = CurrentNode;
   const qint32 savedIteration = BlockIteration;
-  const qint64 savedStart = m_blockStart;
   CurrentNode = &node;
   BlockIteration = 1;
   const quint8 order = node.Kind() == nkOrder ? node.Option() : quint8(okDirect);
-  // The time-out is measured only at the turns of Loop blocks (from the Loop block's own start)
-  // and at inset steps (from the line's start, no block running then): other blocks' start
-  // times are never read, so only Loop blocks read the clock.
-  if (order == okLoop) m_blockStart = MonotonicMs();
   TValue* v = RunOrdered(node, order);
   BlockIteration = savedIteration;
   CurrentNode = savedNode;
-  m_blockStart = savedStart;
   if (Preconditions.size() > pre) Preconditions.resize(pre);
   if (Postconditions.size() > post) Postconditions.resize(post);
   return v;
@@ -318,7 +314,7 @@ bool TGenerator::TestMeasure(TDicNode& node, bool& result) {
   qint32 n = 0;
   // At the nesting limit the measure's evaluation is what fails; a measure whose options
   // restrict its text is validated on the way with texts.
-  if (!f || f->LineRead() != lrLineInteger || m_depth >= MaxNestingDepth || !x->Options()->AcceptsAnyText() ||
+  if (!f || f->LineRead() != lrLineInteger || m_depth >= kMaxWalkDepth || !x->Options()->AcceptsAnyText() ||
       !IntegerMeasure(*this, f->Id(), n))
     return false;
   CheckConstant(*y, true);
@@ -487,6 +483,7 @@ QString TGenerator::Evaluate(TValue* value, bool validate) {
   TValue* savedValue = CurrentValue;
   CurrentValue = value;
   QString result = value->Kind() == vkText ? value->Text() : value->Kind() == vkFunc ? EvaluateCall(*value) : QString();
+  CheckLength(result.size());
   if (validate && !IsStopped(false)) ValidateResult(*value, result);
   CurrentValue = savedValue;
   return result;
@@ -508,7 +505,7 @@ const QString& TGenerator::EvaluateView(TValue* value, bool validate, QString& s
     CheckConstant(*value, validate);
     return value->Text();
   }
-  if (m_depth < MaxNestingDepth && ReadsOnlyTheLine(*value)) {
+  if (m_depth < kMaxWalkDepth && ReadsOnlyTheLine(*value)) {
     // A measure of the line is read at once: it takes no arguments and cannot fail, so the
     // call needs no bookkeeping; its validation keeps Evaluate's context.
     TValue* savedValue = CurrentValue;
@@ -578,7 +575,10 @@ void TGenerator::ResetLine(const TNameValues& parameters) {
   Sample.clear();
   CopyInto(Word, NoText());  // keeps the buffer for this line's words
   WordCount = WordIndex = WordLength = 1;
-  m_blockStart = MonotonicMs();
+  // A link's line is part of its caller's: it counts its nesting and its time from there.
+  m_lineStart = m_level == 0 ? MonotonicMs() : m_callerStart;
+  m_checksLeft = kChecksPerClockRead;
+  m_textLimit = LineLimit();
   m_depth = m_baseDepth;
   m_argStack.clear();
   m_defaultAnswer = &NoText();  // a failed line may have left it on a request that is gone
@@ -608,7 +608,6 @@ void TGenerator::Generate(const TNameValues& parameters, TLineResult& result) {
 
 // The line of Generate; returns early when the generator is stopped.
 void TGenerator::WalkLine(TLineResult& result) {
-
   const QString templ = RaiseRequest(rcLine, QString());
   static const QString kWord = QStringLiteral("Word");
   if (m_dictionary && m_dictionary->HasRequest(rcLineSeparation)) {
@@ -629,6 +628,9 @@ void TGenerator::WalkLine(TLineResult& result) {
   WordCount = RaiseIntRequest(rcWordCount, WordCount);
 
   if (WordCount >= 0) {
+    // What the words made so far hold, each counted as one character at least: the limit
+    // bounds a line of many empty words too (and the count never wraps around).
+    qsizetype length = 0;
     for (int i = 0; i <= WordCount; ++i) {
       WordIndex = i;
       CopyInto(Word, Words.GetWord(i));
@@ -636,6 +638,8 @@ void TGenerator::WalkLine(TLineResult& result) {
       // Unanswered, the spacer stays; setting it still makes room for it.
       const TValue* spacer = Answer(rcSpacer, Words.GetSpacer(i));
       Words.SetSpacer(i, spacer ? spacer->Text() : Words.GetSpacer(i));
+      length += std::max<qsizetype>(Words.GetWord(i).size(), i > 0) + Words.GetSpacer(i).size();
+      CheckLength(length);
       if (IsStopped(false)) return;
     }
   }
@@ -659,6 +663,7 @@ bool TGenerator::BuildWord(int index) {
     for (int k = 1; k <= PartCount; ++k) {
       PartIndex = k;
       if (const TValue* part = Answer(rcPart, NoText())) AppendTo(Word, part->Text());
+      CheckLength(Word.size());
       if (IsStopped(false)) return false;
     }
     WordLength = int(Word.size());
@@ -703,6 +708,7 @@ bool TGenerator::InsetPasses() {
         const qsizetype after = std::clamp<qsizetype>(qsizetype(Position) - 1 + len, 0, marks.size());
         marks = marks.left(before) + QString(r.size(), u'1') + marks.mid(after);
         Word = WordStart(Word, Position) + r + WordEnd(Word, WordLength, Position, Sample);
+        CheckLength(Word.size());
         if (byPosition && r.size() != Sample.size()) {
           Position += int(r.size() - Sample.size());
           len = maxLen + 1;

@@ -17,8 +17,8 @@
 #include "engine/FunctionHost.h"
 #include "engine/GenObserver.h"
 #include "engine/Random.h"
+#include "engine/WalkLimits.h"
 #include "model/DicFiles.h"
-#include "model/Limits.h"
 
 #include <atomic>
 #include <functional>
@@ -55,16 +55,25 @@ public:
   // Ends the line being generated. On the generating thread it stops at once and notifies
   // OnStop; from another thread it asks that thread to, at its next check.
   void Stop();
+  // Whether the line is to be abandoned. Every call counts towards the line's work: the time-out
+  // bounds the whole line, its links' lines included, and the clock is read once every
+  // kChecksPerClockRead calls, or at every call with loopCheck (the turns of Loop blocks and
+  // the steps of inset passes).
   bool IsStopped(bool loopCheck) {
     if (Idle()) return true;
-    if (!loopCheck && m_dictionary && !m_stopRequest.load(std::memory_order_relaxed)) return false;
+    if (!loopCheck && --m_checksLeft > 0 && m_dictionary && !m_stopRequest.load(std::memory_order_relaxed)) return false;
     return StopsNow(loopCheck);
   }
   bool Idle() const { return m_idle.load(std::memory_order_acquire); }
   // A job's thread owns the generator while held; Reload from elsewhere is deferred.
   void SetHeldByJob(bool held) { m_heldByJob.store(held, std::memory_order_release); }
+  // The time-out of a line, in milliseconds.
   quint32 Timeout() const { return m_timeout.load(std::memory_order_relaxed); }
   void SetTimeout(quint32 ms) { m_timeout.store(ms, std::memory_order_relaxed); }
+  // The longest line, in characters (words counted as one at least), and the longest text
+  // computed for it: beyond it the line fails with ELineLimitError. Read at each line's start.
+  qint32 LineLimit() const { return m_lineLimit.load(std::memory_order_relaxed); }
+  void SetLineLimit(qint32 limit) { m_lineLimit.store(std::max(1, limit), std::memory_order_relaxed); }
 
   QString RaiseRequest(int code, const QString& fallback);
   // The value whose text answers the request, or null when the fallback stands.
@@ -85,6 +94,7 @@ public:
   void RunCommand(TDicNode& node);
   static bool CompareBySign(const QString& x, const QString& y, int sign);
   QString Evaluate(TValue* value, bool validate);
+  // Milliseconds since the line began (a link's line: since its caller's line began).
   qint64 ElapsedMs() const;
 
   // The walk's state; the line's own (words, variables, measures) is the function host's.
@@ -102,7 +112,6 @@ public:
   bool CheckedDone = false;
   // The nesting so far; a link's child goes on counting from its caller's.
   int Depth() const { return m_depth; }
-  void SetBaseDepth(int depth) { m_baseDepth = depth; }
   bool ReloadPending() const { return m_reloadPending.load(std::memory_order_acquire); }
 
   // The observer of this generator and of its link children (not owned; null for none).
@@ -134,6 +143,12 @@ private:
   void LoadDictionary();
   bool OnRunnerThread() const;
   bool StopsNow(bool loopCheck);
+  // A text longer than the line may be raises ELineLimitError.
+  void CheckLength(qsizetype length) const {
+    if (length > m_textLimit) [[unlikely]]
+      LineTooLong();
+  }
+  [[noreturn]] void LineTooLong() const;
   qint32 RandomizeChance(qint32 drawn);
   template <typename TRun>
   auto SetAside(const TRun& run);
@@ -148,7 +163,7 @@ private:
   // Evaluate of a constant, without copying its text. One found valid needs no second look,
   // unless its evaluation is what reaches the nesting limit.
   void CheckConstant(TValue& value, bool validate) {
-    if (m_depth < MaxNestingDepth && (!validate || value.KnownValid(OptionsRevision()))) return;
+    if (m_depth < kMaxWalkDepth && (!validate || value.KnownValid(OptionsRevision()))) return;
     ValidateConstant(value, validate);
   }
   void ValidateConstant(TValue& value, bool validate);
@@ -165,15 +180,21 @@ private:
   // The child as Stop reads it from other threads: set once, lives as long as this generator.
   std::atomic<TGenerator*> m_childView{nullptr};
   std::shared_ptr<TDicFile> m_dictionary;  // a snapshot from the dictionary list
-  qint64 m_blockStart = 0;  // monotonic milliseconds
-  std::atomic<quint32> m_timeout{0};
+  qint64 m_lineStart = 0;  // monotonic milliseconds
+  // The checks of IsStopped left until the clock is read again.
+  static constexpr int kChecksPerClockRead = 1024;
+  int m_checksLeft = kChecksPerClockRead;
+  std::atomic<quint32> m_timeout{kDefaultTimeout};
+  std::atomic<qint32> m_lineLimit{kDefaultLineLimit};
   std::atomic<bool> m_idle{true};
   std::atomic<bool> m_stopRequest{false};  // Stop from another thread, for the owner to carry out
   std::atomic<bool> m_reloadPending{false};
   std::atomic<bool> m_heldByJob{false};
   std::atomic<Qt::HANDLE> m_runner{nullptr};  // the thread of the line being generated
   int m_depth = 0;
+  // What a link's child takes over from its caller for its line: the nesting and the start.
   int m_baseDepth = 0;
+  qint64 m_callerStart = 0;
   std::vector<TArgument> m_argStack;
   TGenObserver* m_observer = nullptr;
   TGenObserver* m_visitObserver = nullptr;  // m_observer when it watches visits

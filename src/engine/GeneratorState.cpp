@@ -4,6 +4,7 @@
 #include "engine/Generator.h"
 
 #include "engine/DicFileList.h"
+#include "engine/EngineErrors.h"
 #include "platform/Clock.h"
 
 #include <QThread>
@@ -27,8 +28,8 @@ const QString& TGenerator::NoText() {
   return empty;
 }
 
-TGenerator::TGenerator(int level) : TFunctionHost(level, &NoText()) {
-  m_blockStart = MonotonicMs();
+TGenerator::TGenerator(int level) : TFunctionHost(level, &NoText(), kDefaultLineLimit) {
+  m_lineStart = MonotonicMs();
   DrawChance();
 }
 
@@ -121,7 +122,7 @@ void TGenerator::Stop() {
 }
 
 qint64 TGenerator::ElapsedMs() const {
-  const qint64 elapsed = MonotonicMs() - m_blockStart;
+  const qint64 elapsed = MonotonicMs() - m_lineStart;
   return elapsed < 0 ? -elapsed : elapsed;
 }
 
@@ -131,15 +132,22 @@ bool TGenerator::StopsNow(bool loopCheck) {
     Stop();
     return true;
   }
-  if (loopCheck && quint64(ElapsedMs()) > Timeout()) {
-    Stop();
-    return true;
+  if (loopCheck || m_checksLeft <= 0) {
+    m_checksLeft = kChecksPerClockRead;
+    if (quint64(ElapsedMs()) > Timeout()) {
+      Stop();
+      return true;
+    }
   }
   if (!m_dictionary) {
     Stop();
     return true;
   }
   return false;
+}
+
+void TGenerator::LineTooLong() const {
+  throw ELineLimitError(m_textLimit);
 }
 
 // ---- The standard functions' operations

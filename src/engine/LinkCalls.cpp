@@ -3,7 +3,6 @@
 #include "engine/EngineErrors.h"
 #include "engine/Generator.h"
 #include "engine/LinkCache.h"
-#include "model/Limits.h"
 
 namespace gs {
 
@@ -20,11 +19,13 @@ QString TGenerator::CallLink(TLink& link, const TArgList& args) {
   if (caching)
     if (std::optional<QString> cached = LinkCache().Find(link.FileName(), key)) return *cached;
 
-  if (m_depth + 1 > MaxNestingDepth) throw ERecursionError();
+  if (m_depth + 1 > kMaxWalkDepth) throw ERecursionError();
   TGenerator& child = ObtainChild();
-  child.SetBaseDepth(m_depth + 1);
+  child.m_baseDepth = m_depth + 1;
+  child.m_callerStart = m_lineStart;
   child.SetFileName(link.FileName());
   child.SetTimeout(Timeout());
+  child.SetLineLimit(qint32(m_textLimit));
   bool stopped = false;
   TGenerator::TNotify passOn = child.OnStop;
   child.OnStop = [&](TGenerator& c) {

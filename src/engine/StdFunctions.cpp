@@ -106,7 +106,8 @@ qint32 Search(const QString& string, const QString& substring) {
   return qint32(TCaselessFinder(string, substring).Find(0) + 1);
 }
 
-QString Replace(const QString& string, const QString& from, const QString& to) {
+// The texts these make can grow far beyond their arguments: they stop at the line's limit.
+QString Replace(const QString& string, const QString& from, const QString& to, qsizetype limit) {
   if (from.isEmpty()) return string;
   const TCaselessFinder finder(string, from);
   QString out;
@@ -114,13 +115,16 @@ QString Replace(const QString& string, const QString& from, const QString& to) {
   for (qsizetype hit; (hit = finder.Find(p)) >= 0; p = hit + finder.Length()) {
     out += QStringView(string).sliced(p, hit - p);
     out += to;
+    if (out.size() > limit) throw ELineLimitError(limit);
   }
   out += QStringView(string).sliced(p);
   return out;
 }
 
-QString Repeat(const QString& string, qint32 count) {
-  return count > 0 ? string.repeated(count) : QString();
+QString Repeat(const QString& string, qint32 count, qsizetype limit) {
+  if (count <= 0) return {};
+  if (qint64(string.size()) * count > limit) throw ELineLimitError(limit);
+  return string.repeated(count);
 }
 
 QString Reverse(const QString& string) {
@@ -150,7 +154,7 @@ QString CopyCase(const QString& from, const QString& to, const QString& end) {
   return result;
 }
 
-QString StringFunction(quint16 id, const TArgList& args) {
+QString StringFunction(quint16 id, const TArgList& args, qsizetype limit) {
   const QString string = args.Value(u"String");
   switch (id) {
   case fnRim: return args.Value(u"Start") + string + args.Value(u"End");
@@ -163,8 +167,8 @@ QString StringFunction(quint16 id, const TArgList& args) {
   }
   case fnEntryCount: return Number(EntryCount(string, args.Value(u"Substring")));
   case fnSearch: return Number(Search(string, args.Value(u"Substring")));
-  case fnReplace: return Replace(string, args.Value(u"From"), args.Value(u"To"));
-  case fnRepeat: return Repeat(string, Int(args, u"Count"));
+  case fnReplace: return Replace(string, args.Value(u"From"), args.Value(u"To"), limit);
+  case fnRepeat: return Repeat(string, Int(args, u"Count"), limit);
   case fnReverse: return Reverse(string);
   case fnScheme: return WordScheme(string);
   case fnUpperCase: return UpperCase(string);
@@ -275,7 +279,7 @@ QString CallStandardFunction(TFunctionHost& g, quint16 id, const TArgList& args)
   case fnRim: case fnLength: case fnSubstring: case fnLeftString: case fnRightString:
   case fnEntryCount: case fnSearch: case fnReplace: case fnRepeat: case fnReverse:
   case fnScheme: case fnUpperCase: case fnLowerCase: case fnCopyCase: case fnRandomChar:
-    return StringFunction(id, args);
+    return StringFunction(id, args, g.TextLimit());
   case fnAdd: case fnSubtract: case fnMultiply: case fnDivide: case fnMod: case fnSquare: case fnRandom:
     return Arithmetic(id, args);
   case fnLineCount: case fnReadLine: case fnLineIndex: case fnRandomLine: case fnTitle:

@@ -280,6 +280,7 @@ const TLangData kBuiltinStrings[] = {
     {TLangSection::Strings, 620, u"file \"%s\" is not a valid %s file."},
     {TLangSection::Strings, 621, u"file \"%s\" contains structural errors."},
     {TLangSection::Strings, 622, u"recursion stack overflow. Generation process cannot continue."},
+    {TLangSection::Strings, 623, u"the line or a text of it is longer than %d characters."},
     {TLangSection::Strings, 700, u"File \"%s\" also exists.||Overwrite the existing file with the following?"},
     {TLangSection::Captions, 1701, u"Line count: %d"},
     {TLangSection::Captions, 2600, u"About %s"},

@@ -31,7 +31,7 @@ namespace {
 // Options that take a value.
 const char16_t* const kValueOptions[] = {u"--home", u"-o",       u"--output", u"-n",      u"--count",  u"--seed",
                                          u"-p",     u"--param", u"--timeout", u"--tries", u"--format",
-                                         u"--list", u"--session", u"--samples", u"--start",
+                                         u"--list", u"--session", u"--line-limit", u"--samples", u"--start",
                                          u"--order", u"--title", u"--copies"};
 
 bool TakesValue(QStringView name) {

@@ -36,6 +36,7 @@ constexpr int kSessionInterval = 5;
 struct TOptions : TRunOptions {
   int count = 25;
   int tries = 5;
+  int lineLimit = kDefaultLineLimit;
   bool parse = false;
   QString session;
   bool append = false;
@@ -55,6 +56,8 @@ QString ReadOptions(const TParsedArgs& args, TOptions& o) {
     qint64 n = 0;
     if (name == u"-n" || name == u"--count") {
       if (ReadOptionNumber(QStringLiteral("--count"), value, 1, INT32_MAX, n, fault)) o.count = int(n);
+    } else if (name == u"--line-limit") {
+      if (ReadOptionNumber(name, value, 1, INT32_MAX, n, fault)) o.lineLimit = int(n);
     } else if (name == u"--tries") {
       if (ReadOptionNumber(name, value, 1, INT32_MAX, n, fault)) o.tries = int(n);
     } else if (name == u"--session") {
@@ -158,10 +161,12 @@ int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
   o.count = shell.Fields().Count();
   o.timeout = quint32(std::max(0, shell.Settings().timeOut));  // unless the options say otherwise
   o.tries = std::max(1, shell.Settings().tryCount);
+  o.lineLimit = shell.Settings().lineLimit;
   ReadOptions(args, o);
   const QString file = QFileInfo(args.positional[1]).absoluteFilePath();
   TGenerator& generator = shell.Generator();
   generator.SetTimeout(*o.timeout);
+  generator.SetLineLimit(o.lineLimit);
   TJobInputs inputs = shell.JobInputs(o.params, o.unique);
   try {
     generator.SetFileName(file);

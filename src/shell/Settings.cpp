@@ -56,6 +56,7 @@ const TKey<int> kIntKeys[] = {
     {u"Generator", u"TimeOut", &TSettings::timeOut},
     {u"Generator", u"TryCount", &TSettings::tryCount},
     {u"Dictionary", u"PreviewCount", &TSettings::previewCount},
+    {u"Generator", u"LineLimit", &TSettings::lineLimit},
 };
 
 enum class TDirDefault { Packages, Documents, Installers };

@@ -3,6 +3,8 @@
 // defaults. Window placement, tree and toolbar layouts belong to the windows.
 #pragma once
 
+#include "engine/WalkLimits.h"
+
 #include <QString>
 
 namespace gs {
@@ -43,8 +45,9 @@ struct TSettings {
   // "Generator"
   int count = 25;
   bool sort = true;
-  int timeOut = 1000;
+  int timeOut = int(kDefaultTimeout);
   int tryCount = 5;
+  int lineLimit = kDefaultLineLimit;  // characters
   QString dicFile;  // expanded
 
   // Missing or unreadable values keep their defaults; the folder defaults come from folders.

@@ -89,6 +89,7 @@ TShell::TShell(const TStartOptions& options) {
   m_fields->SetCount(m_settings.count);
   SetTryCount(m_settings.tryCount);
   m_generator->SetTimeout(quint32(std::max(0, m_settings.timeOut)));
+  m_generator->SetLineLimit(m_settings.lineLimit);
   m_appIni->ReloadList();
   if (!m_settings.dicFile.isEmpty()) AssignMasterDictionary(m_settings.dicFile);
   RebuildOptionFilters();

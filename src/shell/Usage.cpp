@@ -40,7 +40,8 @@ const TOptionHelp kGenerateOptions[] = {
     {"-n, --count COUNT", "how many lines (1 to 2147483647)"},
     {"--seed N", "the random seed (0 to 4294967295): the same seed gives the same lines"},
     {"-p, --param NAME=VALUE", "a parameter's value for this run only (repeatable)"},
-    {"--timeout MS", "milliseconds one line may take"},
+    {"--timeout MS", "milliseconds one line may take, the lines of its links included"},
+    {"--line-limit N", "the most characters a line (or a text made for it) may have; longer fails"},
     {"--tries N", "tries per line before it counts as failed"},
     {"--format FORMAT", "text (default; a line break in a line is printed as it is), tsv (text, rating,\n"
                         "group, checked; a tab, line break or backslash in a field as \\t, \\n, \\r or\n"

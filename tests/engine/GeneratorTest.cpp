@@ -3,9 +3,12 @@
 #include "engine/EngineErrors.h"
 #include "engine/ErrorReport.h"
 #include "engine/EngineTestSupport.h"
+#include "engine/GenThread.h"
+#include "model/TraceryImport.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QThread>
 #include <random>
 
 using namespace gs;
@@ -507,4 +510,124 @@ TEST_F(Generator, AChangedConditionLeavesThePlainWalk) {
   for (int i = 0; i < block.Count(); ++i) block.Child(i).Child(0).Value1()->SetFunction(StdFuncs().Get(fnBlockIteration));
   g.Generate({}, r);
   EXPECT_TRUE(r.text == u"x" || r.text == u"y") << r.text.toStdString();  // the second pick is iteration 2
+}
+
+namespace {
+
+// A Tracery grammar's dictionary in a file; rules maps each symbol to its one rule.
+QString Grammar(const QString& file, const std::vector<std::pair<QString, QString>>& rules) {
+  QStringList members;
+  for (const auto& [symbol, rule] : rules) members << QStringLiteral(R"("%1": ["%2"])").arg(symbol, rule);
+  TDicFile dic;
+  ImportTracery(ParseJson(u'{' + members.join(u", ") + u'}'), {}, dic);
+  dic.SaveToFile(file);
+  return file;
+}
+
+// Symbols nested depth deep: "#a0#" gives "(#a1#)", ..., the last one "x".
+std::vector<std::pair<QString, QString>> NestedSymbols(int depth) {
+  std::vector<std::pair<QString, QString>> rules{{QStringLiteral("origin"), QStringLiteral("#a0#")}};
+  for (int i = 0; i < depth; ++i) rules.emplace_back(QStringLiteral("a%1").arg(i), QStringLiteral("(#a%1#)").arg(i + 1));
+  rules.emplace_back(QStringLiteral("a%1").arg(depth), QStringLiteral("x"));
+  return rules;
+}
+
+// Levels of symbols each made of two of the next: 2^levels symbols expanded for one line.
+std::vector<std::pair<QString, QString>> DoublingSymbols(int levels) {
+  std::vector<std::pair<QString, QString>> rules{{QStringLiteral("origin"), QStringLiteral("#a0#")}};
+  for (int i = 0; i < levels; ++i) rules.emplace_back(QStringLiteral("a%1").arg(i), QStringLiteral("#a%1##a%1#").arg(i + 1));
+  rules.emplace_back(QStringLiteral("a%1").arg(levels), QStringLiteral("x"));
+  return rules;
+}
+
+struct TOutcome {
+  QString text;
+  QString failure;  // the failure's own message
+  bool stopped = false;
+};
+
+// One line of the dictionary, generated on a thread with that stack.
+TOutcome LineOnStack(const QString& file, uint stackSize, quint32 timeout = 60000, qint32 lineLimit = kDefaultLineLimit) {
+  TOutcome outcome;
+  std::unique_ptr<QThread> thread(QThread::create([&] {
+    TGenerator g;
+    g.SetTimeout(timeout);
+    g.SetLineLimit(lineLimit);
+    g.SetFileName(file);
+    g.OnStop = [&](TGenerator&) { outcome.stopped = true; };
+    TLineResult r;
+    try {
+      g.Generate({}, r);
+      outcome.text = r.text;
+    } catch (const std::exception& e) {
+      outcome.failure = QString::fromUtf8(e.what());
+    }
+    g.OnStop = nullptr;  // a failed line ends when the generator goes
+  }));
+  thread->setStackSize(stackSize);
+  thread->start();
+  thread->wait();
+  return outcome;
+}
+
+const QString kRecursion = QStringLiteral("recursion stack overflow. Generation process cannot continue.");
+
+} // namespace
+
+// A chain of a thousand nested symbols is made on a job's thread (the walk's nesting failed at
+// 166 symbols before); past the walk's limit, and on a thread whose stack would not hold the
+// limit, the line fails with the recursion failure instead of overflowing the stack.
+TEST_F(Generator, ALineNestsAThousandSymbolsAndDeeperOnesFailCleanly) {
+  const TOutcome deep = LineOnStack(Grammar(m_dir.filePath("deep.qdx"), NestedSymbols(1000)), TGenThread::kStackSize);
+  EXPECT_EQ(deep.failure, "");
+  EXPECT_EQ(deep.text, QString(1000, u'(') + u'x' + QString(1000, u')'));
+  const QString tooDeep = Grammar(m_dir.filePath("toodeep.qdx"), NestedSymbols(3000));
+  EXPECT_EQ(LineOnStack(tooDeep, TGenThread::kStackSize).failure, kRecursion);
+  EXPECT_EQ(LineOnStack(tooDeep, 2u * 1024 * 1024).failure, kRecursion) << "a small stack ends the walk in time";
+}
+
+// The time-out bounds the whole line wherever the work is (it was checked only at the turns of
+// Loop blocks and at inset steps, so these lines never ended); the line limit bounds what a
+// line and its texts can grow to.
+TEST_F(Generator, TheTimeOutAndTheLineLimitBoundALinesWholeWork) {
+  const QString doubling = Grammar(m_dir.filePath("doubling.qdx"), DoublingSymbols(40));
+  const QString manyWords = Dictionary(R"({"nodes": [{"request": "Word Count", "children": [{"kind": "answer", "value": "2000000000"}]}]})");
+  const QString manyParts = Dictionary(R"({"nodes": [{"request": "Part Count", "children": [{"kind": "answer", "value": "2000000000"}]}]})");
+  const QString repeat = Dictionary(R"({"nodes": [{"request": "Line", "children": [{"kind": "answer", "value":
+      {"call": "Repeat", "args": {"String": "ab", "Count": "2000000000"}}}]}]})");
+  const QString replace = Dictionary(R"({"nodes": [{"request": "Line", "children": [{"kind": "answer", "value":
+      {"call": "Replace", "args": {"String": {"call": "Repeat", "args": {"String": "a", "Count": "1000"}}, "From": "a",
+       "To": {"call": "Repeat", "args": {"String": "b", "Count": "1000"}}}}}]}]})");
+  const QString ten = Dictionary(R"({"nodes": [{"request": "Line", "children": [{"kind": "answer", "value": "abcdefghij"}]}]})");
+  const QString eleven = Dictionary(R"({"nodes": [{"request": "Line", "children": [{"kind": "answer", "value": "abcdefghijk"}]}]})");
+  const QString elevenWords = Dictionary(R"({"nodes": [{"request": "Word Count", "children": [{"kind": "answer", "value": "11"}]}]})");
+  const QString longLimit = QStringLiteral("the line or a text of it is longer than %1 characters.");
+  struct Case {
+    const char* name;
+    QString file;
+    quint32 timeout;
+    qint32 limit;
+    bool stopped;
+    QString failure;
+    QString text;
+  };
+  const Case cases[] = {
+      {"doubling, stopped by the time", doubling, 100, 1 << 30, true, {}, {}},
+      {"doubling, too long", doubling, 600000, 100000, false, longLimit.arg(100000), {}},
+      {"many words, stopped by the time", manyWords, 100, 1 << 30, true, {}, {}},
+      {"many words, too many", manyWords, 600000, 100000, false, longLimit.arg(100000), {}},
+      {"many parts, stopped by the time", manyParts, 100, kDefaultLineLimit, true, {}, {}},
+      {"a repeat too long", repeat, 600000, kDefaultLineLimit, false, longLimit.arg(kDefaultLineLimit), {}},
+      {"a replacement too long", replace, 600000, 100000, false, longLimit.arg(100000), {}},
+      {"ten characters", ten, 600000, 10, false, {}, QStringLiteral("abcdefghij")},
+      {"eleven characters", eleven, 600000, 10, false, longLimit.arg(10), {}},
+      {"eleven empty words", elevenWords, 600000, 10, false, longLimit.arg(10), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TOutcome outcome = LineOnStack(c.file, TGenThread::kStackSize, c.timeout, c.limit);
+    EXPECT_EQ(outcome.stopped, c.stopped);
+    EXPECT_EQ(outcome.failure, c.failure);
+    EXPECT_EQ(outcome.text, c.text);
+  }
 }

@@ -83,6 +83,31 @@ TEST_F(GenerateCommand, ARecursionEndsTheRun) {
 
 // The lines are printed while the job still runs: every result once, in the session's order,
 // with the same fields as the results kept.
+// The lines of a recursive grammar nest about twenty symbols deep, now and then a few hundred:
+// all 20,000 lines are made (the run ended at the first line nested deeper than 166 symbols).
+TEST_F(GenerateCommand, DeeplyNestedLinesDoNotEndTheRun) {
+  QStringList rules;
+  for (int i = 0; i < 19; ++i) rules << QStringLiteral("\"(#a#)\"");
+  const QString grammar = m_dir.filePath("nested.json");
+  WriteFile(grammar, QStringLiteral(R"({"origin": ["#a#"], "a": [%1, "."]})").arg(rules.join(u", ")).toUtf8());
+  const QString dic = m_dir.filePath("nested.qdx");
+  ASSERT_EQ(RunProgram({"import", grammar, "-o", dic}).status, 0);
+  const TRun run = RunProgram({"generate", dic, "-n", "20000", "--seed", "1"});
+  EXPECT_EQ(run.status, 0) << run.err.left(300).toStdString();
+  EXPECT_EQ(run.out.count(u'\n'), 20000);
+}
+
+// A line longer than the line limit fails its try with its own message; the limit is an option.
+TEST_F(GenerateCommand, TheLineLimit) {
+  const QString dic = Dictionary(R"({"nodes": [{"request": "Line", "children": [{"kind": "answer", "value": "abcd"}]}]})");
+  EXPECT_EQ(RunProgram({"generate", dic, "-n", "1", "--line-limit", "4"}).out, "abcd\n");
+  const TRun tooLong = RunProgram({"generate", dic, "-n", "1", "--tries", "1", "--line-limit", "3"});
+  EXPECT_EQ(tooLong.status, 1);
+  EXPECT_EQ(tooLong.out, "");
+  EXPECT_TRUE(tooLong.err.contains(u"the line or a text of it is longer than 3 characters.")) << tooLong.err.toStdString();
+  EXPECT_EQ(RunProgram({"generate", dic, "--line-limit", "0"}).status, 2);
+}
+
 TEST_F(GenerateCommand, PrintsEveryResultOnceInOrder) {
   QTemporaryDir home;
   const TRun run = RunProgramIn(home.path(), {"generate", Dictionary(kRandom), "-n", "30000", "--format", "tsv"});

@@ -2,6 +2,7 @@
 #include "ui/WindowFixture.h"
 #include "engine/Session.h"
 #include "model/DicTextForm.h"
+#include "model/TraceryImport.h"
 #include "shell/Fields.h"
 #include "shell/Settings.h"
 #include "shell/ColDocument.h"
@@ -14,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include "engine/GenThread.h"
+#include "engine/Generator.h"
 #include "ui/generator/GenRun.h"
 #include "ui/generator/ResultList.h"
 #include "ui/generator/ResultModel.h"
@@ -236,6 +238,35 @@ TEST_F(GenRunTest, TheTimeTheErrorWindowIsOpenIsDowntime) {
   EXPECT_EQ(s.Processed, 1u);
   EXPECT_GE(DaysToMs(s.Downtime), 2 * 140u);
   EXPECT_LT(DaysToMs(s.GenerationTime), DaysToMs(s.Downtime)) << "the open windows are not generation";
+}
+
+// A dictionary whose line never ends by itself (forty levels of symbols, each made of two of the
+// next): each try is stopped by the time-out however deep the work is, the run ends, and the
+// window keeps serving its events meanwhile (the run never ended before).
+TEST_F(GenRunTest, AHostileDictionaryFailsItsTriesAndTheRunEnds) {
+  QStringList rules{QStringLiteral(R"("origin": ["#a0#"])")};
+  for (int i = 0; i < 40; ++i) rules << QStringLiteral(R"("a%1": ["#a%2##a%2#"])").arg(i).arg(i + 1);
+  rules << QStringLiteral(R"("a40": ["x"])");
+  TDicFile dic;
+  ImportTracery(ParseJson(u'{' + rules.join(u", ") + u'}'), {}, dic);
+  const QString file = QDir(home.path()).filePath(QStringLiteral("doubling.qdx"));
+  dic.SaveToFile(file);
+  ASSERT_TRUE(shell->AssignMasterDictionary(file));
+  shell->Generator().SetTimeout(100);
+  shell->Generator().SetLineLimit(1 << 30);  // the time, not the length, ends each try
+  shell->SetTryCount(2);
+  shell->Fields().SetCount(2);
+  int ticks = 0;
+  QTimer ticking;
+  QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+  ticking.start(10);
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(WaitForEnd(20000));
+  EXPECT_GT(ticks, 10) << "the window served its events during the run";
+  const TSessionStats s = shell->Session().Stats();
+  EXPECT_EQ(s.Processed, 2u);
+  EXPECT_EQ(s.Failed(shell->Session().ResultCount()), 2u);
+  EXPECT_EQ(s.MaxAttempt, 2u);
 }
 
 TEST_F(GenRunTest, ClosingDuringARunEndsItWithoutHanging) {
