@@ -69,18 +69,22 @@ namespace {
 
 void WriteLinesJson(TJsonWriter& j, const TColInfo& info, int count, const std::function<TLineFields(int)>& line,
                     const QString& baseFolder) {
-  j.BeginObject();
-  j.Key(u"type");
-  j.String(u"collection");
-  WriteInfoJson(j, info, baseFolder);
-  j.Key(u"lines");
-  j.BeginArray();
+  BeginCollectionJson(j, info, baseFolder);
   for (int i = 0; i < count; ++i) WriteLineJson(j, line(i), true);
   j.EndArray();
   j.EndObject();
 }
 
 } // namespace
+
+void BeginCollectionJson(TJsonWriter& j, const TInfo& info, const QString& baseFolder) {
+  j.BeginObject();
+  j.Key(u"type");
+  j.String(u"collection");
+  WriteInfoJson(j, info, baseFolder);
+  j.Key(u"lines");
+  j.BeginArray();
+}
 
 void WriteCollectionJson(TJsonWriter& j, const TColFile& col, const QString& baseFolder) {
   WriteLinesJson(j, col.Info(), col.Count(), [&col](int i) { return FieldsOf(col.Line(i)); }, baseFolder);

@@ -30,6 +30,9 @@ TLineFields FieldsOf(const TColLine& line);
 TLineFields FieldsOf(const TResultStore& results, int index);
 
 // One line: text, rating, group and checked mark; whole adds its date and hint.
+// The head of a collection's JSON form, up to the opened array of its lines: the lines and the
+// two closings follow (for a collection written a line at a time).
+void BeginCollectionJson(TJsonWriter& j, const TInfo& info, const QString& baseFolder);
 void WriteLineJson(TJsonWriter& json, const TLineFields& line, bool whole);
 // The keys and values of WriteLineJson inside an object the caller opened.
 void WriteLineFields(TJsonWriter& json, const TLineFields& line, bool whole);

@@ -206,15 +206,39 @@ void TResultStore::SaveLinesToStream(TStreamWriter& stream, int from, int to, co
 }
 
 void TResultStore::LoadFromStream(TStreamReader& stream, const QString& baseFolder) {
+  TGroupTable groups;
+  const qint32 count = LoadHeadFromStream(stream, baseFolder, groups);
+  ReadLines(stream, groups, count);
+}
+
+qint32 TResultStore::LoadHeadFromStream(TStreamReader& stream, const QString& baseFolder, TGroupTable& groups) {
   m_declaredCount = -1;
   TFile::LoadFromStream(stream, baseFolder);
-  TGroupTable groups;
   groups.SetText(stream.ReadWideText());
   const qint64 countAt = stream.Position();
   const qint32 count = stream.ReadI32();
   if (count < 0) stream.FailAt(countAt);
   m_declaredCount = count;
-  ReadLines(stream, groups, count);
+  return count;
+}
+
+void ReadLineRecord(TStreamReader& stream, quint8 formatVersion, int groupCount, TLineRecord& line) {
+  const qint64 textAt = stream.Position();
+  line.length = stream.ReadI32();
+  if (line.length < 0 || qint64(line.length) * 2 > stream.Remaining()) stream.FailAt(textAt);
+  line.text = stream.ReadBytes(qint64(line.length) * 2);
+  line.rating = stream.ReadU8();
+  const qint64 groupAt = stream.Position();
+  line.group = stream.ReadU16();
+  if (line.group >= groupCount) stream.FailAt(groupAt);
+  line.checked = stream.ReadU8() != 0;
+  line.changed = stream.ReadDateTime();
+  if (formatVersion >= 2) {
+    line.hint.ReadFrom(stream);
+  } else {
+    line.hint.Clear();
+    line.hint.SetCurrentText(stream.ReadWideText());
+  }
 }
 
 // Line by line: a line is added once all its fields are read, so a fault keeps the lines
@@ -224,31 +248,16 @@ void TResultStore::ReadLines(TStreamReader& stream, const TGroupTable& groups, q
   constexpr quint32 kUnused = 0xFFFFFFFFu;
   std::vector<quint32> groupOf(size_t(groups.Count()), kUnused);
   const quint8 formatVersion = m_info.FormatVersion();
-  TLangStr hint;
+  TLineRecord line;
   for (qint32 i = 0; i < count; ++i) {
-    const qint64 textAt = stream.Position();
-    const qint32 length = stream.ReadI32();
-    if (length < 0 || qint64(length) * 2 > stream.Remaining()) stream.FailAt(textAt);
-    const QByteArrayView bytes = stream.ReadBytes(qint64(length) * 2);
-    const quint8 rating = stream.ReadU8();
-    const qint64 groupAt = stream.Position();
-    const int group = stream.ReadU16();
-    if (group >= groups.Count()) stream.FailAt(groupAt);
-    const bool checked = stream.ReadU8() != 0;
-    const TDateTime changed = stream.ReadDateTime();
-    if (formatVersion >= 2) {
-      hint.ReadFrom(stream);
-    } else {
-      hint.Clear();
-      hint.SetCurrentText(stream.ReadWideText());
-    }
-    char16_t* room = TextRoom(length);
-    if (length > 0) qFromLittleEndian<quint16>(bytes.data(), length, room);
-    if (hint.Count() > 0) m_hints[Count()] = hint;
-    quint32& storeGroup = groupOf[size_t(group)];
-    if (storeGroup == kUnused) storeGroup = GroupOf(groups[group]);
+    ReadLineRecord(stream, formatVersion, groups.Count(), line);
+    char16_t* room = TextRoom(line.length);
+    if (line.length > 0) qFromLittleEndian<quint16>(line.text.data(), line.length, room);
+    if (line.hint.Count() > 0) m_hints[Count()] = line.hint;
+    quint32& storeGroup = groupOf[size_t(line.group)];
+    if (storeGroup == kUnused) storeGroup = GroupOf(groups[line.group]);
     if (storeGroup != 0) ++m_groupedCount;
-    Write(room, quint32(length), rating, storeGroup, checked, changed);
+    Write(room, quint32(line.length), line.rating, storeGroup, line.checked, line.changed);
     Publish();
   }
 }

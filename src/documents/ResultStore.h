@@ -25,6 +25,20 @@
 
 namespace gs {
 
+// A line record as a collection file holds it, read by ReadLineRecord.
+struct TLineRecord {
+  QByteArrayView text;  // length UTF-16LE characters, in the stream's bytes
+  qint32 length = 0;
+  quint8 rating = 0;
+  int group = 0;        // in the file's group table
+  bool checked = false;
+  TDateTime changed = 0;
+  TLangStr hint;
+};
+// Reads one line record of a file of that format version whose group table has groupCount
+// names; raises EWrongStructure for a record that does not fit the stream or the table.
+void ReadLineRecord(TStreamReader& stream, quint8 formatVersion, int groupCount, TLineRecord& line);
+
 // One line as the generator made it.
 struct TResultLine {
   TResultLine() = default;
@@ -94,6 +108,9 @@ public:
 
   // Reading keeps the lines read before a fault, which it then raises.
   void LoadFromStream(TStreamReader& stream, const QString& baseFolder) override;
+  // What comes before the lines: the header (into Info) and the group table; returns the
+  // count of lines the file declares.
+  qint32 LoadHeadFromStream(TStreamReader& stream, const QString& baseFolder, TGroupTable& groups);
   void SaveToStream(TStreamWriter& stream, const QString& baseFolder) const override;
   // SaveToStream in parts, for a file written while lines come. The group table it writes,
   // which changes only with GroupNameCount and with the first line without a group.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/Analysis.h"
 
+#include "engine/AnalysisRecursion.h"
 #include "engine/AnalysisRuns.h"
 #include "engine/DicFileList.h"
 #include "engine/DrawWalk.h"
@@ -86,7 +87,7 @@ public:
 
   void Prepare() {
     m_table = std::make_unique<TNodeTable>(*m_generator.Dictionary());
-    m_recorder = std::make_unique<TReachRecorder>(*m_table);
+    m_recorder = std::make_unique<TReachRecorder>(*m_table, m_clock);
     m_generator.SetObserver(m_recorder.get());
     m_generator.SetLinkCacheUsed(false);
     m_inputs = InputParameters(*m_dic, m_options);
@@ -95,19 +96,23 @@ public:
   TAnalysis Run() {
     TAnalysis a;
     a.dictionary = m_dic;
-    TTally tally(m_table->Count());
+    TTally tally(m_table->Count(), m_options.budgetBytes / 2);
     double total = 0;
     try {
       if (ReadsChance(*m_dic)) throw EDrawLimit("the dictionary reads the chance of its requests");
+      m_clock.SetWalk(m_options.maxSeconds);
       total = Enumerate(tally);
+      m_clock.SetWalk(0);
       a.exact = true;
       tally.FillExact(a, total);
     } catch (const EDrawLimit& e) {
+      m_clock.SetWalk(0);
       a.inexactReason = QString::fromUtf8(e.what());
-      tally = TTally(m_table->Count());
-      total = Sample(tally);
+      tally = TTally(m_table->Count(), m_options.budgetBytes);
+      total = Sample(tally, a.stopped);
       a.samples = quint32(total);
       tally.FillSampled(a, total);
+      a.recursion = FindRecursion(*m_dic);
     }
     FillNodes(a, tally, total);
     return a;
@@ -119,8 +124,6 @@ private:
     TDrawEnumerator walk(false, 100000, quint32(std::min<quint64>(m_options.maxPaths, UINT32_MAX)));
     walk.SetDerivation(m_recorder->Derivation());
     const THookGuard hook(&walk);
-    QElapsedTimer clock;
-    clock.start();
     quint64 runs = 0;
     const bool loops = HasLoop(m_dic->Root());
     for (size_t input = 0; input < m_inputs.size(); ++input) {
@@ -137,30 +140,36 @@ private:
           if (m_options.onLine) m_options.onLine(t.text, walk.Probability() / double(m_inputs.size()));
         }
         if (++runs > m_options.maxPaths) throw EDrawLimit("more derivations than the limit");
-        if (clock.elapsed() > qint64(m_options.maxSeconds * 1000)) throw EDrawLimit("the walk took longer than its time");
+        m_clock.Check();
       } while (walk.Advance());
       if (walk.Diverged()) throw EDrawLimit("the lines depend on more than the random draws");
     }
     return double(m_inputs.size());
   }
 
-  // Draws the samples from a source of their own, seeded; returns their number.
-  double Sample(TTally& tally) {
+  // Draws the samples from a source of their own, seeded; returns their number. The budget
+  // may end them early: stopped then tells why.
+  double Sample(TTally& tally, QString& stopped) {
     TDrawSampler draws(ReadsChance(*m_dic), m_options.seed);
     draws.SetDerivation(m_recorder->Derivation());
     const THookGuard hook(&draws);
     const quint32 count = std::max<quint32>(1, m_options.samples);
-    for (quint32 k = 0; k < count; ++k) {
-      if (m_options.stop && m_options.stop()) throw EAnalysisStopped();
-      if (m_options.progress && k % 64 == 0) m_options.progress(double(k) / count);
-      m_recorder->SetInput(int(k % m_inputs.size()));
-      const TTry t = RunTry(m_generator, *m_recorder, m_inputs[k % m_inputs.size()]);
-      tally.Add(t, 1.0, m_recorder->Visited());
-      if (!t.produced) continue;
-      tally.Count(t);
-      if (m_options.onLine) m_options.onLine(t.text, 1.0);
+    quint32 k = 0;
+    try {
+      for (; k < count; ++k) {
+        if (m_options.stop && m_options.stop()) throw EAnalysisStopped();
+        if (m_options.progress && k % 64 == 0) m_options.progress(double(k) / count);
+        m_recorder->SetInput(int(k % m_inputs.size()));
+        const TTry t = RunTry(m_generator, *m_recorder, m_inputs[k % m_inputs.size()]);
+        tally.Add(t, 1.0, m_recorder->Visited());
+        if (!t.produced) continue;
+        tally.Count(t);
+        if (m_options.onLine) m_options.onLine(t.text, 1.0);
+      }
+    } catch (const EAnalysisBudget& e) {
+      stopped = QString::fromUtf8(e.what());
     }
-    return double(count);
+    return double(k);
   }
 
   void FillNodes(TAnalysis& a, const TTally& tally, double total) {
@@ -189,6 +198,7 @@ private:
   }
 
   const TAnalysisOptions& m_options;
+  TAnalysisClock m_clock{m_options.budgetSeconds, m_options.timeout};
   // The analysis never draws from the process-wide source: not even the chance that its
   // generator draws when it is made (the hook outlives the generator).
   TNoDraws m_noDraws;

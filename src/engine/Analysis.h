@@ -46,6 +46,11 @@ struct TAnalysisOptions {
   quint32 timeout = 1000;    // of the generator, in milliseconds
   quint64 maxPaths = 10'000'000;  // draw sequences walked at most
   double maxSeconds = 1.0;        // spent on the walk at most before sampling
+  // The whole analysis's budget: past its time, or past its memory for the texts and
+  // derivations it keeps, it stops and tells what it found so far. A line is stopped at the
+  // time-out wherever it is (checked every few thousand nodes it passes).
+  double budgetSeconds = 30.0;
+  quint64 budgetBytes = 512ull << 20;
   // When given, told every produced line with its weight: its probability in the walk (a
   // walk given up before its end told some already), 1 for a sampled line.
   std::function<void(const QString& text, double weight)> onLine;
@@ -66,7 +71,7 @@ struct TNodeAnalysis {
   QString path;                    // the index path (model/NodePaths.h)
   quint8 kind = 0;
   QString text;                    // as the editor shows the node
-  double reach = 0;
+  double reach = 0;  // 0 to 1
   bool exact = false;
 };
 
@@ -83,12 +88,22 @@ struct TAnalysis {
   QString inexactReason;  // why the lines were sampled instead
   quint32 samples = 0;    // lines sampled (0 when exact)
 
-  double distinct = 0;  // different texts of produced lines
-  double distinctLow = 0, distinctHigh = 0;  // the 95% interval when estimated
+  // Different texts of produced lines; texts that differ only in letter case are one line, as
+  // the unique filter and a collection's duplicates take them. When estimated, distinct is
+  // Chao's estimate (a lower bound for lines of unequal chances), distinctLow the lower end
+  // of its 95% interval, and distinctHigh the most the dictionary's choices allow
+  // (StructuralBound) or infinity when no upper bound is known.
+  double distinct = 0;
+  double distinctLow = 0, distinctHigh = 0;
   // Derivations of produced lines: the answers taken in order (in linked dictionaries too) and
   // the draws of functions; several may make one text. With the 95% interval when estimated.
   double paths = 0;
   double pathsLow = 0, pathsHigh = 0;
+  // A symbol (a case of "Compute") that can compute itself again: the lines are unbounded
+  // (they nest as deep as the engine lets them). Empty when none can.
+  QString recursion;
+  // Why the sampling ended before its count (the budget ran out); empty when it did not.
+  QString stopped;
   // The share of the lines' probability that the texts seen make up (Good and Turing's
   // estimate 1 - f1/n); 1 when exact. Far below 1 the sample saw few of the texts, and the
   // estimate of the distinct lines is a lower bound.

@@ -22,8 +22,20 @@ void TNodeTable::Add(const TDicNode& node) {
   for (int i = 0; i < node.Count(); ++i) Add(node.Child(i));
 }
 
+void TAnalysisClock::Check() {
+  m_countdown = kVisitsPerCheck;
+  const qint64 now = m_clock.elapsed();
+  if (now > m_budgetMs) throw EAnalysisBudget("the analysis ran out of its time");
+  if (m_walkEnd > 0 && now > m_walkEnd) throw EDrawLimit("the walk took longer than its time");
+  if (m_lineMs > 0 && now - m_lineStart > qint64(m_lineMs)) {
+    if (m_walkEnd > 0) throw EDrawLimit("a line took longer than the time-out");
+    throw ELineTimeOut();
+  }
+}
+
 void TReachRecorder::LineBegun(const TGenerator& g) {
   if (g.Level() != 0) return;
+  m_clock.LineBegun();
   if (++m_stamp == 0) {
     std::fill(m_stamps.begin(), m_stamps.end(), 0);
     m_stamp = 1;
@@ -34,6 +46,7 @@ void TReachRecorder::LineBegun(const TGenerator& g) {
 }
 
 void TReachRecorder::NodeVisited(const TGenerator& g, const TDicNode& node) {
+  m_clock.NodeVisited();
   if (g.Level() == 0 && node.Kind() != nkAnswer) Mark(node);
 }
 
@@ -60,6 +73,9 @@ TTry RunTry(TGenerator& g, TReachRecorder& recorder, const TNameValues& paramete
   } catch (const EDrawLimit&) {
     g.Stop();
     throw;
+  } catch (const EAnalysisBudget&) {
+    g.Stop();
+    throw;
   } catch (const std::exception&) {
     // A failed try, as the job counts it; the generator is left inside the line.
     g.Stop();
@@ -81,6 +97,32 @@ void TTally::Add(const TTry& t, double weight, const std::vector<int>& visited) 
   m_lengthSum += weight * length;
   m_minLength = std::min(m_minLength, length);
   m_maxLength = std::max(m_maxLength, length);
+}
+
+namespace {
+
+// What a kept text costs: its characters and the hash's entry.
+constexpr quint64 kEntryBytes = 48;
+
+} // namespace
+
+void TTally::Spend(quint64 bytes, bool sampling) {
+  m_kept += bytes;
+  if (m_kept <= m_bytes) return;
+  if (sampling) throw EAnalysisBudget("the analysis ran out of its memory");
+  throw EDrawLimit("the walk needed more memory than its share");
+}
+
+void TTally::Count(const TTry& t) {
+  const QString folded = t.text.toCaseFolded();
+  quint32& n = m_counts[folded];
+  if (++n == 1) Spend(kEntryBytes + quint64(folded.size()) * 2, true);
+  if (++m_derivationCounts[t.derivation] == 1) Spend(kEntryBytes, true);
+}
+
+void TTally::Keep(const TTry& t) {
+  if (m_texts.insert(qHash(t.text.toCaseFolded(), 0)).second) Spend(kEntryBytes, false);
+  if (m_derivations.insert(t.derivation).second) Spend(kEntryBytes, false);
 }
 
 void TTally::FillLengths(TAnalysis& a) const {

@@ -6,8 +6,10 @@
 #include "engine/Analysis.h"
 #include "engine/GenObserver.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <climits>
+#include <stdexcept>
 #include <unordered_set>
 
 namespace gs {
@@ -31,12 +33,52 @@ private:
   std::unordered_map<const TDicNode*, int> m_index;
 };
 
+// The analysis has spent its time or memory: it ends with what it found so far.
+class EAnalysisBudget : public std::runtime_error {
+public:
+  explicit EAnalysisBudget(const char* what) : std::runtime_error(what) {}
+};
+
+// A sampled line ran past the time-out: its try fails.
+class ELineTimeOut : public std::runtime_error {
+public:
+  ELineTimeOut() : std::runtime_error("the line took longer than the time-out") {}
+};
+
+// The clocks of an analysis, read every few thousand nodes a line passes: the whole budget,
+// the walk's share of it (EDrawLimit: the lines are sampled instead) and one line's time-out
+// (the walk gives up too; a sampled line fails).
+class TAnalysisClock {
+public:
+  TAnalysisClock(double budgetSeconds, quint32 lineMs) : m_budgetMs(qint64(budgetSeconds * 1000)), m_lineMs(lineMs) { m_clock.start(); }
+  // While the exact walk runs: its end, from now; 0: the walk is over.
+  void SetWalk(double seconds) { m_walkEnd = seconds > 0 ? m_clock.elapsed() + qint64(seconds * 1000) : 0; }
+  bool Walking() const { return m_walkEnd > 0; }
+  void LineBegun() {
+    m_lineStart = m_clock.elapsed();
+    Check();
+  }
+  void NodeVisited() {
+    if (--m_countdown == 0) Check();
+  }
+  void Check();
+
+private:
+  static constexpr int kVisitsPerCheck = 4096;
+  QElapsedTimer m_clock;
+  qint64 m_budgetMs;
+  quint32 m_lineMs;  // 0: none
+  qint64 m_walkEnd = 0;
+  qint64 m_lineStart = 0;
+  int m_countdown = kVisitsPerCheck;
+};
+
 // Records the nodes of the table that one try of the analysed generator (level 0) passes
 // through (answers taken, other nodes run or tested), and the try's derivation: the answers it
 // took, in order, at every level (links included), with the draws the hooks mix in.
 class TReachRecorder : public TGenObserver {
 public:
-  explicit TReachRecorder(const TNodeTable& table) : m_table(table), m_stamps(size_t(table.Count()), 0) {}
+  TReachRecorder(const TNodeTable& table, TAnalysisClock& clock) : m_table(table), m_clock(clock), m_stamps(size_t(table.Count()), 0) {}
   void LineBegun(const TGenerator& g) override;
   void NodeVisited(const TGenerator& g, const TDicNode& node) override;
   void AnswerTaken(const TGenerator& g, const TDicNode& node) override;
@@ -50,6 +92,7 @@ public:
 private:
   void Mark(const TDicNode& node);
   const TNodeTable& m_table;
+  TAnalysisClock& m_clock;
   std::vector<quint32> m_stamps;
   quint32 m_stamp = 0;
   std::vector<int> m_visited;
@@ -65,34 +108,34 @@ struct TTry {
   quint64 derivation = 0;
 };
 
-// Runs one try; a failure or a stop gives no line. EDrawLimit passes on.
+// Runs one try; a failure or a stop gives no line. EDrawLimit and EAnalysisBudget pass on.
 TTry RunTry(TGenerator& g, TReachRecorder& recorder, const TNameValues& parameters);
 
 // The sums of the tries, each weighed (by its probability, or 1 for a sampled one).
 class TTally {
 public:
-  explicit TTally(int nodes) : m_reach(size_t(nodes), 0.0) {}
+  // Past bytes of texts and derivations kept, Count raises EAnalysisBudget and Keep EDrawLimit.
+  TTally(int nodes, quint64 bytes) : m_reach(size_t(nodes), 0.0), m_bytes(bytes) {}
   void Add(const TTry& t, double weight, const std::vector<int>& visited);
-  // Sampling: the texts and derivations seen are counted.
-  void Count(const TTry& t) {
-    ++m_counts[t.text];
-    ++m_derivationCounts[t.derivation];
-  }
+  // Sampling: the texts and derivations seen are counted; texts that differ only in letter
+  // case are one.
+  void Count(const TTry& t);
   // Exact: the texts and derivations only need telling apart.
-  void Keep(const TTry& t) {
-    m_texts.insert(qHash(t.text, 0));
-    m_derivations.insert(t.derivation);
-  }
+  void Keep(const TTry& t);
   quint64 Produced() const { return m_produced; }
 
   // Fills the figures of a: exact over the total weight, or estimated from the samples.
   void FillExact(TAnalysis& a, double total) const;
   void FillSampled(TAnalysis& a, double total) const;
-  double Reach(int i, double total) const { return total > 0 ? m_reach[size_t(i)] / total : 0; }
+  // The sum of a node's weights may pass the total by a rounding error: a share is at most 1.
+  double Reach(int i, double total) const { return total > 0 ? std::min(1.0, m_reach[size_t(i)] / total) : 0; }
 
 private:
   void FillLengths(TAnalysis& a) const;
+  void Spend(quint64 bytes, bool sampling);
   std::vector<double> m_reach;
+  quint64 m_bytes;       // the budget
+  quint64 m_kept = 0;    // spent of it
   double m_failed = 0, m_lineWeight = 0, m_lengthSum = 0;
   quint64 m_produced = 0;
   int m_minLength = INT_MAX, m_maxLength = 0;

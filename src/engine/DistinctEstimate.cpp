@@ -2,6 +2,7 @@
 #include "engine/DistinctEstimate.h"
 
 #include <cmath>
+#include <limits>
 
 namespace gs {
 
@@ -9,10 +10,11 @@ TDistinctEstimate EstimateDistinct(quint64 seen, quint64 once, quint64 twice, qu
   const double s = double(seen), f1 = double(once), f2 = double(twice);
   const double a = sample > 0 ? double(sample - 1) / double(sample) : 0.0;
   TDistinctEstimate e;
+  e.high = std::numeric_limits<double>::infinity();
   double variance = 0;
   if (once == 0) {
     // Every text seen at least twice: nothing is estimated to be missing.
-    e.value = e.low = e.high = s;
+    e.value = e.low = s;
     return e;
   }
   if (twice > 0) {
@@ -25,12 +27,13 @@ TDistinctEstimate EstimateDistinct(quint64 seen, quint64 once, quint64 twice, qu
   }
   const double unseen = e.value - s;
   if (unseen <= 0 || variance <= 0) {
-    e.low = e.high = e.value;
+    e.low = std::floor(e.value);
     return e;
   }
   const double k = std::exp(1.96 * std::sqrt(std::log(1 + variance / (unseen * unseen))));
-  e.low = s + unseen / k;
-  e.high = s + unseen * k;
+  // A count: the lower end is rounded down, or a fraction above the texts seen would claim one
+  // more than may exist.
+  e.low = std::floor(s + unseen / k);
   return e;
 }
 

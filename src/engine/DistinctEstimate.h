@@ -9,7 +9,8 @@
 // or more, and under unequal probabilities it is a lower bound that is nearly unbiased when
 // the unseen texts are not much rarer than the texts seen twice. The 95% interval is Chao's
 // log-normal one: the unseen count T = N - S is taken as log-normally distributed, which keeps
-// the lower end above the texts seen.
+// the lower end above the texts seen. Only its lower end is kept: the sample tells nothing of
+// texts too rare to be seen, so no upper end holds (the upper end is infinity).
 #pragma once
 
 #include <QtGlobal>
@@ -18,8 +19,8 @@ namespace gs {
 
 struct TDistinctEstimate {
   double value = 0;  // the estimated number of texts
-  double low = 0;    // the 95% interval
-  double high = 0;
+  double low = 0;    // the lower end of the 95% interval
+  double high = 0;   // infinity: open
 };
 
 // seen: the different texts in the sample (S); once, twice: texts seen exactly once and twice;

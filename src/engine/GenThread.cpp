@@ -157,7 +157,8 @@ void TGenThread::run() {
   const std::lock_guard running(m_runMutex);
   try {
     RunJob();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e)) m_outOfMemory = true;
     // Failures outside a try end the job; what was produced stays in the session.
     try {
       HandOver();

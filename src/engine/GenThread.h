@@ -89,6 +89,8 @@ public:
   // The lines that failed because every try gave an earlier result again.
   quint32 DuplicateLines() const { return m_duplicateLines.load(); }
   bool StoppedForDuplicates() const { return m_stoppedForDuplicates.load(); }
+  // The job ended because memory ran out (outside a try; inside one the try fails).
+  bool OutOfMemory() const { return m_outOfMemory.load(); }
 
   // Called on the starting thread while the job waits; the handler may Pause and Resume.
   std::function<void(TGenThread&, const std::exception&)> OnError;
@@ -142,6 +144,7 @@ private:
   static thread_local bool t_inEndNotice;
   std::atomic<quint32> m_duplicateLines{0};
   std::atomic<bool> m_stoppedForDuplicates{false};
+  std::atomic<bool> m_outOfMemory{false};
   int m_duplicateRun = 0;
   TNameValues m_stored;      // the stored values the parameter list was built from
   TNameValues m_parameters;  // the parameter list of the lines

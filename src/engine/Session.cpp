@@ -152,6 +152,12 @@ void TSession::AddBatch(TSessionBatch& batch) {
 }
 
 void TSession::LoadFromStream(TStreamReader& stream) {
+  LoadHeadFromStream(stream);
+  m_results.LoadFromStream(stream, QString());
+  m_parse.LoadFromStream(stream);
+}
+
+void TSession::LoadHeadFromStream(TStreamReader& stream) {
   TSessionStats& s = m_stats;
   const QByteArrayView signature = stream.ReadBytes(3);
   if (signature != QByteArrayView(kSignature, 3)) throw EWrongFormat(TSignature{'Q', 'G', 'S'});
@@ -173,8 +179,6 @@ void TSession::LoadFromStream(TStreamReader& stream) {
     s.Attempt = stream.ReadU32();
     s.MaxAttempt = stream.ReadU32();
   }
-  m_results.LoadFromStream(stream, QString());
-  m_parse.LoadFromStream(stream);
 }
 
 TSessionLoad TSession::LoadFromFile(const QString& path) {
@@ -203,11 +207,14 @@ TSessionLoad TSession::LoadFromFile(const QString& path) {
 }
 
 void TSession::ForgetUnreadLines() {
-  const qint64 declared = m_results.DeclaredCount(), read = m_results.Count();
-  if (declared >= 0 && read >= declared) return;  // the fault came after the results
+  m_stats.Processed = ProcessedAfterFault(m_stats.Processed, m_results.DeclaredCount(), m_results.Count());
+}
+
+quint32 TSession::ProcessedAfterFault(quint32 processed, qint64 declared, qint64 read) {
+  if (declared >= 0 && read >= declared) return processed;  // the fault came after the results
   // The file's own failed lines, as far as its count of lines tells them, stay failed.
-  const qint64 failed = declared >= 0 ? std::max<qint64>(0, qint64(m_stats.Processed) - declared) : 0;
-  m_stats.Processed = quint32(std::min<qint64>(m_stats.Processed, read + failed));
+  const qint64 failed = declared >= 0 ? std::max<qint64>(0, qint64(processed) - declared) : 0;
+  return quint32(std::min<qint64>(processed, read + failed));
 }
 
 void TSession::SaveToStream(TStreamWriter& stream) const {

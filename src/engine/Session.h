@@ -151,6 +151,13 @@ public:
   TNotify OnClear;
   TNotify OnReset;
 
+  // What comes before the results: the signature, the version and the statistics. Raises
+  // EWrongFormat (EWrongVersion) for a file that is no session (a later one).
+  void LoadHeadFromStream(TStreamReader& stream);
+  // The lines processed by a session whose file declared declared results (-1: none) and
+  // gave read before a fault: those not read are not processed either.
+  static quint32 ProcessedAfterFault(quint32 processed, qint64 declared, qint64 read);
+
 private:
   void ResetStatsLocked();
   void LoadFromStream(TStreamReader& stream);

@@ -27,7 +27,6 @@ const TLangData kBuiltinStrings[] = {
     {TLangSection::Strings, 120, u"A node holds at most %d nodes."},
     {TLangSection::Strings, 121, u"Distinct lines possible: %s"},
     {TLangSection::Strings, 122, u"No line reaches this node: %s"},
-    {TLangSection::Strings, 123, u"about %s (95%% interval %s to %s)"},
     {TLangSection::Strings, 124, u"Tracery grammar"},
     {TLangSection::Strings, 125, u"%s. Save the dictionary to see the reach of its nodes."},
     {TLangSection::Strings, 126, u"A dictionary holds at most %d variables: delete one to add another."},
@@ -61,6 +60,13 @@ const TLangData kBuiltinStrings[] = {
     {TLangSection::Strings, 161, u"The letter after the line so far; empty at its end."},
     {TLangSection::Strings, 162, u"The examples cannot be learnt from: %s."},
     {TLangSection::Strings, 163, u"typed lines"},
+    // The figures of an analysis: exact, or estimated with what is known of their ends.
+    {TLangSection::Strings, 170, u"%s (exact)"},
+    {TLangSection::Strings, 171, u"at least %s (estimated from sampled lines; 95%% sure of at least %s)"},
+    {TLangSection::Strings, 172, u"no upper bound is known"},
+    {TLangSection::Strings, 173, u"at most %s (counted from the choices)"},
+    {TLangSection::Strings, 174, u"unbounded: \"%s\" can reach itself"},
+    {TLangSection::Strings, 175, u"unknown: no sampled line was finished"},
     // The dictionary editor's preview and runs of the dictionary being edited.
     {TLangSection::Strings, 180, u"No line after %d tries"},
     {TLangSection::Strings, 181, u"Running %s as it stands in the editor; it is now the master dictionary."},

@@ -125,9 +125,13 @@ void TDicFile::LoadFromStream(TStreamReader& stream, const QString& baseFolder) 
 }
 
 void TDicFile::SaveToStream(TStreamWriter& stream, const QString& baseFolder) const {
+  SaveHeadToStream(stream, baseFolder);
+  m_root->WriteTo(stream);
+}
+
+void TDicFile::SaveHeadToStream(TStreamWriter& stream, const QString& baseFolder) const {
   m_info.WriteToStream(stream, baseFolder);
   m_links.WriteTo(stream, baseFolder);
-  m_root->WriteTo(stream);
 }
 
 } // namespace gs

@@ -84,6 +84,9 @@ public:
 
   void LoadFromStream(TStreamReader& stream, const QString& baseFolder) override;
   void SaveToStream(TStreamWriter& stream, const QString& baseFolder) const override;
+  // What comes before the tree's root record: the header and the links. A writer that makes
+  // the root's records itself (the Tracery import) starts with it.
+  void SaveHeadToStream(TStreamWriter& stream, const QString& baseFolder) const;
 
   // Around an insertion and a removal: before a node enters parent at index, after it entered;
   // before it leaves (the subscriber may take it), after it left parent's index.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/TraceryRules.h"
 
+#include <algorithm>
+
 namespace gs {
 
 std::vector<TTracerySection> ParseTraceryRule(const QString& rule, QStringList* errors) {
@@ -55,6 +57,16 @@ std::vector<TTracerySection> ParseTraceryRule(const QString& rule, QStringList* 
   }
   std::erase_if(sections, [](const TTracerySection& s) { return s.kind == tsPlain && s.raw.isEmpty(); });
   return sections;
+}
+
+int TraceryBracketDepth(QStringView rule) {
+  int depth = 0, deepest = 0;
+  for (qsizetype i = 0; i < rule.size(); ++i) {
+    if (rule[i] == u'\\') ++i;
+    else if (rule[i] == u'[') deepest = std::max(deepest, ++depth);
+    else if (rule[i] == u']') --depth;
+  }
+  return deepest;
 }
 
 TTraceryTag ParseTraceryTag(const QString& contents) {

@@ -21,6 +21,10 @@ struct TTracerySection {
 // ("Unclosed tag", "Too many [", ...).
 std::vector<TTracerySection> ParseTraceryRule(const QString& rule, QStringList* errors = nullptr);
 
+// How deep the rule's brackets nest (escaped ones do not count), in one pass: a rule whose
+// actions nest deeper than a dictionary can hold is known before it is read level by level.
+int TraceryBracketDepth(QStringView rule);
+
 // A tag's parts: the actions before its symbol, the symbol (empty when there is none) and the
 // modifiers after it.
 struct TTraceryTag {

@@ -3,7 +3,10 @@
 
 #include "engine/Analysis.h"
 #include "model/DicTextForm.h"
+#include "formats/LangFrm.h"
 #include "platform/JsonWriter.h"
+
+#include <QLocale>
 
 #include <cmath>
 #include <type_traits>
@@ -11,21 +14,26 @@
 namespace gs {
 namespace {
 
-QString Count(double value) {
-  return QString::number(qint64(std::llround(value)));
+QString Count(double value, bool grouped = false) {
+  const qint64 n = qint64(std::llround(std::min(value, 9.2e18)));
+  return grouped ? QLocale().toString(n) : QString::number(n);
 }
 
 QString Percent(double fraction) {
   return QString::number(fraction * 100, 'g', 4) + u'%';
 }
 
-QString Figure(const char* caption, const TAnalysis& a, double value, double low, double high) {
-  const QString name = QString::fromUtf8(caption);
-  if (a.exact) return QStringLiteral("%1: %2 (exact)\n").arg(name, Count(value));
-  return QStringLiteral("%1: about %2 (95% interval %3 to %4)\n").arg(name, Count(value), Count(low), Count(high));
+QString Wording(const TAnalysis& a, double value, double low, double high, bool grouped) {
+  const auto text = [](std::uint16_t id, const QStringList& args) { return FormatLang(LangString(TLangSection::Strings, id), args); };
+  if (a.exact) return text(170, {Count(value, grouped)});
+  if (value <= 0) return text(175, {});
+  QString words = text(171, {Count(value, grouped), Count(low, grouped)}) + QStringLiteral("; ");
+  if (!a.recursion.isEmpty()) return words + text(174, {a.recursion});
+  if (std::isfinite(high)) return words + text(173, {Count(high, grouped)});
+  return words + text(172, {});
 }
 
-// The interval and its figure, when estimated.
+// The figure and its ends; high is null when no upper bound is known.
 void WriteFigure(TJsonWriter& j, const TAnalysis& a, double value, double low, double high) {
   j.BeginObject();
   j.Key(u"value");
@@ -36,7 +44,10 @@ void WriteFigure(TJsonWriter& j, const TAnalysis& a, double value, double low, d
     j.Key(u"low");
     j.Integer(std::llround(low));
     j.Key(u"high");
-    j.Integer(std::llround(high));
+    if (std::isfinite(high)) j.Integer(std::llround(high));
+    else j.Null();
+    j.Key(u"unbounded");
+    j.Bool(!a.recursion.isEmpty());
   }
   j.EndObject();
 }
@@ -61,10 +72,11 @@ QString AnalysisText(const TAnalysis& a) {
     text += QStringLiteral("Estimated from %1 sampled lines (%2), which cover %3 of the lines' probability")
                 .arg(a.samples)
                 .arg(a.inexactReason, Percent(a.coverage));
-    text += a.coverage < 0.5 ? QStringLiteral(": the distinct lines may be many more.\n") : QStringLiteral(".\n");
+    text += a.coverage < 0.5 ? QStringLiteral(": the distinct lines may be many more") : QString();
+    text += a.stopped.isEmpty() ? QStringLiteral(".\n") : QStringLiteral("; stopped early: %1.\n").arg(a.stopped);
   }
-  text += Figure("Distinct lines", a, a.distinct, a.distinctLow, a.distinctHigh);
-  text += Figure("Paths", a, a.paths, a.pathsLow, a.pathsHigh);
+  text += QStringLiteral("Distinct lines: ") + DistinctWording(a) + u'\n';
+  text += QStringLiteral("Paths: ") + PathsWording(a) + u'\n';
   text += QStringLiteral("Failed tries: %1\n").arg(Percent(a.failed));
   text += QStringLiteral("Line length: %1 to %2, mean %3\n").arg(a.minLength).arg(a.maxLength).arg(a.meanLength, 0, 'f', 2);
   text += QStringLiteral("Reach of the nodes%1:\n").arg(a.exact ? QString() : QStringLiteral(" (measured)"));
@@ -73,6 +85,14 @@ QString AnalysisText(const TAnalysis& a) {
   text += QStringLiteral("Unreachable:\n");
   for (const TUnreachableNode& u : a.unreachable) text += QStringLiteral("  ") + u.path + QStringLiteral("  ") + u.reason + u'\n';
   return text;
+}
+
+QString DistinctWording(const TAnalysis& a, bool grouped) {
+  return Wording(a, a.distinct, a.distinctLow, a.distinctHigh, grouped);
+}
+
+QString PathsWording(const TAnalysis& a, bool grouped) {
+  return Wording(a, a.paths, a.pathsLow, a.pathsHigh, grouped);
 }
 
 QString AnalysisJson(const TAnalysis& a) {
@@ -92,6 +112,8 @@ QString AnalysisJson(const TAnalysis& a) {
     field(u"reason", a.inexactReason);
     field(u"samples", a.samples);
     field(u"coverage", a.coverage);
+    if (!a.stopped.isEmpty()) field(u"stopped", a.stopped);
+    if (!a.recursion.isEmpty()) field(u"recursion", a.recursion);
   }
   j.Key(u"distinct");
   WriteFigure(j, a, a.distinct, a.distinctLow, a.distinctHigh);

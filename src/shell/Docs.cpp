@@ -288,7 +288,7 @@ TDocument* TDocuments::OpenJson(const QString& fileName, bool activate) {
   const QString folder = QFileInfo(fileName).absolutePath();
   std::unique_ptr<TDocument> document;
   try {
-    const TJsonValue json = ParseJson(DecodeText(file.readAll()).text);
+    const TJsonValue json = ReadGrammar(file.readAll());
     const TFileType kind = TextFormKind(json);
     document = CreateDocument(kind == ftNone ? ftDictionary : kind);
     if (auto* col = dynamic_cast<TColDocument*>(document.get()); col && kind == ftCollection) {

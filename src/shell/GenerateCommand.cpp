@@ -124,7 +124,14 @@ TJobOutcome RunJob(TShell& shell, TJobInputs inputs, bool append, TResultPrinter
     storing.start(kSessionInterval);
   }
   bool fatal = false;
-  thread.OnError = [&err, &fatal](TGenThread& job, const std::exception& e) {
+  bool outOfMemory = false;
+  thread.OnError = [&err, &fatal, &outOfMemory](TGenThread& job, const std::exception& e) {
+    // No further try can have the memory this one lacked.
+    if (dynamic_cast<const std::bad_alloc*>(&e)) {
+      outOfMemory = fatal = true;
+      job.Terminate();
+      return;
+    }
     const TGenerator* active = job.FailedGenerator();
     if (active) PrintReport(BuildErrorReport(*active, e), err);
     // A recursion comes back at every try: the report offers only Terminate. Anything else is
@@ -138,6 +145,10 @@ TJobOutcome RunJob(TShell& shell, TJobInputs inputs, bool append, TResultPrinter
   thread.Start();
   loop.exec();
   thread.wait();
+  if (outOfMemory || thread.OutOfMemory()) {
+    err << "glossmith: out of memory: the run stopped after " << shell.Session().ResultCount() << " lines\n";
+    fatal = true;
+  }
   return {thread.DuplicateLines(), thread.StoppedForDuplicates(), fatal};
 }
 
@@ -216,9 +227,10 @@ int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
   const quint32 finished = session.Stats().Processed - processedBefore;
   const quint32 failed = finished - quint32(produced);
   const quint32 lostToDuplicates = std::min(failed, outcome.duplicateLines);
-  if (o.unique && produced < o.count && (lostToDuplicates > 0 || outcome.stoppedForDuplicates))
-    err << "only " << produced << " distinct lines could be generated\n";
-  const int status = outcome.fatal || failed > lostToDuplicates ? exitPartial : exitOk;
+  // Fewer lines than asked for is a run that could not make them all, duplicates or not.
+  const bool tooFewDistinct = o.unique && produced < o.count && (lostToDuplicates > 0 || outcome.stoppedForDuplicates);
+  if (tooFewDistinct) err << "only " << produced << " distinct lines could be generated\n";
+  const int status = outcome.fatal || failed > lostToDuplicates || tooFewDistinct ? exitPartial : exitOk;
   // The stored session is part of the run's result: a run whose lines could not be kept says so.
   shell.Shutdown();
   if (const std::optional<QString>& reason = shell.SessionFailure()) {

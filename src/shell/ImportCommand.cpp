@@ -5,7 +5,8 @@
 #include "model/DicTextForm.h"
 #include "model/TraceryImport.h"
 #include "platform/Paths.h"
-#include "platform/TextDecode.h"
+#include "formats/Stream.h"
+#include "platform/SaveFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,20 +46,33 @@ int RunImport(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
   if (OutputIsInput(target, {grammarFile}, err)) return exitUsage;
   if (!file.open(QIODevice::ReadOnly)) return ReportFileFault(EFileAccess(grammarFile, false), grammarFile, err);
   options.title = QFileInfo(grammarFile).completeBaseName();
-  TDicFile dic;
   std::vector<TTraceryOmission> omissions;
+  bool refused = false;
   try {
-    omissions = ImportTracery(ParseJson(DecodeText(file.readAll()).text), options, dic);
+    const TJsonValue grammar = ReadGrammar(file.readAll());
+    file.close();
+    QString reason;
+    // Written as it is made, so the dictionary is never whole in memory; kept only when whole
+    // or partial is asked for.
+    const bool saved = SaveWhole(target, [&](QSaveFile& save) {
+      TStreamWriter stream(&save);
+      omissions = WriteTracery(grammar, options, stream);
+      stream.Flush();
+      refused = !omissions.empty() && !partial;
+      return !refused;
+    }, &reason);
+    ListOmissions(omissions, partial, err);
+    if (refused) return exitPartial;
+    if (!saved) {
+      err << PlainLines(WriteFailureText(target, reason)) << "\n";
+      return exitFileError;
+    }
+  } catch (const std::bad_alloc&) {
+    err << ExtractFileName(grammarFile) << ": not enough memory to import it\n";
+    return exitFileError;
   } catch (const std::exception& e) {
     if (ReportJsonFault(e, grammarFile, err)) return exitFileError;
     throw;
-  }
-  ListOmissions(omissions, partial, err);
-  if (!omissions.empty() && !partial) return exitPartial;
-  try {
-    dic.SaveToFile(target);
-  } catch (const std::exception& e) {
-    return ReportFileFault(e, target, err);
   }
   Q_UNUSED(out);
   return exitOk;

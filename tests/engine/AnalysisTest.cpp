@@ -165,7 +165,9 @@ TEST_F(Analysis, FailuresCountAndListInputsAddUp) {
       {"kind": "answer", "value": {"call": "Upper Case", "args": {"String": {"call": "Variable", "args": {"Ident": "String"}}}}}]}]}]})",
                                  o);
   EXPECT_TRUE(list.exact);
-  EXPECT_EQ(list.distinct, 4);  // ab, AB, c, C
+  // ab and AB, c and C: texts that differ only in letter case are one line, as the unique
+  // filter and a collection's duplicates have it; their derivations are four.
+  EXPECT_EQ(list.distinct, 2);
   EXPECT_EQ(list.paths, 4);
   EXPECT_NEAR(list.meanLength, 1.5, 1e-12);
   EXPECT_NEAR(Reach(list, "0/0/0"), 0.5, 1e-12);
@@ -210,4 +212,73 @@ TEST_F(Analysis, TheRandomSourceIsLeftAsItWas) {
   o.maxPaths = 1;
   Analyse(kParts, o);
   EXPECT_EQ(RandomState(), 1234u);
+}
+
+namespace {
+
+// Symbols as "Compute" cases, the way an imported grammar has them, each a Random block of
+// answers: "!" answers the symbol's name, "t" computes t, "t+" computes t twice.
+QByteArray Symbols(const std::vector<std::pair<QString, QStringList>>& symbols, const QString& start) {
+  const auto compute = [](const QString& name) { return QStringLiteral(R"({"call": "Compute", "args": {"Ident": "%1"}})").arg(name); };
+  QString cases;
+  for (const auto& [name, calls] : symbols) {
+    QStringList answers;
+    for (const QString& call : calls) {
+      QString value = call == u"!" ? QStringLiteral("\"%1\"").arg(name) : compute(call);
+      if (call.contains(u'+')) value = QStringLiteral(R"({"call": "Concat", "args": {"String1": %1, "String2": %1}})").arg(compute(call.section(u'+', 0, 0)));
+      answers.append(QStringLiteral(R"({"kind": "answer", "value": %1})").arg(value));
+    }
+    cases += QStringLiteral(R"({"kind": "case", "value": "%1", "children": [{"order": "Random", "children": [%2]}]},)").arg(name, answers.join(u','));
+  }
+  cases.chop(1);
+  return QStringLiteral(R"({"nodes": [{"request": "Line", "children": [{"kind": "answer", "value": %1}]},
+      {"request": "Compute", "children": [{"kind": "selector", "value": {"call": "Ident"}, "sign": "='", "children": [%2]}]}]})")
+      .arg(compute(start), cases)
+      .toUtf8();
+}
+
+} // namespace
+
+// Forty levels of a symbol made of two of the next (2^40 nodes a line): the analysis ends
+// within its budget, each sampled line stopped at the time-out wherever it was.
+TEST_F(Analysis, AGrammarThatNeverEndsStopsWithinItsBudget) {
+  std::vector<std::pair<QString, QStringList>> symbols;
+  for (int i = 0; i < 40; ++i) symbols.push_back({QStringLiteral("a%1").arg(i), {QStringLiteral("a%1+").arg(i + 1)}});
+  symbols.push_back({QStringLiteral("a40"), {QStringLiteral("!")}});
+  const QByteArray json = Symbols(symbols, QStringLiteral("a0"));
+  TAnalysisOptions o;
+  o.timeout = 50;
+  o.budgetSeconds = 1;
+  o.samples = 100000;
+  const TAnalysis a = AnalyseDictionary(Dictionary(json.constData()), o);
+  EXPECT_FALSE(a.exact);
+  EXPECT_EQ(a.inexactReason, "a line took longer than the time-out");
+  EXPECT_EQ(a.stopped, "the analysis ran out of its time");
+  EXPECT_LT(a.samples, 100000u);
+  EXPECT_EQ(a.failed, 1);
+  EXPECT_EQ(a.distinct, 0);
+}
+
+// A symbol that reaches itself, directly or through others, makes the lines unbounded; one
+// that does not, or is never reached from a line, does not.
+TEST_F(Analysis, ASymbolThatReachesItselfIsTold) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<QString, QStringList>> symbols;
+    const char* recursion;
+  } cases[] = {
+      {"itself", {{"s", {"!", "s"}}}, "s"},
+      {"through another", {{"s", {"t"}}, {"t", {"!", "u"}}, {"u", {"t", "!"}}}, "t"},
+      {"a chain", {{"s", {"t", "u"}}, {"t", {"u+"}}, {"u", {"!", "!"}}}, ""},
+      {"out of reach", {{"s", {"!", "!"}}, {"t", {"t"}}}, ""},
+  };
+  for (const auto& c : cases) {
+    TAnalysisOptions o;
+    o.maxPaths = 1;  // sampled
+    o.samples = 200;
+    const TAnalysis a = AnalyseDictionary(Dictionary(Symbols(c.symbols, QStringLiteral("s")).constData()), o);
+    ASSERT_FALSE(a.exact) << c.name;
+    EXPECT_EQ(a.recursion, QString::fromUtf8(c.recursion)) << c.name;
+    for (const TNodeAnalysis& n : a.nodes) EXPECT_LE(n.reach, 1.0) << c.name;
+  }
 }

@@ -88,6 +88,17 @@ const struct {
     {"bare rule actions", R"({"origin": ["[#setup#]#who# in #where#"], "setup": ["[who:#name#][where:town]", "[who:#name#][where:woods]"],
                               "name": ["Ann", "Bob"]})"},
     {"missing symbols", R"({"origin": ["#nothing# and #name.s#", "#name.a#"], "name": ["egg", "ham", ""]})"},
+    // Tracery applies modifiers before it removes escapes.
+    {"escapes and modifiers", R"({"origin": ["#x.capitalize# #y.a# #z.s# #x.capitalizeAll#"], "x": ["\\xyz", "\\\\abc", "a\\#b"],
+                                  "y": ["\\apple", "\\\\ox", "owl"], "z": ["bo\\x", "ke\\y"]})"},
+    // Its tests of letters and vowels are ASCII-only.
+    {"letters beyond ASCII", R"({"origin": ["#w.capitalizeAll#|#w.a#|#w.s#|#w.ed#|#w.capitalize#"],
+                                 "w": ["ıxy ſa", "ıy", "Ünder", "ſy", "éa ıi", "ǆx", "ß"]})"},
+    // Popping more than was pushed takes the symbol's own rules away too.
+    {"pops past pushes", R"({"origin": ["[x:a]#x#[x:POP]#x#[x:POP]#x#[x:b]#x#", "[x:POP]#x# #x#", "#[x:c]x#[x:POP][x:POP]#x#"], "x": ["base", "own"]})"},
+    {"pushes of several rules", R"({"origin": ["[x:a,b,#y#]#x# #x#", "#[z:c,d]z# #z#", "[y:g,#y#]#y#[y:POP]#y#"], "y": ["e", "f"]})"},
+    // JSON.parse keeps the last of two members of one name.
+    {"duplicate names", R"({"origin": ["#a#"], "a": ["first"], "b": ["x"], "a": ["last", "later"]})"},
 };
 
 } // namespace

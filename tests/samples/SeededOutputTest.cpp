@@ -50,11 +50,12 @@ const TCase kCases[] = {
     {"phrases-dwarf", {}, {"phrases.qdx", "--format", "tsv", "-n", "3000", "--seed", "28", "-p", "Race=dwarf", "-p", "Gender=m"}, 0, false},
     {"transform-list", {}, {"transform.qdx", "--format", "tsv", "--list", "%L", "--seed", "27"}, 0, false},
     {"transform-english", {}, {"transform.qdx", "--format", "tsv", "--list", "lists/english.txt"}, 0, false},
-    {"names-unique", {}, {"names.qdx", "--format", "tsv", "-n", "3000", "--seed", "29", "--unique"}, 0, false},
-    {"places-unique", {}, {"places.qdx", "--format", "tsv", "-n", "3000", "--seed", "29", "--unique"}, 0, false},
+    // Fewer distinct lines than asked for: exit 1.
+    {"names-unique", {}, {"names.qdx", "--format", "tsv", "-n", "3000", "--seed", "29", "--unique"}, 1, false},
+    {"places-unique", {}, {"places.qdx", "--format", "tsv", "-n", "3000", "--seed", "29", "--unique"}, 1, false},
     {"names-append",
      {"names.qdx", "-n", "1000", "--seed", "30"},
-     {"names.qdx", "--format", "tsv", "-n", "2000", "--seed", "31", "--append", "--unique", "--session", "out.qgs"}, 0, true},
+     {"names.qdx", "--format", "tsv", "-n", "2000", "--seed", "31", "--append", "--unique", "--session", "out.qgs"}, 1, true},
     {"titles-json", {}, {"titles.qdx", "--format", "json", "-n", "300", "--seed", "32"}, 0, false},
     {"places-text", {}, {"places.qdx", "-n", "3000", "--seed", "33"}, 0, false},
     // A test dictionary whose lines record elements: the parse of the run.

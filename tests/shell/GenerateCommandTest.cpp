@@ -322,6 +322,6 @@ TEST_F(GenerateCommand, UniqueLines) {
   ASSERT_EQ(lines.size(), 2);
   EXPECT_EQ(lines.filter(QRegularExpression("^[aA]$")).size(), 1);
   EXPECT_TRUE(run.err.trimmed().endsWith(u"only 2 distinct lines could be generated")) << run.err.toStdString();
-  EXPECT_EQ(run.status, exitOk);  // duplicates are no failure
+  EXPECT_EQ(run.status, exitPartial);  // three lines asked for could not be made
   EXPECT_EQ(RunProgram({"generate", dic, "-n", "2", "--unique", "--tries", "300", "--seed", "1"}).err, "");
 }

@@ -4,6 +4,7 @@
 #include "engine/Analysis.h"
 #include "formats/LangFrm.h"
 #include "model/NodePaths.h"
+#include "shell/AnalysisReport.h"
 
 #include <QLocale>
 #include <QPalette>
@@ -46,22 +47,13 @@ QString UnreachableText(const TReachMark& mark) {
   return FormatLang(LangString(TLangSection::Strings, 122), {mark.unreachable});
 }
 
-namespace {
-
-QString Count(double value) {
-  return QLocale().toString(qint64(std::llround(value)));
-}
-
-} // namespace
-
 QString PossibleText(const TAnalysis& a) {
-  return a.exact ? Count(a.distinct) : QStringLiteral("≈ ") + Count(a.distinct);
+  const QString count = QLocale().toString(qint64(std::llround(a.distinct)));
+  return a.exact ? count : QStringLiteral("\u2265 ") + count;
 }
 
 QString DistinctText(const TAnalysis& a) {
-  QString figure = Count(a.distinct);
-  if (!a.exact) figure = FormatLang(LangString(TLangSection::Strings, 123), {figure, Count(a.distinctLow), Count(a.distinctHigh)});
-  return FormatLang(LangString(TLangSection::Strings, 121), {figure});
+  return FormatLang(LangString(TLangSection::Strings, 121), {DistinctWording(a, true)});
 }
 
 } // namespace gs

@@ -420,7 +420,7 @@ TEST_F(DicFrameTest, AnalyseShowsTheReachOfTheMasterDictionarysNodesUntilTheTree
   ASSERT_NE(frame, nullptr);
   TDicDoc& f = *frame;
   QAbstractItemModelTester tester(&f.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-  EXPECT_EQ(Window().statusBar()->currentMessage().toStdString(), "Distinct lines possible: 2");
+  EXPECT_EQ(Window().statusBar()->currentMessage().toStdString(), "Distinct lines possible: 2 (exact)");
   const QModelIndex possible = Window().Summary().index(4, 1, Window().Summary().index(0, 0));
   EXPECT_EQ(Window().Summary().index(4, 0, Window().Summary().index(0, 0)).data().toString().toStdString(), "Possible");
   EXPECT_EQ(possible.data().toString().toStdString(), "2") << "the Summary page tells it too";
