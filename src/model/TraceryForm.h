@@ -1,71 +1,76 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The records of a dictionary file (values and nodes, as TValue::WriteTo and TDicNode::WriteTo
-// write them) that the Tracery import builds its dictionary from. Each piece is its record's
-// bytes, so a grammar's dictionary takes about the room of its file while it is made, and a
-// value knows how deep its calls nest (the reader refuses more than MaxNestingDepth).
+// Pieces of the dictionary text form (docs/dictionary-text-form.md) that the Tracery import
+// builds its dictionary from.
 #pragma once
 
-#include "model/DicNodes.h"
-#include "model/Functions.h"
+#include "platform/JsonReader.h"
 
-#include <QByteArray>
 #include <initializer_list>
 #include <utility>
-#include <vector>
 
 namespace gs::tracery_form {
 
-// A value record and how deep its calls nest (a text: 0).
-struct TVal {
-  QByteArray bytes;
-  int depth = 0;
-};
+using TArgs = std::initializer_list<std::pair<const char16_t*, TJsonValue>>;
+using TNodes = std::vector<TJsonValue>;
 
-// A node record, children included.
-using TNode = QByteArray;
-using TNodes = std::vector<TNode>;
-using TArgs = std::initializer_list<std::pair<const char*, TVal>>;
-
-TVal Text(QStringView text);
-TVal Call(TFunctionId function, TArgs args = {});
-
-TNode Answer(const TVal& value, const TNodes& tests = {});
-TNode Condition(const TVal& value, TRelationalSign sign, const TVal& value2);
-inline TNode Condition(const TVal& value, TRelationalSign sign, QStringView constant) {
-  return Condition(value, sign, Text(constant));
+inline TJsonValue Text(const QString& text) {
+  return TJsonValue::MakeString(text);
 }
-TNode Command(const TVal& value, const TNodes& tests = {});
-TNode Block(TOrderKind order, const TNodes& children);
-TNode Logic(TLogicKind logic, const TNodes& children);
-TNode Case(QStringView text, const TNodes& children);
-TNode Request(TRequestCode code, const TNodes& children);
-// The heads of a request record and of a selector record whose count children follow them.
-TNode RequestHead(TRequestCode code, int count);
-TNode SelectorHead(const TVal& value, TRelationalSign sign, int count);
+
+inline TJsonValue Call(const char16_t* function, TArgs args = {}) {
+  std::vector<TJsonValue::TMember> members;
+  for (const auto& [name, value] : args) members.emplace_back(QString::fromUtf16(name), value);
+  return TJsonValue::MakeObject({{QStringLiteral("call"), Text(QString::fromUtf16(function))},
+                                 {QStringLiteral("args"), TJsonValue::MakeObject(std::move(members))}});
+}
+
+inline TJsonValue Node(const char16_t* kind, std::vector<TJsonValue::TMember> fields, TNodes children = {}) {
+  fields.insert(fields.begin(), {QStringLiteral("kind"), Text(QString::fromUtf16(kind))});
+  if (!children.empty()) fields.emplace_back(QStringLiteral("children"), TJsonValue::MakeArray(std::move(children)));
+  return TJsonValue::MakeObject(std::move(fields));
+}
+
+inline TJsonValue Answer(TJsonValue value, TNodes tests = {}) {
+  return Node(u"answer", {{QStringLiteral("value"), std::move(value)}}, std::move(tests));
+}
+
+inline TJsonValue Condition(TJsonValue call, const char16_t* sign, const QString& constant) {
+  return Node(u"condition", {{QStringLiteral("value"), std::move(call)}, {QStringLiteral("sign"), Text(QString::fromUtf16(sign))},
+                             {QStringLiteral("value2"), Text(constant)}});
+}
+
+inline TJsonValue Command(TJsonValue call, TNodes tests = {}) {
+  return Node(u"command", {{QStringLiteral("value"), std::move(call)}}, std::move(tests));
+}
+
+inline TJsonValue Block(const char16_t* order, TNodes children) {
+  return Node(u"order", {{QStringLiteral("order"), Text(QString::fromUtf16(order))}}, std::move(children));
+}
+
+inline TJsonValue Logic(const char16_t* logic, TNodes children) {
+  return Node(u"logic", {{QStringLiteral("logic"), Text(QString::fromUtf16(logic))}}, std::move(children));
+}
+
+inline TJsonValue Case(const QString& text, TNodes children) {
+  return Node(u"case", {{QStringLiteral("value"), Text(text)}}, std::move(children));
+}
 
 // Frequent calls.
-inline TVal Var(QStringView name) {
-  return Call(fnVariable, {{"Ident", Text(name)}});
+inline TJsonValue Var(const QString& name) {
+  return Call(u"Variable", {{u"Ident", Text(name)}});
 }
-inline TVal Concat(const TVal& a, const TVal& b) {
-  return Call(fnConcat, {{"String1", a}, {"String2", b}});
+inline TJsonValue Concat(TJsonValue a, TJsonValue b) {
+  return Call(u"Concat", {{u"String1", std::move(a)}, {u"String2", std::move(b)}});
 }
-inline TVal Assign(QStringView name, const TVal& value) {
-  return Call(fnAssign, {{"Ident", Text(name)}, {"String", value}});
+inline TJsonValue Assign(const QString& name, TJsonValue value) {
+  return Call(u"Assign", {{u"Ident", Text(name)}, {u"String", std::move(value)}});
 }
 // The value evaluated for its effects alone: its text is dropped.
-inline TVal Silent(const TVal& value) {
-  return Call(fnLeftString, {{"String", value}, {"Count", Text(u"0")}});
+inline TJsonValue Silent(TJsonValue value) {
+  return Call(u"Left String", {{u"String", std::move(value)}, {u"Count", Text(QStringLiteral("0"))}});
 }
-inline TVal Compute(QStringView name) {
-  return Call(fnCompute, {{"Ident", Text(name)}});
+inline TJsonValue Compute(const QString& name) {
+  return Call(u"Compute", {{u"Ident", Text(name)}});
 }
-// The values from..to joined in order, as a balanced tree of Concat calls (empty: no text).
-TVal Joined(const std::vector<TVal>& pieces, size_t from, size_t to);
-inline TVal Joined(const std::vector<TVal>& pieces) {
-  return Joined(pieces, 0, pieces.size());
-}
-// How deep Joined nests calls above its pieces.
-int JoinDepth(size_t pieces);
 
 } // namespace gs::tracery_form

@@ -4,7 +4,7 @@
 #include "formats/Stream.h"
 #include "model/DicTextForm.h"
 #include "model/Limits.h"
-#include "model/TraceryForm.h"
+#include "model/TraceryRecords.h"
 #include "model/TraceryModifiers.h"
 #include "model/TraceryRules.h"
 #include "platform/TextDecode.h"
@@ -15,7 +15,7 @@
 
 namespace gs {
 
-using namespace tracery_form;
+using namespace tracery_records;
 
 namespace {
 

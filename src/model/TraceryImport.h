@@ -8,7 +8,7 @@
 //
 // The grammar is read as JSON.parse reads it: of two members with one name the last counts.
 // Escapes stay in the text until the line is finished, as Tracery's modifiers see them. The
-// dictionary is written record by record (TraceryForm.h): its making takes time and memory in
+// dictionary is written record by record (TraceryRecords.h): its making takes time and memory in
 // proportion to the grammar, and a grammar that cannot fit (more symbols or rules than a node
 // holds) is refused before anything is made. Rules nested deeper than a dictionary holds
 // (MaxNestingDepth) are left out with a short reason.

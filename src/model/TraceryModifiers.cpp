@@ -3,7 +3,7 @@
 
 namespace gs {
 
-using namespace tracery_form;
+using namespace tracery_records;
 
 namespace {
 

@@ -6,7 +6,7 @@
 // are: "ı" and "ſ" are no letters to capitalizeAll, no vowels to a, s and ed.
 #pragma once
 
-#include "model/TraceryForm.h"
+#include "model/TraceryRecords.h"
 
 #include <QStringList>
 #include <optional>
@@ -27,7 +27,7 @@ struct TTraceryNames {
 
 struct TModifierCase {
   QString ident;            // the case's text, computed by "Compute"
-  tracery_form::TNode node; // the case
+  tracery_records::TNode node; // the case
 };
 
 // The case of a modifier as written after a symbol ("s", "replace(a,b)"); nothing, with the
@@ -36,11 +36,11 @@ std::optional<TModifierCase> ModifierCase(const QString& modifier, const TTracer
 
 // The value that applies the modifier cases idents, in order, to the text of value: the input
 // variable takes each result in turn, so a chain of modifiers nests no deeper than one.
-tracery_form::TVal ApplyModifiers(const QStringList& idents, const tracery_form::TVal& value, const TTraceryNames& names);
+tracery_records::TVal ApplyModifiers(const QStringList& idents, const tracery_records::TVal& value, const TTraceryNames& names);
 
 // The case that draws one of the rules of a pushed entry of several (in the input variable,
 // separated by kRuleSeparator) with equal chances.
-tracery_form::TNode PickRuleCase(const TTraceryNames& names);
+tracery_records::TNode PickRuleCase(const TTraceryNames& names);
 
 // Separates the rules of a push of several inside a stack entry.
 inline constexpr char16_t kRuleSeparator = 0x1D;

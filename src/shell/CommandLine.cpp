@@ -60,9 +60,7 @@ bool IsSlashSwitch(const QString& arg) {
 int DumpPackedFile(const QString& fileName, TFileType type, QTextStream& out, QTextStream& err) {
   if (!QFileInfo(fileName).isFile()) return ReportFileFault(EWrongFileName(fileName), fileName, err);
   if (type == ftSession) {
-    TSession session;
-    session.LoadFromFile(fileName);
-    out << DumpSession(session);
+    DumpSessionFile(fileName, out);  // a line at a time: a session of any size
     return exitOk;
   }
   try {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "model/TraceryForm.h"
+#include "model/TraceryRecords.h"
 
 #include <QtEndian>
 #include <algorithm>
 
-namespace gs::tracery_form {
+namespace gs::tracery_records {
 
 namespace {
 
@@ -151,4 +151,4 @@ int JoinDepth(size_t pieces) {
   return depth;
 }
 
-} // namespace gs::tracery_form
+} // namespace gs::tracery_records
