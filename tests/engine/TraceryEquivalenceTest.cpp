@@ -109,6 +109,8 @@ TEST_F(TraceryEquivalence, EveryLineWithItsProbability) {
     const QJsonObject tracery = QJsonDocument::fromJson(Peer({QStringLiteral("enumerate"), grammar})).object();
     std::map<QString, double> ours;
     TAnalysisOptions o;
+    o.maxSeconds = 30;  // every line walked, however slow the build
+    o.budgetSeconds = 120;
     o.onLine = [&](const QString& text, double p) { ours[text] += p; };
     const TAnalysis a = AnalyseDictionary(Import(grammar), o);
     ASSERT_TRUE(a.exact) << g.name << ": " << a.inexactReason.toStdString();
