@@ -18,7 +18,9 @@ namespace {
 void ListOmissions(const std::vector<TTraceryOmission>& omissions, bool partial, QTextStream& err) {
   for (const TTraceryOmission& o : omissions) {
     err << (partial ? "omitted: " : "cannot import: ") << "symbol \"" << o.symbol << "\"";
-    if (!o.rule.isEmpty()) err << ", rule \"" << o.rule << "\"";
+    // A long rule (a hostile one may be megabytes) is named by its start.
+    if (!o.rule.isEmpty())
+      err << ", rule \"" << (o.rule.size() > 80 ? o.rule.left(60) + QStringLiteral("\u2026\" (%1 characters)").arg(o.rule.size()) : o.rule + u'"');
     err << ": " << o.reason << "\n";
   }
 }

@@ -44,3 +44,13 @@ TEST_F(ImportCommand, UnmappedRulesFailUnlessPartial) {
   EXPECT_EQ(RunProgram({"import", m_dir.filePath("none.json")}).status, exitFileError);
   EXPECT_EQ(RunProgram({"import", grammar, "--bogus"}).status, exitUsage);
 }
+
+// Brackets nested 5,000 deep: no crash, the rule left out with a short reason.
+TEST_F(ImportCommand, ADeepGrammarIsRefusedShortly) {
+  const QString grammar = m_dir.filePath("deep.json");
+  WriteFile(grammar, QStringLiteral("{\"origin\": [\"%1x%2#a#\"], \"a\": [\"b\"]}").arg(QString(5000, u'['), QString(5000, u']')).toUtf8());
+  const TRun run = RunProgram({"import", grammar});
+  EXPECT_EQ(run.status, exitPartial);
+  EXPECT_LT(run.err.size(), 200) << run.err.toStdString();
+  EXPECT_TRUE(run.err.endsWith("(10004 characters): nested deeper than a dictionary holds (1000 levels)\n")) << run.err.toStdString();
+}
