@@ -115,7 +115,9 @@ TLibItem* TLibrary::RegisterFile(const QString& fileName, bool visible) {
 
 TLibItem* TLibrary::ShowFile(const QString& fileName) {
   TLibItem* item = RegisterFile(fileName, true);
-  if (item) item->SetVisible(true);
+  if (!item) return nullptr;
+  item->SetVisible(true);
+  if (OnShowRequest) OnShowRequest(*this, *item);
   return item;
 }
 

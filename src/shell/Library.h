@@ -60,6 +60,8 @@ public:
   // Null for a missing file or a kind the library does not keep; a new entry whose header
   // cannot be read shows the message for the failure and is not kept.
   TLibItem* RegisterFile(const QString& fileName, bool visible);
+  // Every add-to-library command: RegisterFile (visible), then Visible; the user asked to see
+  // the entry, so OnShowRequest follows (the entry is listed by then).
   TLibItem* ShowFile(const QString& fileName);
   TLibItem* HideFile(const QString& fileName);
   void DeleteEntry(TLibItem* item);
@@ -86,6 +88,9 @@ public:
   std::function<void(TLibrary&)> OnEndUpdate;
   TItemNotify OnItemShow;
   TItemNotify OnItemHide;
+  // ShowFile: a window shows the entry. The other notifications update what is shown; only
+  // this one brings it forward.
+  TItemNotify OnShowRequest;
 
 private:
   void Add(std::unique_ptr<TLibItem> item);

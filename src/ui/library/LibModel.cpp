@@ -36,6 +36,7 @@ TLibModel::~TLibModel() {
   m_library.OnItemChange = nullptr;
   m_library.OnItemDelete = nullptr;
   m_library.OnItemHide = nullptr;
+  m_library.OnShowRequest = nullptr;
   m_library.OnBeginUpdate = nullptr;
   m_library.OnEndUpdate = nullptr;
 }
@@ -46,6 +47,10 @@ void TLibModel::Subscribe() {
   m_library.OnItemChange = [this](TLibrary&, TLibItem& item) { ChangeRow(item); };
   m_library.OnItemDelete = [this](TLibrary&, TLibItem& item) { RemoveRow(item); };
   m_library.OnItemHide = [this](TLibrary&, TLibItem& item) { RemoveRow(item); };
+  m_library.OnShowRequest = [this](TLibrary&, TLibItem& item) {
+    const QModelIndex at = IndexOf(&item);
+    if (at.isValid()) Q_EMIT EntryShown(at);
+  };
   m_library.OnBeginUpdate = [this](TLibrary&, int) { BeginUpdate(); };
   m_library.OnEndUpdate = [this](TLibrary&) { EndUpdate(); };
 }
@@ -212,7 +217,6 @@ void TLibModel::AddRow(TLibItem& item) {
   beginInsertRows(index(g, 0), row, row);
   group.insert(group.begin() + row, &item);
   endInsertRows();
-  Q_EMIT EntryShown(index(row, 0, index(g, 0)));
 }
 
 void TLibModel::RemoveRow(TLibItem& item) {
@@ -235,7 +239,6 @@ void TLibModel::ChangeRow(TLibItem& item) {
   if (!at.isValid()) return AddRow(item);
   Q_EMIT dataChanged(at, at.siblingAtColumn(colCount - 1));
   sort(m_sortColumn, m_sortOrder);
-  Q_EMIT EntryShown(IndexOf(&item));
 }
 
 void TLibModel::SetMasterFile(const QString& fileName) {

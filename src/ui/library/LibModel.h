@@ -41,7 +41,8 @@ public:
   void Retranslate();
 
 Q_SIGNALS:
-  // An entry was added, shown again or re-read: the pane selects it and comes forward.
+  // The user asked to see an entry (the library's ShowFile): the pane selects it and comes
+  // forward. An entry added or re-read otherwise only takes its row.
   void EntryShown(const QModelIndex& index);
 
 private:

@@ -85,7 +85,7 @@ void TDocumentArea::BuildTabs() {
   }));
   m_stack = new QStackedWidget(m_area);
   m_library = new TLibForm(m_shell, m_context, m_stack);
-  // An entry that comes in (added, shown again, re-read) brings the library forward.
+  // An entry the user asked to see brings the library forward.
   m_library->OnShowPane = [this] {
     if (!m_closing && m_tabs->currentIndex() != 0) ShowLibrary();
   };

@@ -6,7 +6,9 @@
 #include "documents/ConFiles.h"
 #include "formats/Info.h"
 #include "model/DicFiles.h"
+#include "shell/ColDocument.h"
 #include "shell/Library.h"
+#include "ui/base/DocFrame.h"
 #include "ui/library/DescDialog.h"
 #include "ui/library/InfoPane.h"
 #include "ui/library/LibForm.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeView>
@@ -252,6 +255,41 @@ TEST_F(LibFormTest, AnEntryComingInBringsTheLibraryForward) {
   shell->Library().ShowFile(names);
   EXPECT_EQ(Window().Tabs().currentIndex(), 0);
   EXPECT_EQ(Pane().FocusedItem(), shell->Library().FindEntry(names));
+}
+
+// Saving a document the library lists updates its row and leaves the document in front, with
+// its caption, its Document menu and the keyboard; describing it and closing the description
+// does too.
+TEST_F(LibFormTest, SavingOrDescribingAListedDocumentKeepsItInFront) {
+  const QString names = files.Collection("names.qcu", "Names");
+  shell->Library().ShowFile(names);
+  Window().OpenFiles({names});
+  QApplication::setActiveWindow(&Window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+  auto& d = static_cast<TColDocument&>(*Window().Documents().Active());
+  TDocFrame* frame = Window().FrameOf(&d);
+  frame->setFocus();
+  const auto inFront = [&](const char* after) {
+    EXPECT_EQ(Window().Tabs().currentIndex(), 1) << after;
+    EXPECT_EQ(Window().Documents().Active(), &d) << after;
+    EXPECT_EQ(Window().windowTitle().toStdString(), "Glossmith - [Names]") << after;
+    EXPECT_TRUE(Window().Menus().DocumentMenu(ftCollection)->menuAction()->isVisible()) << after;
+    // The window's focus (the platform here gives a window no focus back after a dialog).
+    EXPECT_TRUE(frame->isAncestorOf(Window().focusWidget())) << after;
+  };
+  inFront("opened");
+  TLibItem& entry = *shell->Library().FindEntry(names);
+  d.AddTexts({"Ann"});
+  // The file counts as changed whatever the clock's resolution.
+  entry.ContentStamp = 0;
+  Window().Commands()["FileSave"]->trigger();
+  ASSERT_FALSE(d.Modified());
+  EXPECT_NE(entry.ContentStamp, 0) << "the entry was read again";
+  inFront("saved");
+  entry.ContentStamp = 0;
+  WhenDialogOpens([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+  Window().Commands()["FileDescription"]->trigger();
+  inFront("described");
 }
 
 TEST_F(LibFormTest, RemovingFromDiscAsksFirstAndSaysWhenItFails) {
