@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <algorithm>
 #include <cstring>
 
@@ -48,6 +49,11 @@ TCommands::TCommands(QWidget* window) : m_window(window) {
     m_defs.insert(action, &def);
     m_order.push_back(action);
   }
+  // A menu opened by its key (Alt+E) takes the keyboard into the menu bar, which gives it back
+  // when the menu closes and the command runs: the commands are enabled for that widget.
+  QObject::connect(qApp, &QApplication::focusChanged, window, [this](QWidget* old, QWidget* now) {
+    if (qobject_cast<QMenuBar*>(now) && !qobject_cast<QMenuBar*>(old)) m_beforeMenuBar = old;
+  });
   Registries().push_back(this);
   Translate();
 }
@@ -77,9 +83,14 @@ void TCommands::AttachScope(QWidget* widget, quint8 scope) {
     if (m_defs.value(action)->scope & scope) widget->addAction(action);
 }
 
+QWidget* TCommands::ActingFocus() const {
+  QWidget* focus = QApplication::focusWidget();
+  return qobject_cast<QMenuBar*>(focus) && m_beforeMenuBar ? m_beforeMenuBar.data() : focus;
+}
+
 TCommands::TChain TCommands::Chain() const {
   TChain chain;
-  QWidget* focus = QApplication::focusWidget();
+  QWidget* focus = ActingFocus();
   if (focus) {
     if (m_text->Target(focus)) chain.contexts.push_back(m_text.get());
     for (QWidget* w = focus; w; w = w->parentWidget())

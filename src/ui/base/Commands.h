@@ -63,6 +63,9 @@ public:
 private:
   struct TChain;
   TChain Chain() const;
+  // The widget the commands act on: the focus, or while the menu bar holds the keyboard (a menu
+  // opened by its key) the widget it will give the focus back to.
+  QWidget* ActingFocus() const;
   const TCommandContext::TBinding* Resolve(const TChain& chain, const TCommandDef& def,
                                            const TCommandContext** owner = nullptr) const;
   void Trigger(QAction* action);
@@ -72,6 +75,7 @@ private:
   TCommandContext m_global{false};
   std::unique_ptr<TTextFieldContext> m_text;
   TCommandContext* m_document = nullptr;  // not owned
+  QPointer<QWidget> m_beforeMenuBar;  // the focus the menu bar took
   QHash<QByteArray, QAction*> m_actions;
   QHash<const QAction*, const TCommandDef*> m_defs;
   QList<QAction*> m_order;

@@ -6,6 +6,9 @@
 #include "ui/collection/ColFrame.h"
 #include "ui/collection/ColModel.h"
 #include "ui/controls/FileDialogs.h"
+#include "ui/generator/ParamList.h"
+#include "ui/generator/ParamModel.h"
+#include "ui/generator/SetPanel.h"
 #include "ui/library/LibForm.h"
 #include "ui/main/MainFrm.h"
 
@@ -22,6 +25,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTabBar>
@@ -35,6 +39,48 @@ using namespace gs;
 namespace {
 
 using MainFrmTest = WindowTest;
+
+// The menu bar's menus named by their captions.
+QMenu* MenuOf(QMainWindow& window, const QString& caption) {
+  for (QAction* action : window.menuBar()->actions())
+    if (action->menu() && action->text() == caption) return action->menu();
+  return nullptr;
+}
+
+// Alt+E opens the Edit menu with the enabling of what has the focus (the settings panel's Count
+// row), as a click on it does, not that of the document behind it: what is enabled is what the
+// command does there.
+TEST_F(MainFrmTest, TheEditMenuOpenedByItsKeyServesTheFocus) {
+  TMainForm& w = Window();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  TColDocument& d = NewCollection();
+  d.AddTexts({"line"});
+  auto* frame = static_cast<TColDoc*>(w.FrameOf(&d));
+  frame->List().setCurrentIndex(frame->Model().index(0, 0));
+  frame->List().selectAll();
+  TParamList& params = w.Settings().Params();
+  params.setFocus();
+  params.setCurrentIndex(params.model()->index(params.model()->rowCount() - 1, 0));
+  ASSERT_TRUE(w.Settings().ParamModel().IsCountRow(params.currentIndex().row()));
+  w.UpdateActions();
+  QMenu* edit = MenuOf(w, "&Edit");
+  ASSERT_NE(edit, nullptr);
+  std::map<QString, bool> expected;
+  for (QAction* action : edit->actions())
+    if (!action->isSeparator()) expected[action->objectName()] = action->isEnabled();
+  ASSERT_FALSE(expected["EditEditWindow"]) << "the Count has no dialog";
+  ASSERT_TRUE(expected["EditDelete"]) << "the Count goes back to its default";
+
+  QTest::keyClick(&params, Qt::Key_E, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }, 2000));
+  QApplication::processEvents();
+  for (QAction* action : edit->actions())
+    if (!action->isSeparator()) EXPECT_EQ(action->isEnabled(), expected[action->objectName()]) << action->objectName().toStdString();
+  QTest::keyClick(edit, Qt::Key_Escape);
+  QTest::keyClick(w.menuBar(), Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !edit->isVisible(); }, 2000));
+}
 
 TEST_F(MainFrmTest, WithoutDocumentsTheCaptionIsBareAndTheLibraryShows) {
   TMainForm& w = Window();
