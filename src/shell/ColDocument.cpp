@@ -222,6 +222,9 @@ void TColDocument::AddCopies(const std::vector<const TColLine*>& lines) {
 }
 
 void TColDocument::AddLines(std::vector<std::unique_ptr<TColLine>> lines) {
+  // Lines from outside (results sent, copies from another collection) never join the group of
+  // a line being added: that edit ends first, as Enter would, and each is a step of its own.
+  if (m_adding) FinishEditing();
   TEditGroup group(*this);
   if (m_colView) m_colView->ClearSelection();
   for (auto& line : lines) m_file.Add(std::move(line));

@@ -120,6 +120,47 @@ TEST(ColDocument, AddLineThenEscapeLeavesNothingBehind) {
   EXPECT_EQ(d.Collection().Line(1).Text(), "b");
 }
 
+// A write from outside (result lines sent, lines copied or moved from another collection)
+// while a line is being added ends that edit first, as Enter would: two steps, each undone on
+// its own, and the typed line stays after the first undo.
+TEST(ColDocument, AWriteFromOutsideEndsTheLineBeingAddedFirst) {
+  // The view holds the editor's text until the edit ends.
+  struct TTypingView : TRecordingView {
+    TColDocument* document = nullptr;
+    void FinishEditing() override {
+      if (TColLine* line = document->AddedLine()) document->FinishAddLine(*line, "typed");
+    }
+  };
+  const std::pair<const char*, std::function<void(TColDocument&, TColDocument&)>> writes[] = {
+      {"sent", [](TColDocument& d, TColDocument&) {
+         std::vector<std::unique_ptr<TColLine>> lines;
+         lines.push_back(std::make_unique<TColLine>());
+         lines.back()->SetText("x");
+         d.AddLines(std::move(lines));
+       }},
+      {"copied", [](TColDocument& d, TColDocument& other) { other.CopyTo(d, Lines(other, {0})); }},
+      {"moved", [](TColDocument& d, TColDocument& other) { other.MoveTo(d, Lines(other, {0})); }},
+  };
+  for (const auto& [what, write] : writes) {
+    TColDocument d, other;
+    TTypingView view;
+    view.document = &d;
+    d.SetColView(&view);
+    d.AddTexts({"a"});
+    other.AddTexts({"x"});
+    ASSERT_NE(d.BeginAddLine(), nullptr);
+    write(d, other);
+    EXPECT_EQ(d.AddedLine(), nullptr) << what;
+    EXPECT_EQ(State(d), Joined({"a/0//0/", "typed/0//0/", "x/0//0/", "title:"})) << what;
+    d.Undo();
+    EXPECT_EQ(State(d), Joined({"a/0//0/", "typed/0//0/", "title:"})) << what << ": one undo takes the written lines alone";
+    EXPECT_TRUE(d.Modified()) << what;
+    d.Undo();
+    EXPECT_EQ(State(d), Joined({"a/0//0/", "title:"})) << what;
+    d.SetColView(nullptr);
+  }
+}
+
 // Lines move between the file and the records many times; each must be freed exactly once
 // (the sanitizer build catches a double free or a leak).
 TEST(ColDocument, LinesSurviveLongSequencesOfEditsUndosAndRedos) {

@@ -6,10 +6,12 @@
 #include "ui/generator/ResultModel.h"
 #include "ui/generator/ResultSort.h"
 #include "ui/base/Panels.h"
+#include "ui/collection/ColFrame.h"
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QDir>
+#include <QLineEdit>
 #include <numeric>
 #include <gtest/gtest.h>
 
@@ -230,6 +232,32 @@ TEST_F(ResultsTest, AddToCollectionSendsTheSelectedLinesAndMarksThemSent) {
   back.LoadFromFile(file);
   ASSERT_EQ(back.Results().Count(), 3);
   EXPECT_TRUE(IsSent(back.Results(), 0) && IsSent(back.Results(), 1) && IsSent(back.Results(), 2));
+}
+
+// Result lines sent with the mouse while a new line is typed in the collection: the typed line
+// is finished first, and the sent lines are an undo step of their own.
+TEST_F(ResultsTest, LinesSentWhileALineIsTypedComeAsAStepOfTheirOwn) {
+  TColDocument& target = NewCollection();
+  auto* frame = static_cast<TColDoc*>(Window().FrameOf(&target));
+  QApplication::setActiveWindow(&Window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+  frame->List().setFocus();
+  ASSERT_TRUE(frame->Run("DocumentAddLine"));
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "Typed");
+  TResultList& list = Window().Results();
+  list.selectionModel()->select(list.model()->index(1, 0), QItemSelectionModel::Select);
+  Window().UpdateActions();
+  Window().Commands()["SessionSend"]->trigger();
+  ASSERT_EQ(target.Collection().Count(), 2);
+  EXPECT_EQ(target.Collection().Line(0).Text(), "Typed");
+  EXPECT_EQ(target.Collection().Line(1).Text(), "Belmor");
+  EXPECT_FALSE(frame->List().Editing());
+  target.Undo();
+  ASSERT_EQ(target.Collection().Count(), 1);
+  EXPECT_EQ(target.Collection().Line(0).Text(), "Typed");
+  EXPECT_TRUE(target.Modified());
 }
 
 TEST_F(ResultsTest, CopyPutsTheTextsOnTheClipboardAndTheLinesInTheBuffer) {
