@@ -148,12 +148,13 @@ void TEditor::Normalise() {
 }
 
 void TEditor::Browse() {
-  const QString current = Text().isEmpty() ? QString() : ExpandRelative(m_baseFolder + u'/', Text());
+  // Without a base folder, paths are whole both ways.
+  const QString current = Text().isEmpty() || m_baseFolder.isEmpty() ? Text() : ExpandRelative(m_baseFolder + u'/', Text());
   QString chosen;
   if (m_options.Style() == esDirectory) {
     chosen = FileDialogs().Folder(this, QString(), current.isEmpty() ? m_baseFolder : current);
   } else {
-    const QString start = QFileInfo(current).isFile() ? current : m_baseFolder;
+    const QString start = QFileInfo(current).isFile() || m_baseFolder.isEmpty() ? current : m_baseFolder;
     // The options' own filter, and any file besides.
     const QString all = LangString(TLangSection::Strings, 210) + QStringLiteral("|*.*|");
     const QStringList files = FileDialogs().OpenFiles(this, QString(), start, NameFilters(m_options.DialogFilter() + u'|' + all), false);

@@ -15,11 +15,9 @@
 namespace gs {
 namespace {
 
-// Paths are shown and typed relative to the program folder, with this system's separator.
-QString Stored(const TShell& shell, const QString& path) {
-  return path.isEmpty() ? QString() : MakeRelative(shell.Folders().programDir, path).replace(u'\\', u'/');
-}
-
+// Paths are shown whole (they are held whole): the program folder of an installed program is a
+// hidden data folder, and a path relative to it says nothing. A path typed relative to it still
+// counts.
 QString Expanded(const TShell& shell, const QString& text) {
   return text.trimmed().isEmpty() ? QString() : ExpandRelative(shell.Folders().programDir, text.trimmed());
 }
@@ -35,8 +33,8 @@ TGenDialog::TGenDialog(QWidget* parent, TShell& shell, bool running)
   m_count = AddEditor(form, 2101, u"&Count:", "GenCount", QString::number(shell.Fields().Count()));
   m_timeOut = AddEditor(form, 2102, u"&Timeout, ms:", "TimeOut", QString::number(shell.Generator().Timeout()));
   m_tryCount = AddEditor(form, 2103, u"T&ry count:", "TryCount", QString::number(s.tryCount));
-  m_dictionary = AddEditor(form, 2104, u"&Dictionary:", "DicFile", Stored(shell, shell.Generator().DicFile()));
-  m_list = AddEditor(form, 2105, u"&List:", "ListFile", Stored(shell, shell.AppIniFile().ListFile()));
+  m_dictionary = AddEditor(form, 2104, u"&Dictionary:", "DicFile", shell.Generator().DicFile());
+  m_list = AddEditor(form, 2105, u"&List:", "ListFile", shell.AppIniFile().ListFile());
   m_dictionary->SetReadOnly(running);
   m_list->SetReadOnly(running);
   m_sort = new QCheckBox(QStringLiteral("&Sort result"), this);
@@ -50,7 +48,8 @@ TGenDialog::TGenDialog(QWidget* parent, TShell& shell, bool running)
 }
 
 TEditor* TGenDialog::AddEditor(QFormLayout* form, quint16 id, const char16_t* caption, const char* list, const QString& value) {
-  TEditor* editor = RecentEditor(this, m_shell, QString::fromLatin1(list), m_shell.Folders().programDir);
+  // No base folder: a browsed path is kept whole.
+  TEditor* editor = RecentEditor(this, m_shell, QString::fromLatin1(list), QString());
   editor->setMinimumWidth(320);
   editor->SetText(value);
   AddLabelledRow(form, this, id, caption, editor);

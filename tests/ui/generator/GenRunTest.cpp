@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FileSupport.h"
 #include "ui/WindowFixture.h"
 #include "engine/Session.h"
 #include "model/DicTextForm.h"
 #include "model/TraceryImport.h"
+#include "shell/AppIniFile.h"
 #include "shell/Fields.h"
 #include "shell/Settings.h"
 #include "shell/ColDocument.h"
@@ -21,6 +23,8 @@
 #include "ui/generator/ResultModel.h"
 
 #include <QDir>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -373,6 +377,30 @@ TEST_F(GenRunTest, TheSettingsDialogAppliesOnlyWithAUsableDictionary) {
   EXPECT_FALSE(shell->Settings().sort);
   EXPECT_EQ(shell->Recent().Values("TimeOut").front(), "1500");
   EXPECT_EQ(shell->Recent().Values("TryCount").front(), "3");
+}
+
+// Paths outside the program folder are shown whole, stay whole when browsed and come back as
+// they were: the program folder of an installed program is a hidden data folder.
+TEST_F(GenRunTest, TheSettingsDialogShowsAndKeepsWholePaths) {
+  QTemporaryDir elsewhere;
+  const QString params = Dictionary("params.qdx", kNever);
+  const QString moved = QDir(elsewhere.path()).filePath("params.qdx");
+  ASSERT_TRUE(QFile::rename(params, moved));
+  const QString other = QDir(elsewhere.path()).filePath("other.qdx");
+  ASSERT_TRUE(QFile::copy(moved, other));
+  const QString list = QDir(elsewhere.path()).filePath("names.txt");
+  WriteFile(list, "Ann\n");
+  ASSERT_TRUE(shell->AssignMasterDictionary(moved));
+  shell->SetListFile(list);
+  TGenDialog dialog(&Window(), *shell);
+  EXPECT_EQ(dialog.Dictionary().Text().toStdString(), moved.toStdString());
+  EXPECT_EQ(dialog.List().Text().toStdString(), list.toStdString());
+  dialogs.open = {other};
+  dialog.Dictionary().BrowseButton()->click();
+  EXPECT_EQ(dialog.Dictionary().Text().toStdString(), other.toStdString()) << "a browsed file is shown whole";
+  ASSERT_TRUE(dialog.Apply());
+  EXPECT_EQ(shell->Generator().DicFile().toStdString(), other.toStdString());
+  EXPECT_EQ(shell->AppIniFile().ListFile().toStdString(), list.toStdString());
 }
 
 } // namespace
