@@ -35,7 +35,7 @@ TLineDialog::TLineDialog(QWidget* parent, const TColLine& line, const TGroupTabl
   for (int i = 0; i < groups.Count(); ++i)
     if (!groups[i].isEmpty()) m_group->addItem(groups[i]);
   m_group->setCurrentText(line.Group());
-  m_checked = new QCheckBox(QStringLiteral("&Checked"), this);
+  m_checked = new QCheckBox(QStringLiteral("Chec&ked"), this);
   m_checked->setChecked(line.Checked());
   SetLangId(m_checked, 3404);
   AddLabelledRow(form, this, 3401, u"&Text:", m_text);

@@ -79,7 +79,7 @@ void AddLineMenus(TCommands& c, QMenu* menu, const std::function<QMenu*(const ch
   filled("GroupMenu", 3114, u"&Group");
   menu->addSeparator();
   filled("MoveToMenu", 3118, u"&Move To");
-  filled("CopyToMenu", 3119, u"&Copy To");
+  filled("CopyToMenu", 3119, u"C&opy To");
 }
 
 } // namespace

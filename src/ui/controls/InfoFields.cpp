@@ -46,7 +46,7 @@ TInfoFields::TInfoFields(QWidget* parent, TInfo& copy, TFileType kind, TRecent* 
   AddLabelledRow(m_form, this, 3301, u"&Title:", m_title);
   AddLabelledRow(m_form, this, 3302, u"&Author:", m_author);
   AddLabelledRow(m_form, this, 3303, u"&URL:", m_url);
-  AddLabelledRow(m_form, this, 3304, u"&Comment:", m_comment);
+  AddLabelledRow(m_form, this, 3304, u"Co&mment:", m_comment);
   AddLabelledRow(m_form, this, 3305, u"&Icon:", m_icon);
 }
 

@@ -165,7 +165,7 @@ QWidget* TDicDialog::BuildVariablesPage() {
   AddCommand("ParamAdd", 3330, u"&Add...", u"Add a new parameter", [this] { AddVariable(); });
   AddCommand("ParamEdit", 3331, u"&Edit...", u"Edit the selected parameter", [this] { EditVariable(); });
   AddCommand("ParamMoveUp", 3332, u"Move &Up", u"Move the selected parameter up", [this] { MoveVariable(-1); });
-  AddCommand("ParamMoveDown", 3333, u"Move &Down", u"Move the selected parameter down", [this] { MoveVariable(1); });
+  AddCommand("ParamMoveDown", 3333, u"Move Do&wn", u"Move the selected parameter down", [this] { MoveVariable(1); });
   AddCommand("ParamDelete", 3334, u"&Delete", u"Delete the selected parameter", [this] { DeleteVariable(); });
   m_varList = NewList(page, m_varModel, m_shell.Settings().dicShowGrid);
   BuildPopup(m_varList, {"ParamAdd", "ParamEdit", "-", "ParamMoveUp", "ParamMoveDown", "-", "ParamDelete"});

@@ -39,7 +39,7 @@ TLinkDialog::TLinkDialog(QWidget* parent, TLink& link, const TLinks& links, bool
   m_update = new QPushButton(QStringLiteral("&Update"), this);
   m_update->setToolTip(QStringLiteral("Update the parameters of the link"));
   SetLangId(m_update, 3904);
-  m_caching = new QCheckBox(QStringLiteral("&Cache data"), this);
+  m_caching = new QCheckBox(QStringLiteral("C&ache data"), this);
   m_caching->setChecked(m_work.Caching());
   SetLangId(m_caching, 3905);
   auto* params = new QHBoxLayout;

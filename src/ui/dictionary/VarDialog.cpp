@@ -44,7 +44,7 @@ TVarDialog::TVarDialog(QWidget* parent, bool readOnly, const TVariables& variabl
   optionsRow->addStretch(1);
   form->addRow(QString(), optionsRow);
   form->addRow(QString(), m_param);
-  AddLabelledRow(form, this, 3706, u"C&omment:", m_memo);
+  AddLabelledRow(form, this, 3706, u"Co&mment:", m_memo);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   QDialogButtonBox* buttons = OkCancel(this);

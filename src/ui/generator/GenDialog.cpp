@@ -30,7 +30,7 @@ TGenDialog::TGenDialog(QWidget* parent, TShell& shell, bool running)
   SetLangId(this, 2100);
   auto* form = new QFormLayout;
   const TSettings& s = shell.Settings();
-  m_count = AddEditor(form, 2101, u"&Count:", "GenCount", QString::number(shell.Fields().Count()));
+  m_count = AddEditor(form, 2101, u"Co&unt:", "GenCount", QString::number(shell.Fields().Count()));
   m_timeOut = AddEditor(form, 2102, u"&Timeout, ms:", "TimeOut", QString::number(shell.Generator().Timeout()));
   m_tryCount = AddEditor(form, 2103, u"T&ry count:", "TryCount", QString::number(s.tryCount));
   m_dictionary = AddEditor(form, 2104, u"&Dictionary:", "DicFile", shell.Generator().DicFile());

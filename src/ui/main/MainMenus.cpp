@@ -96,7 +96,7 @@ void TMainMenus::BuildViewMenu() {
   const auto panelMenu = [&](quint16 id, const char16_t* caption, std::initializer_list<const char*> pages,
                              std::initializer_list<const char*> sides) {
     QMenu* panel = AddMenu(view, id, caption);
-    m_commands.AddItems(AddMenu(panel, 1203, u"&Align"), sides);
+    m_commands.AddItems(AddMenu(panel, 1203, u"A&lign"), sides);
     m_commands.AddItems(AddMenu(panel, 1204, u"&Page"), pages);
     return panel;
   };
@@ -255,7 +255,9 @@ void TMainMenus::FillRecentMenu(QMenu* menu) {
   int number = 0;
   for (const QString& file : m_shell.Recent().Values(QStringLiteral("DocFile"))) {
     if (!active.isEmpty() && SamePath(file, active)) continue;
-    QAction* item = menu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(FileTitle(file)));
+    // The last digit is the letter: the tenth is "1&0", not a second "&1".
+    const QString digits = QString::number(++number);
+    QAction* item = menu->addAction(QStringLiteral("%1&%2 %3").arg(digits.chopped(1), digits.right(1), FileTitle(file)));
     item->setStatusTip(file);
     connect(item, &QAction::triggered, this, [this, file] { if (OnOpenFile) OnOpenFile(file); });
   }

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <array>
 
 namespace gs {
 namespace {
@@ -38,9 +39,9 @@ struct TBuilder {
     grid->addWidget(box, row++, 0, 1, 4);
     apply.push_back([box, field](TSettings& s) { s.*field = box->isChecked(); });
   }
-  void Sides(quint16 firstId, int value, int TSettings::*field) {
+  // Left, right, top and bottom: each panel's own letters, as both stand on one page.
+  void Sides(quint16 firstId, const std::array<const char16_t*, 4>& captions, int value, int TSettings::*field) {
     auto* buttons = new QButtonGroup(group);
-    const char16_t* captions[] = {u"&Left", u"&Right", u"&Top", u"&Bottom"};
     for (int side = 0; side < 4; ++side) {
       auto* radio = new QRadioButton(QString::fromUtf16(captions[side]), group);
       SetLangId(radio, quint16(firstId + side));
@@ -73,17 +74,17 @@ TViewDialog::TViewDialog(QWidget* parent, const TSettings& s, TIniFileEx* ini) :
   };
   TBuilder general(page(2001, u"General"), m_apply);
   general.Group(2010, u"Main Window");
-  general.Check(2011, u"&Toolbar", s.showToolbar, &TSettings::showToolbar);
+  general.Check(2011, u"Toolb&ar", s.showToolbar, &TSettings::showToolbar);
   general.Check(2012, u"&Status bar", s.showStatusBar, &TSettings::showStatusBar);
-  general.Check(2013, u"S&mall icons", s.smallIcons, &TSettings::smallIcons);
+  general.Check(2013, u"Small &icons", s.smallIcons, &TSettings::smallIcons);
   general.Check(2014, u"&Large font", s.largeFont, &TSettings::largeFont);
-  general.Check(2015, u"&Main menu", s.showMainMenu, &TSettings::showMainMenu);
+  general.Check(2015, u"Mai&n menu", s.showMainMenu, &TSettings::showMainMenu);
   general.Group(2020, u"Settings Panel");
-  general.Sides(2021, s.setPanelAlign, &TSettings::setPanelAlign);
+  general.Sides(2021, {u"L&eft", u"&Right", u"&Top", u"&Bottom"}, s.setPanelAlign, &TSettings::setPanelAlign);
   general.Check(2025, u"&Grid", s.setPanelShowGrid, &TSettings::setPanelShowGrid);
   general.Group(2030, u"Generator Panel");
-  general.Sides(2031, s.genPanelAlign, &TSettings::genPanelAlign);
-  general.Check(2035, u"&Grid", s.genPanelShowGrid, &TSettings::genPanelShowGrid);
+  general.Sides(2031, {u"Le&ft", u"Rig&ht", u"To&p", u"Botto&m"}, s.genPanelAlign, &TSettings::genPanelAlign);
+  general.Check(2035, u"Gri&d", s.genPanelShowGrid, &TSettings::genPanelShowGrid);
   general.End();
   TBuilder documents(page(2002, u"Documents"), m_apply);
   documents.Group(2040, u"Collections");
@@ -91,22 +92,22 @@ TViewDialog::TViewDialog(QWidget* parent, const TSettings& s, TIniFileEx* ini) :
   documents.Check(2042, u"&Grid", s.colShowGrid, &TSettings::colShowGrid);
   documents.Check(2043, u"G&raphics", s.colShowGraphics, &TSettings::colShowGraphics);
   documents.Group(2050, u"Dictionaries");
-  documents.Check(2051, u"&Toolbar", s.dicShowToolbar, &TSettings::dicShowToolbar);
-  documents.Check(2052, u"&Grid", s.dicShowGrid, &TSettings::dicShowGrid);
+  documents.Check(2051, u"Tool&bar", s.dicShowToolbar, &TSettings::dicShowToolbar);
+  documents.Check(2052, u"Gr&id", s.dicShowGrid, &TSettings::dicShowGrid);
   documents.Group(2060, u"Containers");
-  documents.Check(2061, u"&Toolbar", s.conShowToolbar, &TSettings::conShowToolbar);
-  documents.Check(2062, u"&Grid", s.conShowGrid, &TSettings::conShowGrid);
+  documents.Check(2061, u"Toolb&ar", s.conShowToolbar, &TSettings::conShowToolbar);
+  documents.Check(2062, u"Gri&d", s.conShowGrid, &TSettings::conShowGrid);
   documents.Check(2063, u"S&mall icons", s.conSmallIcons, &TSettings::conSmallIcons);
   documents.End();
   TBuilder tools(page(2003, u"Tools"), m_apply);
   tools.Group(2070, u"Characters");
   tools.Check(2071, u"&Grid", s.charsShowGrid, &TSettings::charsShowGrid);
   tools.Group(2080, u"Library");
-  tools.Check(2081, u"&Grid", s.libShowGrid, &TSettings::libShowGrid);
+  tools.Check(2081, u"G&rid", s.libShowGrid, &TSettings::libShowGrid);
   tools.Check(2082, u"S&mall icons", s.libSmallIcons, &TSettings::libSmallIcons);
   tools.Group(2085, u"Packages");
-  tools.Check(2086, u"&Grid", s.pkgShowGrid, &TSettings::pkgShowGrid);
-  tools.Check(2087, u"S&mall icons", s.pkgSmallIcons, &TSettings::pkgSmallIcons);
+  tools.Check(2086, u"Gri&d", s.pkgShowGrid, &TSettings::pkgShowGrid);
+  tools.Check(2087, u"&Small icons", s.pkgSmallIcons, &TSettings::pkgSmallIcons);
   tools.End();
   QDialogButtonBox* buttons = OkCancel(this);
   buttons->button(QDialogButtonBox::Ok)->setToolTip(QStringLiteral("Close the dialog window with all the changes"));

@@ -164,7 +164,9 @@ TEST(CommandRegistry, EveryCommandHasOneNameAndOneLanguageIdListedForTranslators
     EXPECT_FALSE(ids.contains(def.id)) << def.name;
     names.insert(QString::fromLatin1(def.name));
     ids.insert(def.id);
-    EXPECT_TRUE(text.contains(QStringLiteral("| %1 | `%2` |").arg(def.id).arg(QString::fromLatin1(def.name)))) << def.name;
+    // The English caption as the code has it, letter included.
+    EXPECT_TRUE(text.contains(QStringLiteral("| %1 | `%2` | %3 |").arg(def.id).arg(QString::fromLatin1(def.name), QString::fromUtf16(def.caption))))
+        << def.name;
     EXPECT_EQ(FindCommandDef(def.name), &def);
   }
 }

@@ -419,7 +419,7 @@ TEST_F(GenRunTest, TheSettingsDialogWorksFromTheKeyboard) {
     Qt::Key key;
     TEditor* field;
   };
-  const TCase cases[] = {{Qt::Key_D, &dialog.Dictionary()}, {Qt::Key_L, &dialog.List()}, {Qt::Key_C, &dialog.Count()}};
+  const TCase cases[] = {{Qt::Key_D, &dialog.Dictionary()}, {Qt::Key_L, &dialog.List()}, {Qt::Key_U, &dialog.Count()}};
   for (const TCase& c : cases) {
     QTest::keyClick(&dialog, c.key, Qt::AltModifier);
     EXPECT_TRUE(c.field->isAncestorOf(QApplication::focusWidget())) << char(c.key);

@@ -99,7 +99,7 @@ TEST_F(ShowOriginTest, AFocusedLineSelectsTheAnswersThatMadeItAfterSorting) {
   ASSERT_FALSE(menu.empty());
   EXPECT_EQ(menu[0].text.toStdString(), "Show &Origin");
   EXPECT_TRUE(menu[0].enabled);
-  EXPECT_EQ(menu[1].text.toStdString(), "&Add to Collection") << "no note under an enabled Show Origin";
+  EXPECT_EQ(menu[1].text.toStdString(), "A&dd to Collection") << "no note under an enabled Show Origin";
 
   for (int row : {0, 29}) {
     Focus(row);

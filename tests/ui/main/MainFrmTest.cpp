@@ -302,7 +302,7 @@ TEST_F(MainFrmTest, TheViewDialogAppliesOnlyOnOk) {
   TMainForm& w = Window();
   const auto untickToolbar = [](QDialog& d) {
     for (QCheckBox* box : d.findChildren<QCheckBox*>())
-      if (box->text() == "&Toolbar" && box->parentWidget()->property("title").toString() == "Main Window") {
+      if (box->text() == "Toolb&ar" && box->parentWidget()->property("title").toString() == "Main Window") {
         box->setChecked(false);
         break;
       }
