@@ -299,6 +299,9 @@ int main(int argc, char** argv) {
   for (const QString& name : args.mid(3)) {
     QTemporaryDir home;
     gs::TShell shell({home.path(), home.path(), QStringLiteral("glossmith"), false, 1});
+    // The windows in another language: GLOSSMITH_SCREEN_LANGUAGE names its file.
+    if (const QString language = qEnvironmentVariable("GLOSSMITH_SCREEN_LANGUAGE"); !language.isEmpty())
+      shell.SwitchLanguage(language);
     {
       gs::TMainForm window(shell);
       window.move(0, 0);

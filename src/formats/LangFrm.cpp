@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/LangFrm.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include <QHash>
@@ -53,10 +54,56 @@ bool LanguageFileInUse() {
   return g_fileInUse.load();
 }
 
+namespace {
+
+struct TUsedTexts {
+  QHash<quint32, QString> first;
+  std::vector<TUsedLangText> clashes;
+};
+TUsedTexts g_used;  // guarded by g_lookupMutex
+
+// Called with the lookup mutex held.
+void NoteUse(TLangSection section, std::uint16_t id, const QString& fallback) {
+  if (fallback.isEmpty()) return;
+  const auto it = g_used.first.constFind(Key(section, id));
+  if (it == g_used.first.cend()) {
+    g_used.first.insert(Key(section, id), fallback);
+  } else if (*it != fallback) {
+    const bool known = std::any_of(g_used.clashes.begin(), g_used.clashes.end(), [&](const TUsedLangText& t) {
+      return t.section == section && t.id == id && t.english == fallback;
+    });
+    if (!known) g_used.clashes.push_back({section, id, fallback});
+  }
+}
+
+std::vector<TUsedLangText> ToList(const QHash<quint32, QString>& texts) {
+  std::vector<TUsedLangText> list;
+  list.reserve(texts.size());
+  for (auto it = texts.begin(); it != texts.end(); ++it)
+    list.push_back({TLangSection(it.key() >> 16), std::uint16_t(it.key() & 0xFFFF), it.value()});
+  std::sort(list.begin(), list.end(), [](const TUsedLangText& a, const TUsedLangText& b) {
+    return std::pair(a.section, a.id) < std::pair(b.section, b.id);
+  });
+  return list;
+}
+
+} // namespace
+
+std::vector<TUsedLangText> UsedLangTexts() {
+  std::lock_guard lock(g_lookupMutex);
+  return ToList(g_used.first);
+}
+
+std::vector<TUsedLangText> ClashingLangTexts() {
+  std::lock_guard lock(g_lookupMutex);
+  return g_used.clashes;
+}
+
 QString GetLangString(TLangSection section, std::uint16_t id, const QString& fallback) {
   std::optional<QString> text;
   {
     std::lock_guard lock(g_lookupMutex);
+    if (!LanguageFileInUse()) NoteUse(section, id, fallback);
     if (g_lookup) {
       try {
         text = g_lookup(section, id);

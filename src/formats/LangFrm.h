@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace gs {
 
@@ -24,6 +25,18 @@ bool LanguageFileInUse();
 
 // The text of id in section, or fallback; "|" becomes CR LF in either case.
 QString GetLangString(TLangSection section, std::uint16_t id, const QString& fallback);
+
+// Every text looked up so far (section, id) with the first non-empty default it was looked up
+// with: the windows' texts live in their code, so the ids a language file may carry beyond the
+// built-in tables are known once the windows have been made. An id looked up with two
+// different defaults is kept in the clashes.
+struct TUsedLangText {
+  TLangSection section;
+  std::uint16_t id;
+  QString english;
+};
+std::vector<TUsedLangText> UsedLangTexts();
+std::vector<TUsedLangText> ClashingLangTexts();
 // The built-in English text (empty when the table has no such entry), unexpanded.
 QString BuiltinText(TLangSection section, std::uint16_t id);
 // GetLangString with the built-in default.

@@ -336,7 +336,7 @@ const TMsgData kBuiltinMessages[] = {
     // An edit of a dictionary that failed while it was applied; the edit is undone.
     {534, u"The change could not be made: %s", TMsgIcon::Error, TMsgButtons::Ok},
     // A Tracery grammar opened as a dictionary: the rules that could not be brought over.
-    {535, u"Some rules of grammar \"%s\" could not be brought over and were left out:\n%s", TMsgIcon::Warning, TMsgButtons::Ok},
+    {535, u"Some rules of grammar \"%s\" could not be brought over and were left out:|%s", TMsgIcon::Warning, TMsgButtons::Ok},
     // A dictionary learnt from examples: why it could not be, and consent to replace a file.
     {536, u"%s", TMsgIcon::Warning, TMsgButtons::Ok},
     {537, u"File \"%s\" already exists.||Replace it?", TMsgIcon::Question, TMsgButtons::YesNo},

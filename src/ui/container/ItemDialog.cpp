@@ -19,14 +19,15 @@
 namespace gs {
 
 TItemDialog::TItemDialog(QWidget* parent, const TItem& item, const QString& browseFolder) : QDialog(parent), TLangForm(this) {
+  // Ids 3230 to 3234 belong to this dialog.
   setWindowTitle(QStringLiteral("Container Item"));
-  SetLangId(this, 3500);
+  SetLangId(this, 3230);
   m_name.AssignFrom(item.Name());
   m_nameEdit = new QLineEdit(item.Name().DisplayText(), this);
   m_nameEdit->setMinimumWidth(360);
   auto* form = new QFormLayout;
   auto* nameLabel = new QLabel(QStringLiteral("&Name:"), this);
-  SetLangId(nameLabel, 3501);
+  SetLangId(nameLabel, 3231);
   nameLabel->setBuddy(m_nameEdit);
   form->addRow(nameLabel, m_nameEdit);
   // Folders have no file.
@@ -35,6 +36,7 @@ TItemDialog::TItemDialog(QWidget* parent, const TItem& item, const QString& brow
     auto* browse = new QToolButton(this);
     browse->setText(QStringLiteral("..."));
     browse->setToolTip(QStringLiteral("Browse"));
+    SetLangId(browse, 3234);
     connect(browse, &QToolButton::clicked, this, [this, browseFolder] {
       const QString start = QFileInfo(m_fileEdit->text()).isFile() ? m_fileEdit->text() : browseFolder;
       const QStringList files = FileDialogs().OpenFiles(this, QString(), start, NameFilters(BuildFileFilter({}, true, true)), false);
@@ -44,12 +46,12 @@ TItemDialog::TItemDialog(QWidget* parent, const TItem& item, const QString& brow
     row->addWidget(m_fileEdit, 1);
     row->addWidget(browse);
     auto* fileLabel = new QLabel(QStringLiteral("&Filename:"), this);
-    SetLangId(fileLabel, 3502);
+    SetLangId(fileLabel, 3232);
     fileLabel->setBuddy(m_fileEdit);
     form->addRow(fileLabel, row);
   }
   m_hidden = new QCheckBox(QStringLiteral("&Hidden"), this);
-  SetLangId(m_hidden, 3503);
+  SetLangId(m_hidden, 3233);
   m_hidden->setChecked(item.Hidden());
   form->addRow(QString(), m_hidden);
   QDialogButtonBox* buttons = OkCancel(this);

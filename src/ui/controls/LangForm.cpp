@@ -57,8 +57,14 @@ void Translate(QObject* o) {
   SetCaption(o, GetLangString(TLangSection::Captions, n, file ? Caption(o) : o->property(kCaption).toString()));
   const QString hint = o->property(kHint).toString();
   if (hint.isEmpty()) return;
-  auto* w = qobject_cast<QWidget*>(o);
-  if (w) w->setToolTip(GetLangString(TLangSection::Hints, n, file ? w->toolTip() : hint));
+  if (auto* w = qobject_cast<QWidget*>(o)) {
+    w->setToolTip(GetLangString(TLangSection::Hints, n, file ? w->toolTip() : hint));
+  } else if (auto* a = qobject_cast<QAction*>(o)) {
+    // An action shows its hint in the status bar and as its tip.
+    const QString text = GetLangString(TLangSection::Hints, n, file ? a->statusTip() : hint);
+    a->setStatusTip(text);
+    a->setToolTip(text);
+  }
 }
 
 
@@ -92,6 +98,7 @@ void SetLangId(QObject* object, quint16 id) {
   object->setProperty(kId, id);
   object->setProperty(kCaption, Caption(object));
   if (auto* w = qobject_cast<QWidget*>(object)) object->setProperty(kHint, w->toolTip());
+  else if (auto* a = qobject_cast<QAction*>(object)) object->setProperty(kHint, a->statusTip());
 }
 
 void TranslateForm(QWidget* window) {

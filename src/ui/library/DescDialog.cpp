@@ -40,6 +40,8 @@ void TDescDialog::Build(const TInfo& header, TLibrary* library) {
   }
   m_pane = new TInfoPane(header, icon, ChangeFileExt(ExtractFileName(m_fileName), QString()), this);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  // With its letter, as every other control of the program has.
+  buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Close"));
   SetLangId(buttons->button(QDialogButtonBox::Close), 102);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);

@@ -47,6 +47,7 @@ TInstallDialog::TInstallDialog(QWidget* parent, const TInsFile& installer, const
   m_go->setObjectName(QStringLiteral("Go"));
   m_go->setDefault(true);
   QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
+  cancel->setText(QStringLiteral("&Cancel"));
   SetLangId(cancel, 101);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -55,6 +55,7 @@ TPkgDialog::TPkgDialog(QWidget* parent, TShell& shell, const TUiContext& context
   m_uninstall = buttons->addButton(QStringLiteral("&Uninstall"), QDialogButtonBox::ActionRole);
   SetLangId(m_uninstall, 2402);
   QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
+  close->setText(QStringLiteral("&Close"));
   SetLangId(close, 102);
   connect(m_install, &QPushButton::clicked, this, [this] { Install(); });
   connect(m_uninstall, &QPushButton::clicked, this, [this] { Uninstall(); });

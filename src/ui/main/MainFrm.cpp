@@ -206,8 +206,9 @@ void TMainForm::BindToolCommands() {
   c.Bind("ToolsOptions", [this] {
     TOptionsDialog dialog(this, m_shell.Settings(), m_shell.Folders().languagesDir, m_shell.Language().File().FileName());
     if (dialog.exec() != QDialog::Accepted) return;
-    // The language switches even to the current one: a file edited meanwhile is read again.
-    if (!dialog.Language().isEmpty()) m_shell.SwitchLanguage(dialog.Language());
+    // The language switches even to the current one: a file edited meanwhile is read again;
+    // an empty name is the built-in English.
+    m_shell.SwitchLanguage(dialog.Language());
     dialog.Apply(m_shell.Settings());
   });
   c.Bind("HelpContents", [this] {

@@ -269,6 +269,12 @@ void TMainMenus::FillLanguageMenu(QMenu* menu) {
   const QString dir = m_shell.Folders().languagesDir;
   const QString current = m_shell.Language().File().FileName();
   auto* group = new QActionGroup(menu);
+  // The built-in English first: it can always be chosen back.
+  QAction* english = menu->addAction(QStringLiteral("English"));
+  english->setCheckable(true);
+  english->setActionGroup(group);
+  english->setChecked(current.isEmpty());
+  connect(english, &QAction::triggered, this, [this] { m_shell.SwitchLanguage(QString()); });
   const std::vector<TLanguageEntry> files = ListLanguageFiles(dir);
   for (const TLanguageEntry& entry : files) {
     const QString path = entry.fileName;
@@ -278,7 +284,6 @@ void TMainMenus::FillLanguageMenu(QMenu* menu) {
     item->setChecked(!current.isEmpty() && SamePath(QFileInfo(current).absoluteFilePath(), QFileInfo(path).absoluteFilePath()));
     connect(item, &QAction::triggered, this, [this, path] { m_shell.SwitchLanguage(path); });
   }
-  if (files.empty()) menu->addAction(QStringLiteral("English"))->setEnabled(false);
 }
 
 } // namespace gs

@@ -26,12 +26,13 @@ TOptionsDialog::TOptionsDialog(QWidget* parent, const TSettings& s, const QStrin
   std::stable_sort(m_languages.begin(), m_languages.end(),
                    [](const TLanguageEntry& a, const TLanguageEntry& b) { return a.title.localeAwareCompare(b.title) < 0; });
   m_language = new QComboBox(this);
+  // The built-in English comes first: it can always be chosen back.
+  m_language->addItem(QStringLiteral("English"), QString());
   for (const TLanguageEntry& entry : m_languages) {
     m_language->addItem(entry.title, entry.fileName);
     if (!current.isEmpty() && SamePath(QFileInfo(entry.fileName).absoluteFilePath(), QFileInfo(current).absoluteFilePath()))
       m_language->setCurrentIndex(m_language->count() - 1);
   }
-  if (m_languages.empty()) m_language->setEnabled(false);
   auto* label = new QLabel(QStringLiteral("&Language:"), this);
   label->setBuddy(m_language);
   SetLangId(label, 2501);
@@ -61,7 +62,7 @@ TOptionsDialog::TOptionsDialog(QWidget* parent, const TSettings& s, const QStrin
 }
 
 QString TOptionsDialog::Language() const {
-  return m_language->currentIndex() < 0 ? QString() : m_language->currentData().toString();
+  return m_language->currentData().toString();
 }
 
 void TOptionsDialog::Apply(TSettings& s) const {

@@ -19,7 +19,7 @@ class TOptionsDialog : public QDialog, public TLangForm {
 public:
   // languagesDir: the "*.ini" files offered; current: the language file in use.
   TOptionsDialog(QWidget* parent, const TSettings& settings, const QString& languagesDir, const QString& current);
-  // The chosen language file, empty when none is offered.
+  // The chosen language file, empty for the built-in English.
   QString Language() const;
   void Apply(TSettings& settings) const;
 

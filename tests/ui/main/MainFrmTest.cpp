@@ -271,9 +271,11 @@ TEST_F(MainFrmTest, TheOptionsDialogSwitchesTheLanguageAndTheShutdownFlags) {
     title = d.windowTitle();
     auto* combo = d.findChild<QComboBox*>();
     ASSERT_NE(combo, nullptr);
-    ASSERT_EQ(combo->count(), 2);
-    EXPECT_EQ(combo->itemText(0), "Alpha") << "sorted by title";
-    combo->setCurrentIndex(1);
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), "English") << "the built-in language first";
+    EXPECT_EQ(combo->itemText(1), "Alpha") << "sorted by title";
+    EXPECT_EQ(combo->currentIndex(), 0);
+    combo->setCurrentIndex(2);
     for (QCheckBox* box : d.findChildren<QCheckBox*>()) box->setChecked(false);
     d.accept();
   });
@@ -285,7 +287,7 @@ TEST_F(MainFrmTest, TheOptionsDialogSwitchesTheLanguageAndTheShutdownFlags) {
   // The translated caption of the dialog itself.
   WhenDialogOpens([](QDialog& d) {
     auto* combo = d.findChild<QComboBox*>();
-    combo->setCurrentIndex(0);
+    combo->setCurrentIndex(1);
     d.accept();
   });
   w.Commands()["ToolsOptions"]->trigger();
@@ -296,6 +298,42 @@ TEST_F(MainFrmTest, TheOptionsDialogSwitchesTheLanguageAndTheShutdownFlags) {
   w.Commands()["ToolsOptions"]->trigger();
   EXPECT_EQ(title, "Alpha options");
   EXPECT_EQ(w.Commands()["FileOpen"]->text(), "Alpha open");
+  // The built-in English can be chosen back, and is then the current one.
+  int current = -1;
+  WhenDialogOpens([&current](QDialog& d) {
+    auto* combo = d.findChild<QComboBox*>();
+    current = combo->currentIndex();
+    combo->setCurrentIndex(0);
+    d.accept();
+  });
+  w.Commands()["ToolsOptions"]->trigger();
+  EXPECT_EQ(current, 1) << "Alpha was the current language";
+  EXPECT_EQ(w.Commands()["FileOpen"]->text(), "&Open...");
+  EXPECT_TRUE(shell->Settings().language.isEmpty());
+}
+
+TEST_F(MainFrmTest, WithoutLanguageFilesEnglishIsOfferedAndChecked) {
+  TMainForm& w = Window();
+  bool enabled = false;
+  QStringList offered;
+  WhenDialogOpens([&](QDialog& d) {
+    auto* combo = d.findChild<QComboBox*>();
+    enabled = combo->isEnabled();
+    for (int i = 0; i < combo->count(); ++i) offered << combo->itemText(i);
+    d.reject();
+  });
+  w.Commands()["ToolsOptions"]->trigger();
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(offered, QStringList{"English"});
+  QMenu* language = nullptr;
+  for (QMenu* menu : w.findChildren<QMenu*>())
+    if (menu->title() == "&Language") language = menu;
+  ASSERT_NE(language, nullptr);
+  Q_EMIT language->aboutToShow();
+  ASSERT_EQ(language->actions().size(), 1);
+  EXPECT_EQ(language->actions().front()->text(), "English");
+  EXPECT_TRUE(language->actions().front()->isEnabled());
+  EXPECT_TRUE(language->actions().front()->isChecked());
 }
 
 TEST_F(MainFrmTest, TheViewDialogAppliesOnlyOnOk) {
