@@ -2,6 +2,7 @@
 // The language files shipped with the program: each carries every text the program looks up
 // and nothing else, keeps the mnemonics, placeholders and line breaks of the English, and is
 // read as the program reads it.
+#include "ui/MnemonicWalk.h"
 #include "ui/WindowFixture.h"
 
 #include "documents/ColFiles.h"
@@ -326,9 +327,11 @@ TEST(LanguageFiles, TheChecksOfATranslationCatchItsFaults) {
   EXPECT_FALSE(used.contains({TLangSection::Hints, 100})) << "the OK button has no hint";
 }
 
+using LanguageWindowTest = WindowTest;
+
 // The window takes its texts from the file: menus, commands and dialogs in German, and back in
 // English when the built-in language is chosen again.
-TEST_F(WindowTest, GermanFileTranslatesTheWindowAndEnglishComesBack) {
+TEST_F(LanguageWindowTest, GermanFileTranslatesTheWindowAndEnglishComesBack) {
   TMainForm& w = Window();
   shell->SwitchLanguage(kLanguagesDir + QStringLiteral("/German.ini"));
   TLangIniFile german;
@@ -340,4 +343,19 @@ TEST_F(WindowTest, GermanFileTranslatesTheWindowAndEnglishComesBack) {
   shell->SwitchLanguage(QString());
   EXPECT_EQ(w.Commands()["FileOpen"]->text(), "&Open...");
   EXPECT_EQ(w.menuBar()->actions().front()->text(), "&File");
+}
+
+// In each language, as in English, no two items of one menu or dialog share a letter.
+TEST_F(LanguageWindowTest, NoTwoItemsShareALetterInAnyLanguage) {
+  TMainForm& w = Window();
+  for (const QString& file : LanguageFiles()) {
+    SCOPED_TRACE(file.toStdString());
+    shell->SwitchLanguage(file);
+    const mnemonics::TWalk walk = mnemonics::WalkProgram(w, *shell, kSamples);
+    EXPECT_TRUE(walk.missed.isEmpty()) << "not reached: " << walk.missed.join(u", ").toStdString();
+    std::string clashes;
+    for (const QString& line : walk.clashes) clashes += line.toStdString() + '\n';
+    EXPECT_TRUE(walk.clashes.empty()) << clashes;
+    EXPECT_GT(walk.walked.size(), 30u);
+  }
 }
