@@ -48,6 +48,8 @@
 #include "ui/library/InstallDialog.h"
 #include "ui/library/PkgDialog.h"
 #include "ui/main/MainFrm.h"
+#include "ui/main/OptionsDialog.h"
+#include "ui/main/ViewDialog.h"
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -56,6 +58,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -340,6 +343,19 @@ int main(int argc, char** argv) {
       } else if (name == u"gensettings") {
         shell.AssignMasterDictionary(SamplesFolder().filePath(QStringLiteral("names.qdx")));
         gs::TGenDialog dialog(&window, shell);
+        dialog.show();
+        Save(out, name);
+        continue;
+      } else if (name == u"options") {
+        // The languages beside the one shown, else those of the (empty) program folder.
+        const QString language = shell.Language().File().FileName();
+        const QString folder = language.isEmpty() ? shell.Folders().languagesDir : QFileInfo(language).absolutePath();
+        gs::TOptionsDialog dialog(&window, shell.Settings(), folder, language);
+        dialog.show();
+        Save(out, name);
+        continue;
+      } else if (name == u"preferences") {
+        gs::TViewDialog dialog(&window, shell.Settings(), nullptr);
         dialog.show();
         Save(out, name);
         continue;
