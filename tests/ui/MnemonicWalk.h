@@ -46,6 +46,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -265,6 +266,9 @@ inline TWalk WalkProgram(TMainForm& window, TShell& shell, const QString& instal
   window.UpdateActions();
   walkWindow(QStringLiteral("a collection"));
   QTabBar& tabs = window.Tabs();
+  walk.Popups(QStringLiteral("Context menu of the toolbar"), [&] {
+    Q_EMIT window.ToolBar().customContextMenuRequested(QPoint(5, 5));
+  });
   walk.Popups(QStringLiteral("Context menu of a document tab"), [&] {
     Q_EMIT tabs.customContextMenuRequested(tabs.tabRect(tabs.currentIndex()).center());
   });

@@ -106,6 +106,10 @@ void TranslateForm(QWidget* window) {
   for (QObject* child : window->findChildren<QObject*>()) Translate(child);
 }
 
+QString LiteralCaption(QString text) {
+  return text.replace(u'&', QStringLiteral("&&"));
+}
+
 QString LangCaption(quint16 id, const char16_t* english) {
   QString text = GetLangString(TLangSection::Captions, id, QString::fromUtf16(english));
   return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

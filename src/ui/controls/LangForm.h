@@ -42,6 +42,8 @@ void TranslateForm(QWidget* window);
 QDialogButtonBox* OkCancel(QDialog* dialog);
 // The caption for an id with an English default ("|" becomes a line break).
 QString LangCaption(quint16 id, const char16_t* english);
+// A name shown in a tab or menu item as it is written: its "&" takes no letter.
+QString LiteralCaption(QString text);
 
 // A row of form with a label carrying the language id, its letter giving field the focus.
 void AddLabelledRow(QFormLayout* form, QWidget* owner, quint16 id, const char16_t* caption, QWidget* field);

@@ -19,6 +19,7 @@
 #include "ui/library/DescDialog.h"
 #include "ui/controls/FileDialogs.h"
 #include "ui/controls/IconList.h"
+#include "ui/controls/LangForm.h"
 #include "ui/base/Panels.h"
 #include "ui/generator/ParamList.h"
 #include "ui/generator/ParamModel.h"
@@ -221,7 +222,7 @@ void TSetPanel::FillRecent(QMenu* menu, int page) {
   const QString current = page == 0 ? m_shell.Generator().DicFile() : m_shell.AppIniFile().ListFile();
   for (const QString& file : m_shell.Recent().Values(page == 0 ? kDicRecent : kListRecent)) {
     if (file == current) continue;
-    QAction* item = menu->addAction(TitleOf(file));
+    QAction* item = menu->addAction(LiteralCaption(TitleOf(file)));
     const TLibItem* entry = m_shell.Library().FindEntry(file);
     // The entry's description as the tip, the path in the status bar.
     const QString hint = entry ? entry->Hint.DisplayText() : QString();

@@ -258,10 +258,10 @@ void TDocumentArea::Added(TDocument& d) {
   frame->Translate();
   {
     const QSignalBlocker block(m_tabs);
-    m_tabs->addTab(IconList().IconOr(d.FileInfo().Icon(), d.Kind()), d.Caption());
+    m_tabs->addTab(IconList().IconOr(d.FileInfo().Icon(), d.Kind()), LiteralCaption(d.Caption()));
   }
   if (m_tabsMenu) {
-    QAction* item = m_tabsMenu->addAction(d.Caption());
+    QAction* item = m_tabsMenu->addAction(LiteralCaption(d.Caption()));
     item->setCheckable(true);
     connect(item, &QAction::triggered, this, [this, &d] { m_documents.SetActive(&d); });
     m_tabItems.push_back(item);
@@ -312,9 +312,9 @@ void TDocumentArea::Removed(int index) {
 void TDocumentArea::UpdateTab(TDocument& d) {
   const int index = m_documents.IndexOf(&d);
   if (index < 0 || m_closing) return;
-  m_tabs->setTabText(index + 1, d.Caption());
+  m_tabs->setTabText(index + 1, LiteralCaption(d.Caption()));
   m_tabs->setTabToolTip(index + 1, d.FileName().isEmpty() ? d.DisplayName() : d.FileName());
-  if (size_t(index) < m_tabItems.size()) m_tabItems[size_t(index)]->setText(d.Caption());
+  if (size_t(index) < m_tabItems.size()) m_tabItems[size_t(index)]->setText(LiteralCaption(d.Caption()));
   Changed();
 }
 

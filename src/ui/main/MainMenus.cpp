@@ -197,7 +197,8 @@ void TMainMenus::ShowToolBarMenu(const QPoint& at) {
     }
     auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(action));
     QAction* command = button ? button->defaultAction() : action;
-    const QString text = action->objectName() == u"New" ? m_newMenu->title() : command->text();
+    // A list of buttons to tick: the commands' letters would repeat here (Copy and Characters).
+    const QString text = (action->objectName() == u"New" ? m_newMenu->title() : command->text()).remove(u'&');
     QAction* item = menu.addAction(command->icon(), text);
     item->setCheckable(true);
     item->setChecked(action->isVisible());
@@ -257,7 +258,7 @@ void TMainMenus::FillRecentMenu(QMenu* menu) {
     if (!active.isEmpty() && SamePath(file, active)) continue;
     // The last digit is the letter: the tenth is "1&0", not a second "&1".
     const QString digits = QString::number(++number);
-    QAction* item = menu->addAction(QStringLiteral("%1&%2 %3").arg(digits.chopped(1), digits.right(1), FileTitle(file)));
+    QAction* item = menu->addAction(QStringLiteral("%1&%2 %3").arg(digits.chopped(1), digits.right(1), LiteralCaption(FileTitle(file))));
     item->setStatusTip(file);
     connect(item, &QAction::triggered, this, [this, file] { if (OnOpenFile) OnOpenFile(file); });
   }

@@ -96,10 +96,37 @@ TEST_F(MnemonicsWindowTest, NoTwoItemsOfOneMenuOrDialogShareALetter) {
   // What the walk must have reached to be worth anything.
   for (const char* name : {"File menu (a collection in front)", "Document menu (a container in front)", "View menu (the library in front)",
                            "Generator menu (a dictionary in front) > Session", "Context menu of TLibForm (the library in front)", "File menu (the library in front) > Recent Files",
-                           "Context menu of TColDoc (a collection in front)", "Context menu of a document tab", "Context menu of a result line",
+                           "Context menu of TColDoc (a collection in front)", "Context menu of a document tab", "Context menu of the toolbar", "Context menu of a result line",
                            "Generator Settings", "View Preferences", "Line dialog", "Collection properties",
                            "Dictionary properties", "Container properties", "Install dialog"})
     EXPECT_TRUE(walk.walked.count(QString::fromUtf8(name))) << name << "\nwalked:\n" << Lines(walk.walked);
+}
+
+// A document named with "&" shows its ampersand: its tab, its Tabs item and its recent-files
+// item take no letter (a tab's letter would compete with the Document menu's Alt+D).
+TEST_F(MnemonicsWindowTest, ANameWithAnAmpersandTakesNoLetter) {
+  const QString file = Dictionary("r&d.qdx", R"({"title": "R&D", "nodes": [{"request": "Line", "children": [{"kind": "answer", "value": "x"}]}]})");
+  shell->Recent().Add(QStringLiteral("DocFile"), file);
+  TMainForm& w = Window();
+  w.Commands()["NewCollection"]->trigger();  // the dictionary is not the active file then
+  w.OpenFiles({file});
+  ASSERT_EQ(w.Tabs().count(), 3);
+  EXPECT_EQ(w.Tabs().tabText(2), "R&&D");
+  TWalk walk;
+  walk.Window(QStringLiteral("Main window"), &w);
+  EXPECT_TRUE(walk.clashes.empty()) << Lines(walk.clashes);
+  QStringList items;
+  for (QMenu* menu : {w.Menus().TabsMenu(), w.findChild<QMenu*>(QStringLiteral("RecentFiles"))}) {
+    ASSERT_NE(menu, nullptr);
+    Q_EMIT menu->aboutToShow();
+    for (QAction* action : menu->actions()) items << action->text();
+  }
+  EXPECT_TRUE(items.contains("R&&D")) << items.join(u'|').toStdString();
+  for (QString item : items) {
+    const bool numbered = item.startsWith(u'&');
+    EXPECT_FALSE(item.remove(QStringLiteral("&&")).mid(numbered ? 1 : 0).contains(u'&')) << item.toStdString();
+  }
+  w.Documents().CloseAll();
 }
 
 } // namespace
