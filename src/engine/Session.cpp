@@ -12,6 +12,18 @@ namespace gs {
 namespace {
 
 constexpr char kSignature[3] = {'Q', 'G', 'S'};
+
+// The signature and the version; raises the format exceptions for a file that is no session
+// or a newer one.
+TVersion ReadHead(TStreamReader& stream) {
+  if (stream.ReadBytes(3) != QByteArrayView(kSignature, 3)) throw EWrongFormat(TSignature{'Q', 'G', 'S'});
+  TVersion version;
+  version.major = stream.ReadU8();
+  version.minor = stream.ReadU8();
+  if (CompareVersion(version, TSession::kVersion) > 0) throw EWrongVersion(TSignature{'Q', 'G', 'S'});
+  return version;
+}
+
 constexpr double kMsPerDay = 86400000.0;
 
 } // namespace
@@ -159,11 +171,7 @@ void TSession::LoadFromStream(TStreamReader& stream) {
 
 void TSession::LoadHeadFromStream(TStreamReader& stream) {
   TSessionStats& s = m_stats;
-  const QByteArrayView signature = stream.ReadBytes(3);
-  if (signature != QByteArrayView(kSignature, 3)) throw EWrongFormat(TSignature{'Q', 'G', 'S'});
-  m_readVersion.major = stream.ReadU8();
-  m_readVersion.minor = stream.ReadU8();
-  if (CompareVersion(m_readVersion, kVersion) > 0) throw EWrongVersion(TSignature{'Q', 'G', 'S'});
+  m_readVersion = ReadHead(stream);
   s.ListMode = stream.ReadU8();
   s.Processed = stream.ReadU32();
   s.Amount = stream.ReadU32();
@@ -179,6 +187,14 @@ void TSession::LoadHeadFromStream(TStreamReader& stream) {
     s.Attempt = stream.ReadU32();
     s.MaxAttempt = stream.ReadU32();
   }
+}
+
+void TSession::CheckFile(const QString& path) {
+  const TFileBytes bytes(path);
+  TStreamReader stream(bytes.View());
+  // Too short for a signature: no session either (loading it would count it as damaged).
+  if (stream.Remaining() < 3) throw EWrongFormat(TSignature{'Q', 'G', 'S'});
+  ReadHead(stream);
 }
 
 TSessionLoad TSession::LoadFromFile(const QString& path) {

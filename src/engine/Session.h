@@ -138,6 +138,9 @@ public:
   // it (a line counts as processed only when it was read, or when the file counted it as
   // failed). Nothing is reported: the caller tells the user what it returns.
   TSessionLoad LoadFromFile(const QString& path);
+  // Reads no more than the head of path: raises EWrongFileName, EFileAccess, EWrongFormat (not a
+  // session) or EWrongVersion (a newer one) when LoadFromFile would refuse it.
+  static void CheckFile(const QString& path);
   // Failures are swallowed; returns false when nothing was written, with the system's reason in
   // reason when it gave one.
   bool SaveToFile(const QString& path, QString* reason = nullptr) const;

@@ -7,6 +7,8 @@
 #include "formats/LangFrm.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <algorithm>
 
 namespace gs {
 namespace {
@@ -73,6 +75,21 @@ std::vector<TLanguageEntry> ListLanguageFiles(const QString& folder) {
     entries.push_back({dir.filePath(name), file.Title()});
   }
   return entries;
+}
+
+std::vector<TLanguageEntry> LanguageChoices(const QString& folder) {
+  std::vector<TLanguageEntry> files = ListLanguageFiles(folder);
+  std::stable_sort(files.begin(), files.end(),
+                   [](const TLanguageEntry& a, const TLanguageEntry& b) { return a.title.localeAwareCompare(b.title) < 0; });
+  // The built-in texts are a language too: without it, English could not be chosen back.
+  std::vector<TLanguageEntry> choices{{QString(), QStringLiteral("English")}};
+  choices.insert(choices.end(), files.begin(), files.end());
+  return choices;
+}
+
+bool IsCurrentLanguage(const TLanguageEntry& entry, const QString& current) {
+  if (entry.fileName.isEmpty() || current.isEmpty()) return entry.fileName.isEmpty() && current.isEmpty();
+  return SamePath(QFileInfo(entry.fileName).absoluteFilePath(), QFileInfo(current).absoluteFilePath());
 }
 
 TLanguage::TLanguage() {

@@ -41,6 +41,11 @@ struct TLanguageEntry {
 };
 // The "*.ini" files of a folder in the order the file system lists them.
 std::vector<TLanguageEntry> ListLanguageFiles(const QString& folder);
+// What the user may choose: the built-in English first (no file), then the files of folder
+// sorted by title.
+std::vector<TLanguageEntry> LanguageChoices(const QString& folder);
+// Whether entry is the language in use, the file current (empty: the built-in English).
+bool IsCurrentLanguage(const TLanguageEntry& entry, const QString& current);
 
 // The program's language: the file, LocaleID and the subscribers to a change.
 class TLanguage {

@@ -55,14 +55,16 @@ private:
 // File dialogs that answer from a script, count the questions and keep what the last one was
 // given (the folder or proposed file, and the name filters).
 struct TScriptedDialogs : TFileDialogs {
-  QStringList OpenFiles(QWidget*, const QString&, const QString& start, const QStringList& filters, bool) override {
+  QStringList OpenFiles(QWidget*, const QString& title, const QString& start, const QStringList& filters, bool) override {
     ++opened;
+    lastTitle = title;
     lastStart = start;
     lastFilters = filters;
     return open;
   }
-  QString SaveFile(QWidget*, const QString&, const QString& start, const QStringList& filters, const QString&) override {
+  QString SaveFile(QWidget*, const QString& title, const QString& start, const QStringList& filters, const QString&) override {
     ++saved;
+    lastTitle = title;
     lastStart = start;
     lastFilters = filters;
     return save;
@@ -71,7 +73,7 @@ struct TScriptedDialogs : TFileDialogs {
   int opened = 0, saved = 0;
   QStringList open;
   QString save, folder;
-  QString lastStart;
+  QString lastTitle, lastStart;
   QStringList lastFilters;
 };
 

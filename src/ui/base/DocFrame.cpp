@@ -107,6 +107,9 @@ void TDocFrame::BeginSelectionUpdate() {
   if (m_updateDepth++ > 0) return;
   m_inserted.clear();
   m_gone.clear();
+  m_moved.clear();
+  m_goneSelected.clear();
+  m_goneCurrent = nullptr;
   m_selectionCleared = false;
 }
 
@@ -115,19 +118,42 @@ void TDocFrame::EndSelectionUpdate() {
   std::vector<const void*> select;
   for (const void* object : m_inserted)
     if (!m_gone.count(object)) select.push_back(object);
-  // What stays keeps its selection by itself; a step that cleared it selects what it brought.
+  // What stays keeps its selection by itself; a step that cleared it (an undo or a redo that
+  // puts things back) selects what it brought, moved things too.
+  if (m_selectionCleared) select.insert(select.end(), m_moved.begin(), m_moved.end());
   if (!select.empty() || m_selectionCleared) SelectObjects(select);
+  else KeepMoved();
   m_inserted.clear();
   m_gone.clear();
+  m_moved.clear();
+  m_goneSelected.clear();
+  m_goneCurrent = nullptr;
   UpdateCommands();
+}
+
+void TDocFrame::KeepMoved() {
+  if (m_moved.empty() || !m_tree) return;
+  QItemSelection selection;
+  QModelIndex current;
+  const int lastColumn = m_tree->model()->columnCount() - 1;
+  for (const void* object : m_moved) {
+    if (m_gone.count(object)) continue;
+    const QModelIndex index = IndexOfObject(object);
+    if (!index.isValid()) continue;
+    if (m_goneSelected.count(object)) selection.select(index.siblingAtColumn(0), index.siblingAtColumn(lastColumn));
+    if (object == m_goneCurrent) current = index;
+  }
+  if (current.isValid()) m_tree->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+  if (!selection.isEmpty()) m_tree->selectionModel()->select(selection, QItemSelectionModel::Select);
+  if (current.isValid()) m_tree->scrollTo(current);
 }
 
 void TDocFrame::NoteInserted(const void* object) {
   // Loading selects nothing; an edit, an undo or a redo selects what it brings.
   if (!m_document.History().Recording() && !m_document.History().Busy()) return;
   if (m_updateDepth > 0) {
-    m_gone.erase(object);
-    m_inserted.push_back(object);
+    if (m_gone.erase(object) > 0) m_moved.push_back(object);
+    else m_inserted.push_back(object);
   } else {
     SelectObjects({object});
   }
@@ -135,6 +161,15 @@ void TDocFrame::NoteInserted(const void* object) {
 
 void TDocFrame::NoteGone(const void* object) {
   if (m_updateDepth > 0) m_gone.insert(object);
+}
+
+void TDocFrame::NoteGone(const void* object, const QModelIndex& index) {
+  if (m_updateDepth == 0) return;
+  m_gone.insert(object);
+  if (!index.isValid() || !m_tree) return;
+  if (m_tree->selectionModel()->isSelected(index)) m_goneSelected.insert(object);
+  const QModelIndex current = m_tree->currentIndex();
+  if (current.isValid() && current.siblingAtColumn(0) == index.siblingAtColumn(0)) m_goneCurrent = object;
 }
 
 void TDocFrame::NoteSelectionCleared() {

@@ -76,11 +76,16 @@ protected:
   void ShowPopup(QMenu* menu, const QPoint& at);
 
   // What an edit brings in becomes the selection when the view update around it ends; a
-  // step that clears the selection first leaves only what it brings in selected.
+  // step that clears the selection first leaves only what it brings in selected. An object
+  // that goes and comes back within one update (a sort, Move Up) is moved: it keeps its
+  // selection and the focus it had.
   void BeginSelectionUpdate();
   void EndSelectionUpdate();
   void NoteInserted(const void* object);
   void NoteGone(const void* object);
+  // The same, for an object that may come back moved: its row (still there) tells whether it
+  // is selected and has the focus.
+  void NoteGone(const void* object, const QModelIndex& index);
   bool NotedGone(const void* object) const { return m_gone.count(object) > 0; }
   void NoteSelectionCleared();
   bool SelectionUpdating() const { return m_updateDepth > 0; }
@@ -93,6 +98,10 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // The moved objects that were selected are selected again; the one that had the focus has
+  // it again.
+  void KeepMoved();
+
   TDocument& m_document;
   TUiContext m_ui;
   TCommandContext m_commands;
@@ -100,6 +109,9 @@ private:
   QToolBar* m_toolbar;
   std::vector<const void*> m_inserted;
   std::unordered_set<const void*> m_gone;
+  std::vector<const void*> m_moved;
+  std::unordered_set<const void*> m_goneSelected;
+  const void* m_goneCurrent = nullptr;
   int m_updateDepth = 0;
   bool m_selectionCleared = false;
 };

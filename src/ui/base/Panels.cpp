@@ -82,6 +82,16 @@ QAbstractItemView* TPanel::AddPage(quint16 emptyId, const char16_t* emptyText, Q
   return list;
 }
 
+void TPanel::SetEmptyText(int page, quint16 id, const char16_t* english) {
+  QWidget* widget = m_pages->widget(page);
+  auto* empty = widget ? widget->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (!empty) return;
+  // The English text is what a language switch translates from.
+  empty->setText(QString::fromUtf16(english));
+  SetLangId(empty, id);
+  empty->setText(LangCaption(id, english));
+}
+
 Qt::DockWidgetArea TPanel::AreaOf(int side) {
   switch (side) {
   case 1: return Qt::RightDockWidgetArea;

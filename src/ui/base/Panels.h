@@ -25,6 +25,8 @@ public:
   void SetPage(int page);
   // A page that shows list, or the text while the list is empty (a plain list when none).
   QAbstractItemView* AddPage(quint16 emptyId, const char16_t* emptyText, QAbstractItemView* list = nullptr);
+  // Another text for the page's empty list (translated, and again when the language changes).
+  void SetEmptyText(int page, quint16 id, const char16_t* english);
   // The side as the settings keep it: 0 left, 1 right, 2 top, 3 bottom.
   static Qt::DockWidgetArea AreaOf(int side);
   static int SideOf(Qt::DockWidgetArea area);

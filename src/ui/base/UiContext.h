@@ -4,6 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
+
+class QString;
 
 namespace gs {
 
@@ -23,6 +26,8 @@ struct TUiContext {
   // A list file chosen elsewhere (a container's item) brings the settings panel's List page.
   std::function<void()> showListPage;
   TDocumentHost* area = nullptr;  // the document area; null outside it (a frame tested alone)
+  // Shows a node of a dictionary file (opening it), by the child indexes from its root.
+  std::function<void(const QString& file, const std::vector<int>& indexes)> locateNode;
 };
 
 } // namespace gs

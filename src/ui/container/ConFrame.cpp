@@ -278,8 +278,8 @@ void TConDoc::Pack() {
   const QString installer = FileDialogs().SaveFile(this, LangCaption(3219, u"Pack"), start,
                                                    NameFilters(BuildFileFilter({ftInstaller}, false, false)), QStringLiteral("qpi"));
   if (installer.isEmpty()) return;
-  if (s) s->packDir = QFileInfo(installer).absolutePath();
-  m_shell.PackFile(m_document.FileName(), installer);
+  // The folder is remembered only when the installer was made there.
+  if (m_shell.PackFile(m_document.FileName(), installer) && s) s->packDir = QFileInfo(installer).absolutePath();
 }
 
 void TConDoc::EditItemWindow() {

@@ -2,6 +2,7 @@
 #include "ui/controls/HintDialog.h"
 
 #include "formats/IniFilesEx.h"
+#include "ui/controls/Memo.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -18,8 +19,7 @@ THintDialog::THintDialog(QWidget* parent, const TLangStr& hint, TIniFileEx* sett
   m_copy.AssignFrom(hint);
   setWindowTitle(QStringLiteral("Hint"));
   SetLangId(this, 3420);
-  m_text = new QPlainTextEdit(PlainText(hint.DisplayText()), this);
-  m_text->setTabChangesFocus(true);
+  m_text = new TMemo(PlainText(hint.DisplayText()), this);
   m_text->installEventFilter(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_text);

@@ -7,6 +7,7 @@
 #include "ui/controls/HintDialog.h"
 #include "ui/controls/IconList.h"
 #include "ui/controls/LangForm.h"
+#include "ui/controls/Memo.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,7 +36,7 @@ TInfoFields::TInfoFields(QWidget* parent, TInfo& copy, TFileType kind, TRecent* 
   m_title->setMinimumWidth(320);
   m_author = RecentCombo(this, recent ? recent->Values(QStringLiteral("Author")) : QStringList(), copy.Author());
   m_url = RecentCombo(this, recent ? recent->Values(QStringLiteral("URL")) : QStringList(), copy.URL());
-  m_comment = new QPlainTextEdit(PlainText(copy.Hint().DisplayText()), this);
+  m_comment = new TMemo(PlainText(copy.Hint().DisplayText()), this);
   m_icon = new QToolButton(this);
   m_icon->setIconSize(QSize(32, 32));
   m_icon->setPopupMode(QToolButton::MenuButtonPopup);

@@ -15,7 +15,6 @@
 #include "ui/dictionary/DicEditing.h"
 #include "ui/dictionary/DicModel.h"
 #include "ui/dictionary/PreviewPane.h"
-#include "ui/generator/ExceptionDialog.h"
 #include "ui/base/Commands.h"
 #include "model/AnswerIndex.h"
 #include "engine/ErrorReport.h"
@@ -610,7 +609,7 @@ void TDicDoc::SelectAnswers(const std::vector<quint32>& numbers, quint64 revisio
 void TDicDoc::LocateFailure(const TErrorReport& report, quint64 revision) {
   const bool here = report.file.isEmpty() ? m_document.FileName().isEmpty() : SamePath(report.file, m_document.FileName());
   if (!here) {
-    if (TExceptionDialog::OnLocate) TExceptionDialog::OnLocate(report);
+    if (Ui().locateNode) Ui().locateNode(report.file, report.indexes);
     return;
   }
   if (revision != m_document.Dictionary().Revision()) return;

@@ -3,6 +3,7 @@
 
 #include "ui/controls/CtrlsEx.h"
 #include "ui/controls/Editors.h"
+#include "ui/controls/Memo.h"
 #include "ui/controls/RecentEditor.h"
 
 #include <QCheckBox>
@@ -43,12 +44,12 @@ TEODialog::TEODialog(QWidget* parent, TEditorOptions& options, TShell& shell)
   m_openedDefault = m_copy.Default().DisplayText();
   setWindowTitle(QStringLiteral("Editor Options"));
   SetLangId(this, 3800);
-  m_pickList = new QPlainTextEdit(m_copy.PickList().Items().join(u'\n'), this);
+  m_pickList = new TMemo(m_copy.PickList().Items().join(u'\n'), this);
   m_pickList->installEventFilter(this);
   m_fixed = new QCheckBox(QStringLiteral("Fi&xed"), this);
   SetLangId(m_fixed, 3802);
   m_fixed->setChecked(m_copy.Fixed());
-  m_aliasList = new QPlainTextEdit(this);
+  m_aliasList = new TMemo(this);
   auto* form = new QFormLayout;
   AddLabelledRow(form, this, 3801, u"&Pick list:", m_pickList);
   form->addRow(QString(), m_fixed);

@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 #include "ui/controls/Editors.h"
 #include "ui/controls/HintDialog.h"
+#include "ui/controls/Memo.h"
 #include "ui/controls/RecentEditor.h"
 #include "ui/dictionary/EODialog.h"
 
@@ -34,7 +35,7 @@ TVarDialog::TVarDialog(QWidget* parent, bool readOnly, const TVariables& variabl
   m_param = new QCheckBox(QStringLiteral("&Parameter"), this);
   m_param->setChecked(m_isParameter);
   SetLangId(m_param, 3705);
-  m_memo = new QPlainTextEdit(this);
+  m_memo = new TMemo(this);
   auto* form = new QFormLayout;
   AddLabelledRow(form, this, 3701, u"&Ident:", m_ident);
   AddLabelledRow(form, this, 3702, u"&Name:", m_name);

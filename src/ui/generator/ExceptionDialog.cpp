@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@ namespace {
 
 // The rows the tree shows at most before it scrolls: a deep recursion stays on the screen.
 constexpr int kMaxShownRows = 12;
+constexpr int kMaxTextWidth = 900;  // a node text wider than this scrolls
 
 // A read-only dictionary holding a copy of the report's chain, its variables and the links its
 // values call: the editor's model shows it as the editor shows the dictionary.
@@ -121,6 +123,7 @@ void TExceptionDialog::BuildNodes(const TIniFileEx* ini, bool grid) {
     if (OnLocate && !m_report.file.isEmpty()) OnLocate(m_report);
   });
   FitNodesHeight();
+  FitNodesWidth();
 }
 
 void TExceptionDialog::FitNodesHeight() {
@@ -128,6 +131,25 @@ void TExceptionDialog::FitNodesHeight() {
   for (QModelIndex at; m_model->rowCount(at) > 0; at = m_model->index(0, 0, at)) ++rows;
   const int rowHeight = rows > 0 ? m_nodes->sizeHintForRow(0) : m_nodes->fontMetrics().height();
   m_nodes->setFixedHeight(std::min(rows, kMaxShownRows) * rowHeight + 16);
+}
+
+// The node text is what the report is about: its column takes the whole text and the window
+// is as wide as the columns (the header that could widen them is hidden).
+void TExceptionDialog::FitNodesWidth() {
+  QHeaderView& header = *m_nodes->header();
+  // Public only through the base class.
+  const int text = std::min(static_cast<const QAbstractItemView*>(m_nodes)->sizeHintForColumn(0), kMaxTextWidth);
+  if (header.sectionSize(0) < text) header.resizeSection(0, text);
+  int width = 0;
+  for (int c = 0; c < header.count(); ++c)
+    if (!header.isSectionHidden(c)) width += header.sectionSize(c);
+  m_nodes->setMinimumWidth(width + 2 * m_nodes->frameWidth() + m_nodes->verticalScrollBar()->sizeHint().width());
+}
+
+void TExceptionDialog::showEvent(QShowEvent* event) {
+  // The style sheet's padding is known only once the view is polished.
+  FitNodesWidth();
+  QDialog::showEvent(event);
 }
 
 } // namespace gs

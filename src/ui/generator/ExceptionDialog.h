@@ -45,6 +45,10 @@ public:
 private:
   void BuildNodes(const TIniFileEx* ini, bool grid);
   void FitNodesHeight();
+  void FitNodesWidth();
+
+protected:
+  void showEvent(QShowEvent* event) override;
 
   QLabel* m_heading;
   QLabel* m_message;

@@ -148,7 +148,9 @@ bool TParamModel::CanClear(int row) const {
 }
 
 void TParamModel::ClearValue(int row) {
-  if (CanClear(row)) Write(row, QString());
+  // An empty count is no count: clearing it brings its default back, as Reset does.
+  if (IsCountRow(row)) ResetValue(row);
+  else if (CanClear(row)) Write(row, QString());
 }
 
 } // namespace gs

@@ -36,9 +36,6 @@
 #include "ui/dictionary/DicReach.h"
 
 #include <QApplication>
-#include <QStatusBar>
-#include <optional>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -141,6 +138,8 @@ void TRunControl::BindCommands() {
   c.Bind("GeneratorRun", [this] { Start(false); }, runnable);
   c.Bind("GeneratorAppend", [this] { Start(true); }, runnable);
   c.Bind("GeneratorTerminate", [this] { Terminate(); }, [this] { return Running(); });
+  // Shown only while a run is under way: a greyed command beside Run says nothing.
+  m_commands["GeneratorTerminate"]->setVisible(false);
   c.Bind("GeneratorAnalyse", [this] { Analyse(); }, [this, ready] { return ready() && !m_analyse->Running(); });
   // Loading would empty the session a run is writing into; saving takes a consistent snapshot.
   c.Bind("SessionLoad", [this] { LoadSession(); }, [this] { return !Running(); });
@@ -257,6 +256,7 @@ void TRunControl::Start(bool append) {
   model.SetPresort(m_shell.Settings().sort);
   // The job holds the session now: the pages take it on the next refresh.
   if (!append) m_parse->Model().Clear();
+  m_commands["GeneratorTerminate"]->setVisible(true);
   if (m_setRunButton) m_setRunButton(m_commands["GeneratorTerminate"]);
   m_progress->setValue(0);
   m_progress->show();
@@ -288,6 +288,7 @@ void TRunControl::SortResults() {
 
 void TRunControl::Finished() {
   if (m_setRunButton) m_setRunButton(m_commands["GeneratorRun"]);
+  m_commands["GeneratorTerminate"]->setVisible(false);
   m_progress->hide();
   TResultModel& model = m_results->Model();
   model.Refresh();
@@ -361,24 +362,35 @@ void TRunControl::ShowLineMenu(const QPoint& at) {
 
 void TRunControl::LoadSession() {
   TSettings& s = m_shell.Settings();
-  const QStringList files = FileDialogs().OpenFiles(&m_window, QString(), s.sessionDir,
+  const QStringList files = FileDialogs().OpenFiles(&m_window, LangCaption(1330, u"Load Session"), s.sessionDir,
                                                     NameFilters(BuildFileFilter({ftSession}, false, true)), false);
   if (files.isEmpty() || Running()) return;
-  s.sessionDir = QFileInfo(files.front()).absolutePath();
+  const QString& file = files.front();
+  s.sessionDir = QFileInfo(file).absolutePath();
+  // A file that is no session (or a newer one) is refused before the session is touched.
+  try {
+    TSession::CheckFile(file);
+  } catch (const std::exception& e) {
+    ShowReadFailure(e, file);
+    return;
+  }
   TResultModel& model = m_results->Model();
   model.Clear();  // before the session frees the lines
-  m_shell.Session().LoadFromFile(files.front());
+  const TSessionLoad loaded = m_shell.Session().LoadFromFile(file);
   model.Reload();
   SortResults();
   m_parse->Model().Reload();
   m_summary->Refresh();
   Q_EMIT StateChanged();
+  // A damaged session keeps what was read before the damage.
+  if (loaded == TSessionLoad::Damaged) ShowLangMessage(msgWrongStructure, {ExtractFileName(file)});
 }
 
 void TRunControl::SaveSession() {
   TSettings& s = m_shell.Settings();
   const QString start = SaveDialogStart(s.sessionDir, QStringLiteral("Session"), QStringLiteral(".qgs"));
-  const QString file = FileDialogs().SaveFile(&m_window, QString(), start, NameFilters(BuildFileFilter({ftSession}, false, false)),
+  const QString file = FileDialogs().SaveFile(&m_window, LangCaption(1331, u"Save Session"), start,
+                                              NameFilters(BuildFileFilter({ftSession}, false, false)),
                                               QStringLiteral("qgs"));
   if (file.isEmpty()) return;
   s.sessionDir = QFileInfo(file).absolutePath();

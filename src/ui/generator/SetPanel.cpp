@@ -129,6 +129,8 @@ void TSetPanel::RefreshTitle() {
     title.SetText(loaded ? TitleOf(file) : LangString(TLangSection::Strings, kNoList), !loaded);
     title.SetIcon({});
     title.setToolTip(loaded ? file : QString());
+    if (loaded) m_panel.SetEmptyText(1, 1237, u"The list file is empty.");
+    else m_panel.SetEmptyText(1, 1232, u"No list file is loaded.");
   }
 }
 

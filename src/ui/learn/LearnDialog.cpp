@@ -7,6 +7,7 @@
 #include "shell/Learn.h"
 #include "formats/FileFilter.h"
 #include "ui/controls/FileDialogs.h"
+#include "ui/controls/Memo.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -56,8 +57,7 @@ TLearnDialog::TLearnDialog(QWidget* parent, const QString& folder) : QDialog(par
   m_browseFile = Button(this, 4002, u"&Browse...");
   m_fromText = new QRadioButton(QStringLiteral("&Lines typed or pasted:"), this);
   SetLangId(m_fromText, 4003);
-  m_text = new QPlainTextEdit(this);
-  m_text->setTabChangesFocus(true);
+  m_text = new TMemo(this);
   m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_status = new QLabel(this);
   m_status->setWordWrap(true);

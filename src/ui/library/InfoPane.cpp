@@ -3,6 +3,7 @@
 
 #include "formats/Info.h"
 #include "formats/LangFrm.h"
+#include "ui/controls/Memo.h"
 #include "ui/controls/ShellServices.h"
 
 #include <QHBoxLayout>
@@ -56,7 +57,7 @@ TInfoPane::TInfoPane(const TInfo& header, const QIcon& icon, const QString& fall
     }
   }
 
-  m_hint = new QPlainTextEdit(this);
+  m_hint = new TMemo(this);
   m_hint->setObjectName(QStringLiteral("Hint"));
   m_hint->setReadOnly(true);
   m_hint->setPlainText(QString(header.Hint().DisplayText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

@@ -208,6 +208,8 @@ void TLibForm::AssignMaster() {
   if (m_context.recent) m_context.recent->Add(QStringLiteral("LibFile"), file);
   m_shell.AssignMasterDictionary(file);
   UpdateMaster();
+  // The user chose a master: its parameters come into view.
+  if (m_context.commands) (*m_context.commands)["SetPanelPageDic"]->trigger();
 }
 
 void TLibForm::Describe() {

@@ -199,6 +199,8 @@ void TDocumentArea::Assign(TDocument& document) {
   if (document.FileName().isEmpty() && !m_documents.SaveAs(document)) return;
   m_shell.AssignMasterDictionary(document.FileName());
   Changed();
+  // The user chose a master: its parameters come into view.
+  (*m_context.commands)["SetPanelPageDic"]->trigger();
 }
 
 void TDocumentArea::Describe(TDocument& d) {

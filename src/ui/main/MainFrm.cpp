@@ -69,6 +69,7 @@ TMainForm::TMainForm(TShell& shell, QWidget* parent) : QMainWindow(parent), TLan
                  m_shell.Settings().setPanelPage = 1;
                  ApplyView();
                }};
+  m_context.locateNode = [this](const QString& file, const std::vector<int>& indexes) { LocateNode(file, indexes); };
   m_menus = new TMainMenus(shell, *m_commands, *this);
   m_runs = new TRunControl(shell, *m_commands, m_documents, *this);
   BuildPanels();

@@ -106,6 +106,7 @@ void TMainMenus::BuildViewMenu() {
                              {"GenPanelAlignLeft", "GenPanelAlignTop", "GenPanelAlignRight", "GenPanelAlignBottom"});
   view->addSeparator();
   QMenu* language = AddMenu(view, 1223, u"&Language");
+  language->setObjectName(QStringLiteral("Language"));
   connect(language, &QMenu::aboutToShow, this, [this, language] { FillLanguageMenu(language); });
   FillLanguageMenu(language);
   m_commands.AddItems(view, {"-", "ViewPreferences"});
@@ -270,19 +271,12 @@ void TMainMenus::FillLanguageMenu(QMenu* menu) {
   const QString dir = m_shell.Folders().languagesDir;
   const QString current = m_shell.Language().File().FileName();
   auto* group = new QActionGroup(menu);
-  // The built-in English first: it can always be chosen back.
-  QAction* english = menu->addAction(QStringLiteral("English"));
-  english->setCheckable(true);
-  english->setActionGroup(group);
-  english->setChecked(current.isEmpty());
-  connect(english, &QAction::triggered, this, [this] { m_shell.SwitchLanguage(QString()); });
-  const std::vector<TLanguageEntry> files = ListLanguageFiles(dir);
-  for (const TLanguageEntry& entry : files) {
+  for (const TLanguageEntry& entry : LanguageChoices(dir)) {
     const QString path = entry.fileName;
     QAction* item = menu->addAction(entry.title);
     item->setCheckable(true);
     item->setActionGroup(group);
-    item->setChecked(!current.isEmpty() && SamePath(QFileInfo(current).absoluteFilePath(), QFileInfo(path).absoluteFilePath()));
+    item->setChecked(IsCurrentLanguage(entry, current));
     connect(item, &QAction::triggered, this, [this, path] { m_shell.SwitchLanguage(path); });
   }
 }

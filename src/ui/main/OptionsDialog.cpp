@@ -20,18 +20,13 @@ namespace gs {
 
 // Ids 2500 to 2514 belong to this dialog.
 TOptionsDialog::TOptionsDialog(QWidget* parent, const TSettings& s, const QString& languagesDir, const QString& current)
-    : QDialog(parent), TLangForm(this), m_languages(ListLanguageFiles(languagesDir)) {
+    : QDialog(parent), TLangForm(this), m_languages(LanguageChoices(languagesDir)) {
   setWindowTitle(QStringLiteral("Options"));
   SetLangId(this, 2500);
-  std::stable_sort(m_languages.begin(), m_languages.end(),
-                   [](const TLanguageEntry& a, const TLanguageEntry& b) { return a.title.localeAwareCompare(b.title) < 0; });
   m_language = new QComboBox(this);
-  // The built-in English comes first: it can always be chosen back.
-  m_language->addItem(QStringLiteral("English"), QString());
   for (const TLanguageEntry& entry : m_languages) {
     m_language->addItem(entry.title, entry.fileName);
-    if (!current.isEmpty() && SamePath(QFileInfo(entry.fileName).absoluteFilePath(), QFileInfo(current).absoluteFilePath()))
-      m_language->setCurrentIndex(m_language->count() - 1);
+    if (IsCurrentLanguage(entry, current)) m_language->setCurrentIndex(m_language->count() - 1);
   }
   auto* label = new QLabel(QStringLiteral("&Language:"), this);
   label->setBuddy(m_language);

@@ -6,6 +6,8 @@
 #include "shell/ConDocument.h"
 #include "shell/Library.h"
 #include "ui/WindowFixture.h"
+#include "formats/LangTables.h"
+#include "shell/Settings.h"
 #include "ui/base/DocFrame.h"
 #include "ui/base/Panels.h"
 #include "ui/collection/ColDialogs.h"
@@ -16,6 +18,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -170,6 +173,23 @@ TEST_F(ConDocsTest, PackingAnUnsavedContainerAsksToSaveFirst) {
   EXPECT_TRUE(Doc().Modified());
 }
 
+// The pack folder is remembered only when the installer was made there.
+TEST_F(ConDocsTest, AFailedPackLeavesThePackFolderAsItWas) {
+  const QString file = QDir(home.path()).filePath("c.qpc");
+  TConFile().SaveToFile(file);
+  Window().OpenFiles({file});
+  shell->Settings().packDir = home.path();
+  dialogs.save = QDir(home.path()).filePath("missing/folder/c.qpi");
+  Frame().Pack();
+  EXPECT_EQ(asked, std::vector<int>{msgFileWriteLocked}) << "the failure is told";
+  EXPECT_EQ(shell->Settings().packDir.toStdString(), home.path().toStdString());
+  QTemporaryDir other;
+  dialogs.save = QDir(other.path()).filePath("c.qpi");
+  Frame().Pack();
+  ASSERT_TRUE(QFileInfo::exists(dialogs.save));
+  EXPECT_EQ(shell->Settings().packDir.toStdString(), other.path().toStdString());
+}
+
 } // namespace
 
 namespace {
@@ -225,6 +245,28 @@ TEST_F(ConDocsTest, EditsKeepTheTreeAndShowWhatTheyBring) {
   EXPECT_EQ(inner->Name().DisplayText(), "Renamed");
   EXPECT_TRUE(Frame().Tree().hasFocus()) << "the focus comes back to the tree";
   EXPECT_TRUE(Frame().Tree().isExpanded(Frame().Model().IndexOf(open)));
+}
+
+// Sorting moves items: the selection and the focus stay on the items they were on.
+TEST_F(ConDocsTest, SortingKeepsTheSelectionOnItsItems) {
+  TConDocument& d = NewContainer();
+  TItem* folder = d.InsertFolder(nullptr, "Folder");
+  d.InsertFiles(folder, {"/nowhere/c.txt", "/nowhere/b.txt", "/nowhere/a.txt"}, true);
+  Frame().Tree().expand(Frame().Model().IndexOf(folder));
+  TItem* c = &folder->Child(0);
+  Focus(c);
+  ASSERT_EQ(Frame().SelectedItems(), TItemList{c});
+  const auto names = [&] {
+    QStringList shown;
+    for (int i = 0; i < folder->ChildCount(); ++i) shown << folder->Child(i).FileName().section(u'/', -1);
+    return shown.join(u',').toStdString();
+  };
+  Frame().Run("SortByName");
+  ASSERT_EQ(names(), "a.txt,b.txt,c.txt");
+  EXPECT_EQ(Frame().FocusedItem(), c);
+  EXPECT_EQ(Frame().SelectedItems(), TItemList{c});
+  Frame().Run("EditUndo");
+  EXPECT_EQ(names(), "c.txt,b.txt,a.txt");
 }
 
 // A text file chosen as the list from a container brings the settings panel's List page.

@@ -160,6 +160,25 @@ TEST_F(ExceptionDialogTest, TheColumnsAndGridAreTheEditors) {
   EXPECT_TRUE(stored.Nodes().styleSheet().contains("border-bottom")) << "grid lines";
 }
 
+// A long node text is shown whole: its column grows to it and the window is as wide as the
+// columns (the header that could widen them is hidden).
+TEST_F(ExceptionDialogTest, ALongNodeTextIsShownWhole) {
+  TDicDocument source;
+  BuildDictionary(ParseJson(QString::fromUtf8(R"({"nodes": [{"request": "Word", "children": [
+      {"kind": "answer", "value": "The answer whose text runs on past the first column"}]}]})")),
+                  QStringLiteral("/d"), source.Dictionary());
+  TErrorReport report = Report(false);
+  SetErrorPath(report, &source.Dictionary().Root().Child(0).Child(0));
+  TExceptionDialog dialog(nullptr, report);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const QTreeView& nodes = dialog.Nodes();
+  const QHeaderView& header = *nodes.header();
+  EXPECT_GE(header.sectionSize(0), static_cast<const QAbstractItemView&>(nodes).sizeHintForColumn(0));
+  EXPECT_GT(header.sectionSize(0), 200);
+  EXPECT_LE(header.sectionViewportPosition(1) + header.sectionSize(1), nodes.viewport()->width()) << "the text and the sign are in view";
+}
+
 TEST_F(ExceptionDialogTest, ContinueOnlyWhenTheRunCanGoOn) {
   struct TCase {
     bool fatal;

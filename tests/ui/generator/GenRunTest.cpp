@@ -139,8 +139,10 @@ TEST_F(GenRunTest, TerminateKeepsWhatWasMade) {
   ASSERT_TRUE(shell->AssignMasterDictionary(Dictionary("never.qdx", kNever)));
   shell->Generator().SetTimeout(60000);
   shell->Fields().SetCount(3);
+  EXPECT_FALSE(Window().Commands()["GeneratorTerminate"]->isVisible()) << "Terminate shows only while a run is under way";
   Window().Commands()["GeneratorRun"]->trigger();
   ASSERT_TRUE(Window().Run().Running());
+  EXPECT_TRUE(Window().Commands()["GeneratorTerminate"]->isVisible());
   QTest::qWait(150);
   EXPECT_FALSE(Window().Results().ProgressShown()) << "not before the line has run half a second";
   QTest::qWait(600);
@@ -153,6 +155,7 @@ TEST_F(GenRunTest, TerminateKeepsWhatWasMade) {
   EXPECT_EQ(runButton->defaultAction(), Window().Commands()["GeneratorTerminate"]) << "the Run button stops the run";
   runButton->click();
   ASSERT_TRUE(WaitForEnd(5000));
+  EXPECT_FALSE(Window().Commands()["GeneratorTerminate"]->isVisible());
   EXPECT_FALSE(Window().Results().ProgressShown()) << "the rows are back at the end";
   EXPECT_EQ(Rows(), shell->Session().ResultCount());
   EXPECT_EQ(runButton->defaultAction(), Window().Commands()["GeneratorRun"]);

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FileSupport.h"
 #include "ui/WindowFixture.h"
+#include "documents/ColFiles.h"
+#include "formats/LangTables.h"
 #include "engine/Session.h"
 #include "shell/Buffers.h"
 #include "ui/generator/ResultList.h"
@@ -11,6 +14,7 @@
 #include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <numeric>
 #include <gtest/gtest.h>
@@ -258,6 +262,42 @@ TEST_F(ResultsTest, LinesSentWhileALineIsTypedComeAsAStepOfTheirOwn) {
   ASSERT_EQ(target.Collection().Count(), 1);
   EXPECT_EQ(target.Collection().Line(0).Text(), "Typed");
   EXPECT_TRUE(target.Modified());
+}
+
+// Session, Load of a file that is no session (or a newer one) names it and keeps the session;
+// a damaged session is loaded as far as it goes, and the user is told. The dialogs bear their
+// commands' names.
+TEST_F(ResultsTest, LoadingAFileThatIsNoSessionKeepsTheSession) {
+  Window();
+  const QString collection = QDir(home.path()).filePath("names.qcu");
+  TColFile().SaveToFile(collection);
+  const QString newer = QDir(home.path()).filePath("newer.qgs");
+  WriteFile(newer, QByteArray("QGS\x09\x00", 5));
+  const QString tiny = QDir(home.path()).filePath("tiny.qgs");
+  WriteFile(tiny, "Q");
+  const std::pair<QString, int> refused[] = {{collection, msgWrongFormat}, {tiny, msgWrongFormat}, {newer, msgWrongVersion}};
+  for (const auto& [file, message] : refused) {
+    asked.clear();
+    dialogs.open = {file};
+    Window().Commands()["SessionLoad"]->trigger();
+    EXPECT_EQ(dialogs.lastTitle.toStdString(), "Load Session");
+    EXPECT_EQ(asked, std::vector<int>{message}) << file.toStdString();
+    EXPECT_EQ(shell->Session().ResultCount(), 3) << file.toStdString();
+    EXPECT_EQ(Window().Results().model()->rowCount(), 3) << file.toStdString();
+  }
+  const QString kept = QDir(home.path()).filePath("kept.qgs");
+  dialogs.save = kept;
+  Window().Commands()["SessionSave"]->trigger();
+  EXPECT_EQ(dialogs.lastTitle.toStdString(), "Save Session");
+  QFile damaged(kept);
+  ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(damaged.resize(damaged.size() - 4));
+  damaged.close();
+  asked.clear();
+  dialogs.open = {kept};
+  Window().Commands()["SessionLoad"]->trigger();
+  EXPECT_EQ(asked, std::vector<int>{msgWrongStructure}) << "a damaged session is loaded as far as it goes";
+  EXPECT_EQ(Window().Results().model()->rowCount(), shell->Session().ResultCount());
 }
 
 TEST_F(ResultsTest, CopyPutsTheTextsOnTheClipboardAndTheLinesInTheBuffer) {

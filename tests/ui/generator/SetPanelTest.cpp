@@ -11,6 +11,7 @@
 #include "ui/controls/Editors.h"
 #include "ui/generator/ParamList.h"
 #include "ui/generator/ParamModel.h"
+#include "ui/base/CommandContext.h"
 #include "ui/base/Panels.h"
 #include "ui/generator/SetPanel.h"
 #include "ui/generator/RowSync.h"
@@ -21,8 +22,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QStackedWidget>
 #include <QStringListModel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -294,6 +297,8 @@ TEST_F(SetPanelTest, ListCommandsChooseCreateAndClearTheList) {
   Window().Commands()["ListSelectNew"]->trigger();
   EXPECT_EQ(shell->AppIniFile().ListFile(), dialogs.save);
   EXPECT_EQ(ReadFile(dialogs.save), QByteArray("\xFF\xFE", 2)) << "a new list is an empty UTF-16 file";
+  const auto emptyText = [&] { return Window().SetPanel().Pages().widget(1)->findChild<QLabel*>()->text().toStdString(); };
+  EXPECT_EQ(emptyText(), "The list file is empty.") << "its title names it: it is loaded";
   dialogs.save.clear();
   Window().Commands()["ListSelectNew"]->trigger();  // cancelled
   EXPECT_EQ(QFileInfo(existing).size(), 14) << "nothing else was touched";
@@ -302,6 +307,24 @@ TEST_F(SetPanelTest, ListCommandsChooseCreateAndClearTheList) {
   Window().Commands()["ListSelectNone"]->trigger();
   EXPECT_TRUE(shell->AppIniFile().ListFile().isEmpty());
   EXPECT_TRUE(Window().SetPanel().Title().Grey());
+  EXPECT_EQ(emptyText(), "No list file is loaded.");
+}
+
+// Delete (and Cut) on the Count row bring the count's default back, as Reset does: an empty
+// count is none.
+TEST_F(SetPanelTest, DeleteOnTheCountBringsItsDefault) {
+  Window();
+  TParamList& list = Params();
+  shell->Fields().SetCount(7);
+  list.setFocus();
+  list.setCurrentIndex(Model().index(Model().rowCount() - 1, 0));
+  ASSERT_TRUE(Model().IsCountRow(list.currentIndex().row()));
+  ASSERT_TRUE(TCommandContext::Of(&list)->Run("EditDelete"));
+  EXPECT_EQ(shell->Fields().Count(), 25);
+  shell->Fields().SetCount(7);
+  ASSERT_TRUE(TCommandContext::Of(&list)->Run("EditCut"));
+  EXPECT_EQ(shell->Fields().Count(), 25);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "7");
 }
 
 TEST(RowSync, TwoListsKeepToTheSameRowWhileTheConditionHolds) {

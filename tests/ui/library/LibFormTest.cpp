@@ -4,11 +4,14 @@
 #include "ui/WindowFixture.h"
 #include "documents/ColFiles.h"
 #include "documents/ConFiles.h"
+#include "engine/Generator.h"
 #include "formats/Info.h"
 #include "model/DicFiles.h"
 #include "shell/ColDocument.h"
 #include "shell/Library.h"
+#include "shell/Settings.h"
 #include "ui/base/DocFrame.h"
+#include "ui/base/Panels.h"
 #include "ui/library/DescDialog.h"
 #include "ui/library/InfoPane.h"
 #include "ui/library/LibForm.h"
@@ -290,6 +293,25 @@ TEST_F(LibFormTest, SavingOrDescribingAListedDocumentKeepsItInFront) {
   WhenDialogOpens([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
   Window().Commands()["FileDescription"]->trigger();
   inFront("described");
+}
+
+// A dictionary made the master from the library shows its parameters: the settings panel
+// leaves its List page.
+TEST_F(LibFormTest, MakingADictionaryTheMasterShowsItsParameters) {
+  const QString elves = files.Dictionary("elves.qdx", "Elves");
+  shell->Library().ShowFile(elves);
+  Window().Commands()["SetPanelPageList"]->trigger();
+  ASSERT_EQ(Window().SetPanel().Page(), 1);
+  Focus(elves);
+  Trigger("LibAssign");
+  ASSERT_EQ(shell->Generator().DicFile().toStdString(), elves.toStdString());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Window().SetPanel().Page() == 0; }, 1000));
+  EXPECT_EQ(shell->Settings().setPanelPage, 0);
+  // Assigned again (a run does so), the page stays where the user put it.
+  Window().Commands()["SetPanelPageList"]->trigger();
+  shell->AssignMasterDictionary(elves);
+  QTest::qWait(50);
+  EXPECT_EQ(Window().SetPanel().Page(), 1);
 }
 
 TEST_F(LibFormTest, RemovingFromDiscAsksFirstAndSaysWhenItFails) {

@@ -273,8 +273,8 @@ TEST_F(MainFrmTest, TheOptionsDialogSwitchesTheLanguageAndTheShutdownFlags) {
     ASSERT_NE(combo, nullptr);
     ASSERT_EQ(combo->count(), 3);
     EXPECT_EQ(combo->itemText(0), "English") << "the built-in language first";
-    EXPECT_EQ(combo->itemText(1), "Alpha") << "sorted by title";
-    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(combo->currentIndex(), 0) << "in use";
+    EXPECT_EQ(combo->itemText(1), "Alpha") << "the files sorted by title";
     combo->setCurrentIndex(2);
     for (QCheckBox* box : d.findChildren<QCheckBox*>()) box->setChecked(false);
     d.accept();
@@ -298,18 +298,26 @@ TEST_F(MainFrmTest, TheOptionsDialogSwitchesTheLanguageAndTheShutdownFlags) {
   w.Commands()["ToolsOptions"]->trigger();
   EXPECT_EQ(title, "Alpha options");
   EXPECT_EQ(w.Commands()["FileOpen"]->text(), "Alpha open");
-  // The built-in English can be chosen back, and is then the current one.
-  int current = -1;
-  WhenDialogOpens([&current](QDialog& d) {
+  // The built-in English can be chosen back, from the dialog and from View, Language.
+  WhenDialogOpens([](QDialog& d) {
     auto* combo = d.findChild<QComboBox*>();
-    current = combo->currentIndex();
+    EXPECT_EQ(combo->currentText(), "Alpha");
     combo->setCurrentIndex(0);
     d.accept();
   });
   w.Commands()["ToolsOptions"]->trigger();
-  EXPECT_EQ(current, 1) << "Alpha was the current language";
   EXPECT_EQ(w.Commands()["FileOpen"]->text(), "&Open...");
   EXPECT_TRUE(shell->Settings().language.isEmpty());
+  QMenu* language = w.findChild<QMenu*>("Language");
+  ASSERT_NE(language, nullptr);
+  Q_EMIT language->aboutToShow();
+  QStringList items;
+  for (QAction* item : language->actions()) items << item->text() + (item->isChecked() ? "*" : "");
+  EXPECT_EQ(items.join(u',').toStdString(), "English*,Alpha,Zulu");
+  language->actions().at(2)->trigger();
+  EXPECT_EQ(w.Commands()["FileOpen"]->text(), "Zulu open");
+  language->actions().at(0)->trigger();
+  EXPECT_EQ(w.Commands()["FileOpen"]->text(), "&Open...");
 }
 
 TEST_F(MainFrmTest, WithoutLanguageFilesEnglishIsOfferedAndChecked) {
