@@ -158,8 +158,12 @@ private:
     Trigger("FileSaveAs");
     dialogs.save.clear();
     Trigger("DocumentPack");
+    // A list file without lines has a text of its own.
+    dialogs.save = QDir(home.path()).filePath(QStringLiteral("empty.txt"));
+    Trigger("ListSelectNew");
+    dialogs.save.clear();
     for (const char* command : {"ToolsOptions", "ToolsPackages", "ViewPreferences", "GeneratorSettings",
-                                "NewFromExamples", "ToolsChars"})
+                                "NewFromExamples", "ToolsChars", "SessionLoad", "SessionSave"})
       Trigger(command);
     Analyse();
     TLangForm::TranslateAll();
