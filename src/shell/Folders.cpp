@@ -58,6 +58,8 @@ TFolders TFolders::Resolve(const QString& home, const QString& exeDir, const QSt
   f.packagesDir = f.programDir + QStringLiteral("Packages/");
   f.installersDir = f.programDir + QStringLiteral("Installers/");
   f.helpDir = ResourceDir(f, QStringLiteral("Help/"));
+  const QString samples = ResourceDir(f, QStringLiteral("samples/"));
+  if (QFileInfo(samples).isDir()) f.samplesDir = samples;
   const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   f.documentsDir = docs.isEmpty() ? QString() : WithSeparator(docs);
   f.settingsFile = f.programDir + FileNameWithoutExt(exeName.isEmpty() ? QStringLiteral("glossmith") : exeName) + QStringLiteral(".ini");

@@ -14,6 +14,7 @@ struct TFolders {
   QString helpDir;        // "Help/", holding "<language>/index.html"
   QString dataDir;        // the installed read-only resources ("share/glossmith/"); empty when not installed
   QString documentsDir;   // the user's documents folder
+  QString samplesDir;     // the sample dictionaries shipped with the program; empty when there are none
   QString settingsFile;   // the settings file: named after the executable, ".ini"
 
   // home: the folder given with --home (may be empty); exeDir and exeName: where the program

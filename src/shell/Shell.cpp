@@ -78,7 +78,9 @@ TShell::TShell(const TStartOptions& options) {
   m_recent->LoadFromFile(m_folders.ProgramFile(kRecentDb));
   m_recent->PurgeMissingFiles(QStringLiteral("DocFile"));
 
+  const bool firstStart = !QFileInfo::exists(m_folders.ProgramFile(kLibraryDb));
   m_library->LoadFromFile(m_folders.ProgramFile(kLibraryDb));
+  if (firstStart) ListSamples();
   m_packages->LoadFromFile(m_folders.ProgramFile(kPackagesDb));
   if (options.appendSession) m_sessionLock = TProgramLock::SessionLock(m_folders.programDir);
   if (options.readSession) ReadSession();
@@ -132,6 +134,14 @@ void TShell::Shutdown() {
 
 QString TShell::SessionFile() const {
   return m_folders.ProgramFile(kSessionFile);
+}
+
+// A new user finds the shipped samples in the library; once the library exists it is theirs.
+void TShell::ListSamples() {
+  if (m_folders.samplesDir.isEmpty()) return;
+  const QDir samples(m_folders.samplesDir);
+  const QStringList kinds{QStringLiteral("*.qpc"), QStringLiteral("*.qdx"), QStringLiteral("*.qcu")};
+  for (const QString& name : samples.entryList(kinds, QDir::Files, QDir::Name)) m_library->RegisterFile(samples.filePath(name), true);
 }
 
 void TShell::ReadSession() {

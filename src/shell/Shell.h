@@ -139,6 +139,8 @@ public:
   std::function<void(const QString& fileName)> OnOpenDocument;
 
 private:
+  // The shipped samples, listed in a library that did not exist before this start.
+  void ListSamples();
   void CreateRecentOptions();
   void RebuildOptionFilters();
   void CreateProgramStrings();

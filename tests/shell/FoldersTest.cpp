@@ -38,6 +38,7 @@ TEST_F(ProgramFolders, ABuildTreeIsItsOwnProgramFolder) {
   const TFolders f = TFolders::Resolve(QString(), m_bin, QStringLiteral("glossmith"));
   EXPECT_EQ(f.programDir, m_bin + u'/');
   EXPECT_TRUE(f.dataDir.isEmpty());
+  EXPECT_TRUE(f.samplesDir.isEmpty()) << "no samples beside the program";
   EXPECT_EQ(f.helpDir, m_bin + QStringLiteral("/Help/"));
   EXPECT_EQ(f.languagesDir, m_bin + QStringLiteral("/Languages/"));
   EXPECT_EQ(f.settingsFile, m_bin + QStringLiteral("/glossmith.ini"));
@@ -46,6 +47,7 @@ TEST_F(ProgramFolders, ABuildTreeIsItsOwnProgramFolder) {
 TEST_F(ProgramFolders, AnInstalledProgramKeepsItsFilesInThePerUserFolderAndReadsTheInstalledResources) {
   Install("Help/English");
   Install("Languages");
+  Install("samples");
   // The bin folder is writable here (as it is for root): the program must still stay out of it.
   const TFolders f = TFolders::Resolve(QString(), m_bin, QStringLiteral("glossmith"));
   EXPECT_EQ(f.dataDir, m_data);
@@ -55,6 +57,7 @@ TEST_F(ProgramFolders, AnInstalledProgramKeepsItsFilesInThePerUserFolderAndReads
   EXPECT_EQ(f.packagesDir, user + QStringLiteral("Packages/"));
   EXPECT_EQ(f.helpDir, m_data + QStringLiteral("Help/"));
   EXPECT_EQ(f.languagesDir, m_data + QStringLiteral("Languages/"));
+  EXPECT_EQ(f.samplesDir, m_data + QStringLiteral("samples/"));
 }
 
 TEST_F(ProgramFolders, ResourcesBelowTheProgramFolderComeFirst) {

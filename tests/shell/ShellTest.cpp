@@ -5,10 +5,12 @@
 #include "formats/LangStr.h"
 #include "model/Functions.h"
 #include "platform/Paths.h"
+#include "shell/Library.h"
 #include "shell/Shell.h"
 #include "formats/LangFrm.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace gs;
@@ -56,6 +58,27 @@ TEST_F(Shell, FirstStartUsesDefaultsAndShutdownWritesTheFiles) {
   EXPECT_TRUE(QFileInfo::exists(Home("Recent.db")));
   EXPECT_TRUE(QFileInfo::exists(Home("Session.qgs")));
   ASSERT_EQ(Start()->Fields().Count(), 7);
+}
+
+// The shipped samples are in a new user's library; what the user then does with the library
+// stays their own (a sample taken out is not listed again).
+TEST_F(Shell, TheFirstStartListsTheSamplesInTheLibrary) {
+  QDir().mkpath(Home("samples"));
+  const QString sample = Home("samples/names.qdx");
+  ASSERT_TRUE(QFile::copy(Dictionary(kSimple), sample));
+  WriteFile(Home("samples/names.json"), "{}");  // the text forms beside them are no documents
+  {
+    auto shell = Start();
+    EXPECT_EQ(shell->Folders().samplesDir, Home("samples") + u'/');
+    ASSERT_EQ(shell->Library().Count(), 1);
+    EXPECT_EQ(shell->Library().Item(0).FileName, sample);
+    EXPECT_TRUE(shell->Library().Item(0).Visible());
+    shell->Library().HideFile(sample);
+  }
+  auto shell = Start();
+  ASSERT_NE(shell->Library().FindEntry(sample), nullptr);
+  EXPECT_FALSE(shell->Library().FindEntry(sample)->Visible());
+  EXPECT_TRUE(m_messages.empty());
 }
 
 TEST_F(Shell, SelectAssignsTheMasterDictionaryForTheNextStart) {

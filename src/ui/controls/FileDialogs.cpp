@@ -7,15 +7,19 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace gs {
 namespace {
+
+QString g_samples;
 
 class TQtFileDialogs : public TFileDialogs {
 public:
   QStringList OpenFiles(QWidget* parent, const QString& title, const QString& folder, const QStringList& filters,
                         bool multiple) override {
     QFileDialog dialog(parent, title, folder);
+    if (!g_samples.isEmpty()) dialog.setSidebarUrls(dialog.sidebarUrls() << QUrl::fromLocalFile(g_samples));
     dialog.setNameFilters(filters);
     dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted) return {};
@@ -39,6 +43,10 @@ public:
 TFileDialogs* g_dialogs = nullptr;
 
 } // namespace
+
+void SetSamplesFolder(const QString& folder) {
+  g_samples = folder;
+}
 
 TFileDialogs& FileDialogs() {
   static TQtFileDialogs qt;

@@ -25,6 +25,8 @@ public:
 // The dialogs in use: Qt's own unless a test installed others (not owned).
 TFileDialogs& FileDialogs();
 void SetFileDialogs(TFileDialogs* dialogs);
+// The shipped samples' folder, offered beside the places of Qt's open dialogs (empty: none).
+void SetSamplesFolder(const QString& folder);
 
 // Qt's name filters of a filter list ("name (patterns)|patterns|" per entry, patterns apart
 // by ";"): one filter per entry, "*.*" as "*".

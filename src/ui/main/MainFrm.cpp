@@ -15,6 +15,7 @@
 #include "ui/base/Panels.h"
 #include "ui/base/Placement.h"
 #include "ui/chars/CharForm.h"
+#include "ui/controls/FileDialogs.h"
 #include "ui/controls/IconList.h"
 #include "ui/controls/ShellServices.h"
 #include "ui/dictionary/DicFrame.h"
@@ -69,6 +70,7 @@ TMainForm::TMainForm(TShell& shell, QWidget* parent) : QMainWindow(parent), TLan
                  m_shell.Settings().setPanelPage = 1;
                  ApplyView();
                }};
+  SetSamplesFolder(shell.Folders().samplesDir);
   m_context.locateNode = [this](const QString& file, const std::vector<int>& indexes) { LocateNode(file, indexes); };
   m_menus = new TMainMenus(shell, *m_commands, *this);
   m_runs = new TRunControl(shell, *m_commands, m_documents, *this);

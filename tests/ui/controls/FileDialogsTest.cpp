@@ -70,16 +70,20 @@ TEST_F(FileDialogsWindowTest, SaveDialogsStartFromAFileInAnExistingFolder) {
 }
 
 // The real dialog, opened by File, Open, lists the documents of a folder under "All Supported",
-// and every file under "All Files".
+// and every file under "All Files"; the samples' folder is among its places.
 TEST_F(FileDialogsWindowTest, TheRealOpenDialogListsTheFiles) {
-  QTemporaryDir folder;
+  QTemporaryDir folder, samples;
   for (const char* name : {"b.qcu", "a.qdx", "notes.txt"}) WriteFile(folder.filePath(name), "x");
   shell->Settings().openDir = folder.path();
+  Window();  // the window sets the folder of its shell's samples (none here)
   SetFileDialogs(nullptr);
+  SetSamplesFolder(samples.path());
   QStringList supported, all;
+  QList<QUrl> places;
   TDialogAnswerer answerer([&](QDialog& d) {
     auto* dialog = qobject_cast<QFileDialog*>(&d);
     if (!dialog) return d.reject();
+    places = dialog->sidebarUrls();
     auto* view = dialog->findChild<QAbstractItemView*>("listView");
     ASSERT_NE(view, nullptr);
     const auto shown = [&] {
@@ -102,6 +106,8 @@ TEST_F(FileDialogsWindowTest, TheRealOpenDialogListsTheFiles) {
   Window().Commands()["FileOpen"]->trigger();
   EXPECT_EQ(supported, (QStringList{"a.qdx", "b.qcu"}));
   EXPECT_EQ(all, (QStringList{"a.qdx", "b.qcu", "notes.txt"}));
+  EXPECT_TRUE(places.contains(QUrl::fromLocalFile(samples.path())));
+  SetSamplesFolder(QString());
 }
 
 } // namespace
