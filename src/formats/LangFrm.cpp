@@ -94,6 +94,12 @@ std::vector<TUsedLangText> UsedLangTexts() {
   return ToList(g_used.first);
 }
 
+void ForgetUsedLangTexts() {
+  std::lock_guard lock(g_lookupMutex);
+  g_used.first.clear();
+  g_used.clashes.clear();
+}
+
 std::vector<TUsedLangText> ClashingLangTexts() {
   std::lock_guard lock(g_lookupMutex);
   return g_used.clashes;

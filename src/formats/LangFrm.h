@@ -36,6 +36,8 @@ struct TUsedLangText {
   QString english;
 };
 std::vector<TUsedLangText> UsedLangTexts();
+// Starts the record again (the texts of one walk through the windows).
+void ForgetUsedLangTexts();
 std::vector<TUsedLangText> ClashingLangTexts();
 // The built-in English text (empty when the table has no such entry), unexpanded.
 QString BuiltinText(TLangSection section, std::uint16_t id);

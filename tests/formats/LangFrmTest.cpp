@@ -42,6 +42,44 @@ TEST(LangFrm, LanguageLookupOverridesAndFallsBack) {
   EXPECT_EQ(GetLangString(TLangSection::Hints, 5, "a|b"), "a\r\nb");
 }
 
+namespace {
+
+std::optional<QString> UsedText(TLangSection section, std::uint16_t id) {
+  for (const TUsedLangText& used : UsedLangTexts())
+    if (used.section == section && used.id == id) return used.english;
+  return std::nullopt;
+}
+
+bool Clashes(TLangSection section, std::uint16_t id) {
+  for (const TUsedLangText& clash : ClashingLangTexts())
+    if (clash.section == section && clash.id == id) return true;
+  return false;
+}
+
+} // namespace
+
+// The texts looked up are known with their English default: the first, non-empty, looked up
+// while no language file is in use; a second default for one id is a clash.
+TEST(LangFrm, LookedUpTextsAreKnownWithTheirEnglishAndClashesAreKept) {
+  constexpr std::uint16_t kId = 65001;  // no window of the program uses it
+  EXPECT_FALSE(UsedText(TLangSection::Hints, kId));
+  GetLangString(TLangSection::Hints, kId, QString());
+  EXPECT_FALSE(UsedText(TLangSection::Hints, kId)) << "an empty default is no text";
+  GetLangString(TLangSection::Hints, kId, "Open a file");
+  GetLangString(TLangSection::Hints, kId, "Open a file");
+  EXPECT_EQ(UsedText(TLangSection::Hints, kId), "Open a file");
+  EXPECT_FALSE(UsedText(TLangSection::Captions, kId)) << "each section on its own";
+  EXPECT_FALSE(Clashes(TLangSection::Hints, kId));
+  // A language file's texts are no English defaults.
+  SetLanguageFileInUse(true);
+  GetLangString(TLangSection::Hints, kId, QString::fromUtf8("Datei öffnen"));
+  SetLanguageFileInUse(false);
+  EXPECT_FALSE(Clashes(TLangSection::Hints, kId));
+  GetLangString(TLangSection::Hints, kId, "Open the file");
+  EXPECT_TRUE(Clashes(TLangSection::Hints, kId));
+  EXPECT_EQ(UsedText(TLangSection::Hints, kId), "Open a file");
+}
+
 TEST(LangFrm, FormatLangPlaceholders) {
   EXPECT_EQ(FormatLang("number %d is below the limit of %d.", {"-5", "0"}), "number -5 is below the limit of 0.");
   EXPECT_EQ(FormatLang("%s%%%s", {"a", "b"}), "a%b");

@@ -31,6 +31,7 @@
 #include "ui/generator/RunControl.h"
 
 #include <QAbstractItemView>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -91,6 +92,7 @@ public:
   void Stop() { TearDown(); }
 
   std::map<TKey, QString> Collect() {
+    ForgetUsedLangTexts();  // what other tests of this process looked up is no program's text
     OpenEverything();
     std::map<TKey, QString> texts;
     for (std::size_t i = 0; i < kBuiltinStringCount; ++i)
@@ -362,4 +364,27 @@ TEST_F(LanguageWindowTest, NoTwoItemsShareALetterInAnyLanguage) {
     EXPECT_TRUE(walk.clashes.empty()) << clashes;
     EXPECT_GT(walk.walked.size(), 30u);
   }
+}
+
+// A dialog's own commands show their hints in the language too, in the status bar and as tips.
+TEST_F(LanguageWindowTest, TheHintsOfADialogsCommandsAreTranslated) {
+  const QString file = QDir(home.path()).filePath(QStringLiteral("hints.ini"));
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write("[Captions]\n3535=&Kopieren\n[Hints]\n3535=Den Wert kopieren\n");
+  out.close();
+  Window();  // the main window re-translates every window when the language changes
+  shell->SwitchLanguage(file);
+  TDicDocument dictionary;
+  TValue value;
+  TValueDialog dialog(nullptr, dictionary, value, nullptr, false);
+  QAction* copy = nullptr;
+  for (QAction* action : dialog.findChildren<QAction*>())
+    if (action->text() == "&Kopieren") copy = action;
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->statusTip().toStdString(), "Den Wert kopieren");
+  EXPECT_EQ(copy->toolTip().toStdString(), "Den Wert kopieren");
+  shell->SwitchLanguage(QString());
+  EXPECT_EQ(copy->text().toStdString(), "&Copy");
+  EXPECT_EQ(copy->statusTip().toStdString(), "Copy the selected value to the clipboard");
 }
