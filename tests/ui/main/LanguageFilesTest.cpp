@@ -31,6 +31,8 @@
 #include "ui/generator/RunControl.h"
 
 #include <QAbstractItemView>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -279,6 +281,33 @@ TEST(LanguageFiles, TheProgramsTextsAreKnownAndEachIdHasOneEnglishText) {
     clashes << Name(key) + QStringLiteral(": \"") + used.at(key) + QStringLiteral("\" and \"") + clash.english + u'"';
   }
   EXPECT_TRUE(clashes.isEmpty()) << clashes.join(u'\n').toStdString();
+}
+
+// The walk through the windows must reach every text: each id the sources give a window text
+// literally (a call that names it with its English) is among those the walk looked up. A new
+// dialog the walk does not open fails here, not silently in the language files.
+TEST(LanguageFiles, TheWalkReachesEveryIdTheSourcesGiveAText) {
+  static const QRegularExpression call(QStringLiteral(
+      R"(\b(?:SetLangId|LangCaption|AddLabelledRow|AddEditor|AddMenu|SubMenu|AddFilledMenu)\s*\([^;]*?\b(\d{3,4})\b)"));
+  std::set<std::uint16_t> used;
+  for (const auto& [key, english] : UsedTexts())
+    if (key.first != TLangSection::Strings) used.insert(key.second);
+  QStringList unreached;
+  int found = 0;
+  QDirIterator files(QStringLiteral(GLOSSMITH_SOURCE_DIR "/src"), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    QFile file(files.next());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QString text = QString::fromUtf8(file.readAll());
+    for (auto it = call.globalMatch(text); it.hasNext();) {
+      const QRegularExpressionMatch match = it.next();
+      ++found;
+      if (!used.contains(std::uint16_t(match.captured(1).toUInt())))
+        unreached << QFileInfo(file.fileName()).fileName() + u':' + match.captured(0).left(80);
+    }
+  }
+  EXPECT_GT(found, 100) << "the sources name their texts as the pattern expects";
+  EXPECT_TRUE(unreached.isEmpty()) << unreached.join(u'\n').toStdString();
 }
 
 TEST(LanguageFiles, EveryFileHasEveryTextTheProgramUsesAndNoOther) {
