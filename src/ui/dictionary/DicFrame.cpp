@@ -573,7 +573,8 @@ void TDicDoc::BuildPreview() {
   m_split = new QSplitter(Qt::Horizontal, this);
   m_split->setObjectName(QStringLiteral("PreviewSplit"));
   m_split->setChildrenCollapsible(false);
-  layout()->replaceWidget(&Tree(), m_split);
+  // The layout hands back the tree's old item: it is ours to free.
+  delete layout()->replaceWidget(&Tree(), m_split);
   m_split->addWidget(&Tree());
   m_preview = new TPreviewPane(m_document, m_shell, m_split);
   m_split->addWidget(m_preview);
