@@ -3,6 +3,8 @@
 
 #include "documents/ColFiles.h"
 #include "engine/Generator.h"
+#include "engine/LineJobs.h"
+#include "engine/LineSeeds.h"
 #include "engine/OriginRecorder.h"
 #include "engine/Session.h"
 #include "platform/FlagGuard.h"
@@ -110,6 +112,7 @@ void TGenThread::Terminate() {
   m_terminate.store(true, std::memory_order_release);
   m_generator.Stop();
   std::lock_guard lock(m_pauseMutex);
+  if (m_jobs) m_jobs->Stop();
   m_pauseChanged.notify_all();
 }
 
@@ -165,6 +168,8 @@ void TGenThread::run() {
     } catch (const std::exception&) {
     }
   }
+  StopWorkers();
+  m_generator.SetLineSeeds(std::nullopt);
   StopWatchingOrigins();
   m_generator.OnStop = nullptr;
   m_generator.Stop();  // idle again, so that a new job can start
@@ -236,12 +241,15 @@ void TGenThread::RunJob() {
     m_pausedAt = 0;
   }
   TDuplicates duplicates(m_inputs.unique, m_session);
+  m_generator.SetLineSeeds(m_inputs.lineSeed);
+  StartWorkers(count, base, fromList);
   for (quint32 i = 1; i <= count && !TerminateRequested(); ++i) {
     WaitWhilePaused();
     if (TerminateRequested()) break;
     GenerateLine(i, base, fromList, duplicates);
     if (m_stoppedForDuplicates) break;
   }
+  StopWorkers();
   HandOver();
   {
     const auto lock = m_session.Lock();
@@ -249,7 +257,36 @@ void TGenThread::RunJob() {
   }
 }
 
-void TGenThread::GenerateLine(quint32 index, const TNameValues& base, bool fromList, TDuplicates& duplicates) {
+void TGenThread::StartWorkers(quint32 count, const TNameValues& base, bool fromList) {
+  if (!m_inputs.lineSeed || m_inputs.workers <= 0 || count == 0) return;
+  TLineJobsSetup setup;
+  setup.workers = m_inputs.workers;
+  setup.count = count;
+  setup.tries = std::max<quint32>(1, m_inputs.tryCount ? m_inputs.tryCount() : 1);
+  setup.runSeed = *m_inputs.lineSeed;
+  setup.parameters = LineParameters(1, base, false);
+  setup.list = fromList ? &m_inputs.list : nullptr;
+  setup.dicFile = m_generator.DicFile();
+  setup.timeoutMs = m_generator.Timeout();
+  setup.lineLimit = m_generator.LineLimit();
+  auto jobs = std::make_unique<TLineJobs>(std::move(setup));
+  std::lock_guard lock(m_pauseMutex);
+  if (TerminateRequested()) return;
+  jobs->Start(kStackSize);
+  m_jobs = std::move(jobs);
+}
+
+void TGenThread::StopWorkers() {
+  std::unique_ptr<TLineJobs> jobs;
+  {
+    std::lock_guard lock(m_pauseMutex);
+    jobs = std::move(m_jobs);
+  }
+  m_made = nullptr;
+  // The workers are joined as jobs goes, outside the lock that Terminate takes.
+}
+
+const TNameValues& TGenThread::LineParameters(quint32 index, const TNameValues& base, bool fromList) {
   // The stored values are read again when they may have changed (the revision is read first:
   // a change meanwhile moves it again); the list is built again only when they did change.
   const quint64 revision = m_inputs.storedRevision ? m_inputs.storedRevision() : 0;
@@ -266,9 +303,25 @@ void TGenThread::GenerateLine(quint32 index, const TNameValues& base, bool fromL
     }
   }
   if (fromList) m_parameters.SetValue(QStringLiteral("String"), m_inputs.list[index - 1]);
-  const TNameValues& parameters = m_parameters;
+  return m_parameters;
+}
 
-  const TDateTime start = StartLine(index);
+void TGenThread::GenerateLine(quint32 index, const TNameValues& base, bool fromList, TDuplicates& duplicates) {
+  const TNameValues& parameters = LineParameters(index, base, fromList);
+  TDateTime start = 0;
+  if (m_jobs) {
+    // The line a worker made: it took the worker's time, up to now.
+    m_made = m_jobs->Take(index);
+    if (!m_made) {
+      if (TerminateRequested()) return;
+      throw std::bad_alloc();  // a worker could not go on
+    }
+    start = JobNow() - double(m_made->ns) * kDaysPerNs;
+  } else {
+    start = m_nextStart > 0 ? m_nextStart : JobNow();
+  }
+  StartLine(index, start);
+  m_lineParse = &m_generator.LineParse;
   TTry outcome = TTry::Failed;
   const quint32 tries = std::max<quint32>(1, m_inputs.tryCount ? m_inputs.tryCount() : 1);
   for (quint32 k = 1; k <= tries; ++k) {
@@ -276,7 +329,7 @@ void TGenThread::GenerateLine(quint32 index, const TNameValues& base, bool fromL
       m_session.SetAttempt(k);  // StartLine recorded the first
       m_lineFiguresTouched = true;
     }
-    outcome = RunTry(parameters, *m_result, duplicates);
+    outcome = RunTry(index, k, parameters, duplicates);
     if (TerminateRequested() || outcome == TTry::Produced || m_stoppedForDuplicates) break;
   }
   const TDateTime end = JobNow();
@@ -288,8 +341,7 @@ void TGenThread::GenerateLine(quint32 index, const TNameValues& base, bool fromL
 
 // A line starts where the last one ended: adding that one to the batch is part of its work; a
 // hand-over or a pause is not, and the line after it reads the clock.
-TDateTime TGenThread::StartLine(quint32 index) {
-  const TDateTime start = m_nextStart > 0 ? m_nextStart : JobNow();
+TDateTime TGenThread::StartLine(quint32 index, TDateTime start) {
   m_session.SetLineStart(start);
   const quint32 resumes = m_resumes.load(std::memory_order_acquire);
   if (index == 1 || m_lineFiguresTouched || resumes != m_resumesSeen) {
@@ -309,7 +361,7 @@ void TGenThread::RecordLine(bool produced, TDateTime start, TDateTime end) {
     HandOver();
     if (produced && m_origins) NoteOrigin();
     const TResultLine line(r.text, r.rating, r.group, r.checked, end);
-    m_session.AddResult(produced ? &line : nullptr, m_generator.LineParse, start, end, m_generator.Timeout());
+    m_session.AddResult(produced ? &line : nullptr, *m_lineParse, start, end, m_generator.Timeout());
     m_lineFiguresTouched = true;
     return;
   }
@@ -319,7 +371,7 @@ void TGenThread::RecordLine(bool produced, TDateTime start, TDateTime end) {
   if (produced) {
     if (m_origins) [[unlikely]]
       NoteOrigin();
-    m_session.StageResult(m_batch, r.text, r.rating, r.group, r.checked, m_generator.LineParse);
+    m_session.StageResult(m_batch, r.text, r.rating, r.group, r.checked, *m_lineParse);
   }
   if (m_batch.processed >= quint32(kBatchLines) || end - m_batchStart >= kBatchDays) HandOver();
 }
@@ -334,17 +386,44 @@ TDateTime TGenThread::JobNow() {
   return m_clockBase + double(m_clock.Ns()) * kDaysPerNs;
 }
 
-TGenThread::TTry TGenThread::RunTry(const TNameValues& parameters, TLineResult& result, TDuplicates& duplicates) {
+TGenThread::TTry TGenThread::RunTry(quint32 index, quint32 attempt, const TNameValues& parameters, TDuplicates& duplicates) {
+  if (m_made && attempt <= m_made->tries) return TakeMadeTry(attempt, duplicates);
   m_failed.store(false, std::memory_order_release);
+  // In the per-line scheme the try draws from its own stream (a worker's line that came out a
+  // duplicate goes on here with its next try).
+  std::optional<TLineStream> stream;
+  std::optional<TDrawScope> scope;
+  if (m_inputs.lineSeed) [[unlikely]] {
+    stream.emplace(LineSeed(*m_inputs.lineSeed, index, attempt));
+    scope.emplace(&*stream);
+  }
   try {
-    m_generator.Generate(parameters, result);
+    m_generator.Generate(parameters, *m_result);
   } catch (const std::exception&) {
     m_failed.store(true, std::memory_order_release);
     if (!m_generator.Idle()) ReportError(std::current_exception());
     return TTry::Failed;
   }
   if (Failed()) return TTry::Failed;
-  if (!duplicates.Seen(result.text)) {
+  m_lineParse = &m_generator.LineParse;
+  return CheckProduced(m_result->text, duplicates);
+}
+
+TGenThread::TTry TGenThread::TakeMadeTry(quint32 attempt, TDuplicates& duplicates) {
+  m_failed.store(false, std::memory_order_release);
+  if (attempt <= m_made->failures.size()) {
+    const TFailedTry& failure = m_made->failures[attempt - 1];
+    m_failed.store(true, std::memory_order_release);
+    if (failure.error) ReportError(failure.error, &failure.report);
+    return TTry::Failed;
+  }
+  std::swap(*m_result, m_made->result);
+  m_lineParse = &m_made->parse;
+  return CheckProduced(m_result->text, duplicates);
+}
+
+TGenThread::TTry TGenThread::CheckProduced(const QString& text, TDuplicates& duplicates) {
+  if (!duplicates.Seen(text)) {
     m_duplicateRun = 0;
     return TTry::Produced;
   }
@@ -352,10 +431,12 @@ TGenThread::TTry TGenThread::RunTry(const TNameValues& parameters, TLineResult& 
   return TTry::Duplicate;
 }
 
-void TGenThread::ReportError(std::exception_ptr error) {
+void TGenThread::ReportError(std::exception_ptr error, const TErrorReport* report) {
   HandOver();  // the window shows what came before the failure
   // The generator that failed is this thread's to name: the starting thread reads it from here.
-  m_failedGenerator = ActiveGenerator();
+  // A worker's failure comes with its report instead: its generator has gone on.
+  m_failedGenerator = report ? nullptr : ActiveGenerator();
+  m_failedReport = report;
   if (OnError)
     CallOnStartingThread([this, error] {
       try {
@@ -366,6 +447,7 @@ void TGenThread::ReportError(std::exception_ptr error) {
         m_lastErrorObject = nullptr;
       }
     });
+  m_failedReport = nullptr;
   // The report leaves the generator inside the failed line; idle it for the next try.
   m_generator.Stop();
   m_failed.store(true, std::memory_order_release);

@@ -24,12 +24,17 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace gs {
 
 class TGenerator;
+class TLineJobs;
 class TOriginRecorder;
+class TParse;
+struct TErrorReport;
 struct TLineResult;
+struct TMadeLine;
 
 
 // What a job reads when it starts (the try count at every line).
@@ -52,6 +57,12 @@ struct TJobInputs {
   // Keep the origins of the lines in the session (the window's runs): unless the generator
   // has an observer already, the job watches it with a recorder of its own.
   bool recordOrigins = false;
+  // The per-line scheme (LineSeeds.h) from this run seed: every try of a line draws from a
+  // stream of its own, so the lines are the same however many workers make them. Without it
+  // the lines come in turn from the program's one random stream.
+  std::optional<quint32> lineSeed;
+  // The workers that make the lines of the per-line scheme; 0: the job makes them itself.
+  int workers = 0;
 };
 
 class TGenThread : public QThread {
@@ -86,6 +97,9 @@ public:
   // The generator the failure happened in (the job's or a link's child), for its report;
   // valid inside OnError.
   const TGenerator* FailedGenerator() const { return m_failedGenerator; }
+  // The failure's report when a worker made the try (FailedGenerator is null then); valid
+  // inside OnError.
+  const TErrorReport* FailedReport() const { return m_failedReport; }
   // The lines that failed because every try gave an earlier result again.
   quint32 DuplicateLines() const { return m_duplicateLines.load(); }
   bool StoppedForDuplicates() const { return m_stoppedForDuplicates.load(); }
@@ -109,13 +123,22 @@ private:
 
   void RunJob();
   quint32 DecideMode(QString& listString);
+  // The parameter list of line index, with the stored values read again when they may have
+  // changed.
+  const TNameValues& LineParameters(quint32 index, const TNameValues& base, bool fromList);
   void GenerateLine(quint32 index, const TNameValues& base, bool fromList, TDuplicates& duplicates);
   // The line's start; the session's figures of a line set again when they were touched.
-  TDateTime StartLine(quint32 index);
-  // A finished line (m_result when produced) into the batch, or on its own.
+  TDateTime StartLine(quint32 index, TDateTime start);
+  // A finished line (m_result and m_lineParse when produced) into the batch, or on its own.
   void RecordLine(bool produced, TDateTime start, TDateTime end);
-  TTry RunTry(const TNameValues& parameters, TLineResult& result, TDuplicates& duplicates);
-  void ReportError(std::exception_ptr error);
+  TTry RunTry(quint32 index, quint32 attempt, const TNameValues& parameters, TDuplicates& duplicates);
+  // Try attempt of a line that a worker made (m_made).
+  TTry TakeMadeTry(quint32 attempt, TDuplicates& duplicates);
+  TTry CheckProduced(const QString& text, TDuplicates& duplicates);
+  void ReportError(std::exception_ptr error, const TErrorReport* report = nullptr);
+  // The per-line scheme's workers, when the inputs ask for them.
+  void StartWorkers(quint32 count, const TNameValues& base, bool fromList);
+  void StopWorkers();
   // Hands the batch to the session; the next line takes its start from the clock again.
   void HandOver();
   // The time of day from the job's monotonic clock, finer than the wall clock's milliseconds.
@@ -155,6 +178,10 @@ private:
   // nothing came between them; a hand-over or a pause makes the next line read the clock.
   TSessionBatch m_batch;
   std::unique_ptr<TLineResult> m_result;  // of the line being generated
+  const TParse* m_lineParse = nullptr;     // the elements of the line produced
+  std::unique_ptr<TLineJobs> m_jobs;       // the workers; set and reset under m_pauseMutex
+  TMadeLine* m_made = nullptr;             // the line being taken from them
+  const TErrorReport* m_failedReport = nullptr;
   std::unique_ptr<TOriginRecorder> m_origins;  // null when the job keeps no origins
   TDateTime m_batchStart = 0;
   TDateTime m_nextStart = 0;  // 0: read the clock

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "engine/FunctionHost.h"
+#include "engine/DicFileList.h"
 #include "engine/GenObserver.h"
 #include "engine/Random.h"
 #include "engine/WalkLimits.h"
@@ -23,6 +24,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace gs {
@@ -121,6 +123,14 @@ public:
   // one would come out of a fresh start, so it switches the cache off for its generators.
   void SetLinkCacheUsed(bool used);
   bool LinkCacheUsed() const { return m_linkCacheUsed; }
+  // The per-line scheme (LineSeeds.h) for this generator and its link children: a caching
+  // link's line is drawn from the stream of its file and arguments, and nothing the children's
+  // own upkeep draws comes from the line's stream. Null: the program's one stream.
+  void SetLineSeeds(std::optional<quint32> runSeed);
+  // This generator and its link children load their dictionaries into a list of their own,
+  // not the program's: a walk writes into the tree it walks (known-valid marks, computed
+  // answers), so generators on different threads never walk the same one. Before SetFileName.
+  void UsePrivateFiles();
 
   TNotify OnFileChanging;
   TNotify OnLoad;
@@ -199,6 +209,8 @@ private:
   TGenObserver* m_observer = nullptr;
   TGenObserver* m_visitObserver = nullptr;  // m_observer when it watches visits
   bool m_linkCacheUsed = true;
+  std::optional<quint32> m_lineSeeds;
+  std::shared_ptr<TDicFileList> m_files;  // null: the program's dictionary list
 };
 
 // The generator whose line is being generated on this thread (the program's or a link's

@@ -5,6 +5,7 @@
 
 #include "engine/DicFileList.h"
 #include "engine/EngineErrors.h"
+#include "engine/LineSeeds.h"
 #include "platform/Clock.h"
 
 #include <QThread>
@@ -39,11 +40,18 @@ TGenerator::~TGenerator() {
 
 TGenerator& TGenerator::ObtainChild() {
   if (!m_child) {
+    // A new generator draws its first chance: in the per-line scheme not from the line's
+    // stream, whose draws would then depend on which line came first.
+    TLineStream aside(0);
+    std::optional<TDrawScope> scope;
+    if (m_lineSeeds) scope.emplace(&aside);
     m_child = std::make_unique<TGenerator>(m_level + 1);
     m_child->OnStop = [this](TGenerator&) { Stop(); };
     m_child->m_observer = m_observer;
     m_child->m_visitObserver = m_visitObserver;
     m_child->m_linkCacheUsed = m_linkCacheUsed;
+    m_child->m_lineSeeds = m_lineSeeds;
+    m_child->m_files = m_files;
     m_childView.store(m_child.get(), std::memory_order_release);
   }
   return *m_child;
@@ -59,6 +67,15 @@ void TGenerator::SetObserver(TGenObserver* observer) {
 
 void TGenerator::SetLinkCacheUsed(bool used) {
   for (TGenerator* g = this; g; g = g->m_child.get()) g->m_linkCacheUsed = used;
+}
+
+void TGenerator::SetLineSeeds(std::optional<quint32> runSeed) {
+  for (TGenerator* g = this; g; g = g->m_child.get()) g->m_lineSeeds = runSeed;
+}
+
+void TGenerator::UsePrivateFiles() {
+  auto files = std::make_shared<TDicFileList>();
+  for (TGenerator* g = this; g; g = g->m_child.get()) g->m_files = files;
 }
 
 // ---- Loading
@@ -97,7 +114,7 @@ void TGenerator::ApplyPendingReload() {
 
 void TGenerator::LoadDictionary() {
   m_reloadPending.store(false, std::memory_order_release);
-  m_dictionary = m_dicFile.isEmpty() ? nullptr : DicFileList().Get(m_dicFile);
+  m_dictionary = m_dicFile.isEmpty() ? nullptr : m_files ? m_files->Get(m_dicFile) : DicFileList().Get(m_dicFile);
   if (OnLoad) OnLoad(*this);
 }
 

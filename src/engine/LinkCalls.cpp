@@ -3,6 +3,9 @@
 #include "engine/EngineErrors.h"
 #include "engine/Generator.h"
 #include "engine/LinkCache.h"
+#include "engine/LineSeeds.h"
+
+#include <optional>
 
 namespace gs {
 
@@ -33,6 +36,13 @@ QString TGenerator::CallLink(TLink& link, const TArgList& args) {
     if (passOn) passOn(c);
   };
   TLineResult result;
+  // In the per-line scheme a cached line is the same whichever line asks first.
+  std::optional<TLineStream> keyStream;
+  std::optional<TDrawScope> keyScope;
+  if (caching && m_lineSeeds) {
+    keyStream.emplace(LinkSeed(*m_lineSeeds, link.FileName(), key));
+    keyScope.emplace(&*keyStream);
+  }
   try {
     child.Generate(variables, result);
   } catch (...) {

@@ -32,7 +32,7 @@ namespace {
 const char16_t* const kValueOptions[] = {u"--home", u"-o",       u"--output", u"-n",      u"--count",  u"--seed",
                                          u"-p",     u"--param", u"--timeout", u"--tries", u"--format",
                                          u"--list", u"--session", u"--line-limit", u"--samples", u"--start",
-                                         u"--order", u"--title", u"--copies"};
+                                         u"--order", u"--title", u"--copies", u"--jobs"};
 
 bool TakesValue(QStringView name) {
   for (const char16_t* o : kValueOptions)

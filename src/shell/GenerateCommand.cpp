@@ -21,6 +21,7 @@
 #include "shell/Summary.h"
 
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 #include <QFileInfo>
@@ -32,6 +33,8 @@ namespace {
 constexpr int kPrintInterval = 20;
 // How often they are written to the session's file: often enough that little is left at the end.
 constexpr int kSessionInterval = 5;
+// More workers than this only hold more lines in memory.
+constexpr int kMaxJobs = 256;
 
 struct TOptions : TRunOptions {
   int count = 25;
@@ -43,6 +46,7 @@ struct TOptions : TRunOptions {
   bool unique = false;
   bool summary = false;
   bool trace = false;
+  std::optional<int> jobs;  // --jobs: the per-line scheme with this many workers (0: one a core)
 
   TOutputFormat Format() const {
     return format == u"tsv" ? TOutputFormat::Tsv : format == u"json" ? TOutputFormat::Json : TOutputFormat::Text;
@@ -72,6 +76,8 @@ QString ReadOptions(const TParsedArgs& args, TOptions& o) {
       o.summary = true;
     } else if (name == u"--trace") {
       o.trace = true;
+    } else if (name == u"--jobs") {
+      if (ReadOptionNumber(name, value, 0, kMaxJobs, n, fault)) o.jobs = int(n);
     } else {
       return false;
     }
@@ -132,8 +138,8 @@ TJobOutcome RunJob(TShell& shell, TJobInputs inputs, bool append, TResultPrinter
       job.Terminate();
       return;
     }
-    const TGenerator* active = job.FailedGenerator();
-    if (active) PrintReport(BuildErrorReport(*active, e), err);
+    if (const TErrorReport* report = job.FailedReport()) PrintReport(*report, err);
+    else if (const TGenerator* active = job.FailedGenerator()) PrintReport(BuildErrorReport(*active, e), err);
     // A recursion comes back at every try: the report offers only Terminate. Anything else is
     // answered as "Continue": the job goes on with the next try.
     if (dynamic_cast<const ERecursionError*>(&e)) {
@@ -191,6 +197,12 @@ int RunGenerate(const TParsedArgs& args, QTextStream& out, QTextStream& err) {
   }
   shell.DicIniFile().SetDictionary(file);
   inputs.count = quint32(o.count);
+  if (o.jobs) {
+    // The run's seed (the clock's when none was given) seeds each line's stream.
+    inputs.lineSeed = o.seed ? *o.seed : RandomState();
+    // A traced run watches the lines as they are made: the job makes them itself.
+    inputs.workers = o.trace ? 0 : *o.jobs > 0 ? *o.jobs : std::max(1, QThread::idealThreadCount());
+  }
   inputs.tryCount = [tries = quint32(o.tries)] { return tries; };
   inputs.assignMaster = [&generator] {
     generator.Reload();  // picks up a changed file; a failure ends the job

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/LineJobs.h"
+
+#include "engine/LineSeeds.h"
+#include "platform/VectorState.h"
+
+#include <QThread>
+#include <chrono>
+
+namespace gs {
+
+TLineJobs::TLineJobs(TLineJobsSetup setup) : m_setup(std::move(setup)) {
+  m_setup.workers = std::max(1, m_setup.workers);
+  m_blocks = (qint64(m_setup.count) + kBlockLines - 1) / kBlockLines;
+  m_slots.resize(size_t(m_setup.workers) * kBlocksAhead);
+  for (int w = 0; w < m_setup.workers; ++w) {
+    auto generator = std::make_unique<TGenerator>();
+    generator->UsePrivateFiles();
+    generator->SetLineSeeds(m_setup.runSeed);
+    generator->SetTimeout(m_setup.timeoutMs);
+    generator->SetLineLimit(m_setup.lineLimit);
+    generator->SetFileName(m_setup.dicFile);
+    m_generators.push_back(std::move(generator));
+  }
+}
+
+TLineJobs::~TLineJobs() {
+  Stop();
+  for (const auto& thread : m_threads) thread->wait();
+}
+
+void TLineJobs::Start(uint stackSize) {
+  for (const auto& generator : m_generators) {
+    TGenerator* g = generator.get();
+    std::unique_ptr<QThread> thread(QThread::create([this, g] {
+      ClearUpperVectorState();  // inherited from the thread that started the job
+      try {
+        Work(*g);
+      } catch (const std::exception&) {
+        Stop();  // out of memory outside a line: the job ends with what it has
+      }
+    }));
+    thread->setStackSize(stackSize);
+    thread->start();
+    m_threads.push_back(std::move(thread));
+  }
+}
+
+void TLineJobs::Stop() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_stop.store(true, std::memory_order_release);
+  }
+  // From another thread a generator is only asked to stop: its worker stops at its next check.
+  for (const auto& generator : m_generators) generator->Stop();
+  m_changed.notify_all();
+}
+
+TMadeLine* TLineJobs::Take(quint32 index) {
+  const qint64 block = qint64(index - 1) / kBlockLines;
+  TSlot& slot = m_slots[size_t(block % qint64(m_slots.size()))];
+  std::unique_lock lock(m_mutex);
+  if (block != m_taking) {
+    m_taking = block;  // the blocks before it are done with: their slots are free
+    m_changed.notify_all();
+  }
+  m_changed.wait(lock, [&] { return m_stop || slot.block == block; });
+  if (slot.block != block) return nullptr;
+  return &slot.lines[(index - 1) % kBlockLines];
+}
+
+qint64 TLineJobs::ClaimBlock() {
+  std::unique_lock lock(m_mutex);
+  m_changed.wait(lock, [this] { return m_stop || m_nextBlock < m_taking + qint64(m_slots.size()); });
+  if (m_stop || m_nextBlock >= m_blocks) return -1;
+  return m_nextBlock++;
+}
+
+void TLineJobs::Work(TGenerator& generator) {
+  bool stopped = false;
+  generator.OnStop = [&stopped](TGenerator&) { stopped = true; };
+  TNameValues parameters = m_setup.parameters;
+  for (qint64 block; (block = ClaimBlock()) >= 0;) {
+    TSlot& slot = m_slots[size_t(block % qint64(m_slots.size()))];
+    const quint32 first = quint32(block * kBlockLines) + 1;
+    const quint32 last = std::min(m_setup.count, first + kBlockLines - 1);
+    slot.lines.resize(last - first + 1);
+    for (quint32 index = first; index <= last; ++index) {
+      if (m_stop.load(std::memory_order_acquire)) return;
+      MakeLine(generator, stopped, index, parameters, slot.lines[index - first]);
+    }
+    std::lock_guard lock(m_mutex);
+    slot.block = block;
+    m_changed.notify_all();
+  }
+}
+
+void TLineJobs::MakeLine(TGenerator& generator, bool& stopped, quint32 index, TNameValues& parameters,
+                         TMadeLine& line) {
+  const auto begin = std::chrono::steady_clock::now();
+  line.tries = 0;
+  line.produced = false;
+  line.failures.clear();
+  line.parse.Clear();
+  if (m_setup.list) parameters.SetValue(QStringLiteral("String"), (*m_setup.list)[index - 1]);
+  for (quint32 attempt = 1; attempt <= m_setup.tries && !line.produced; ++attempt) {
+    line.tries = attempt;
+    TLineStream stream(LineSeed(m_setup.runSeed, index, attempt));
+    const TDrawScope scope(&stream);
+    stopped = false;
+    try {
+      generator.Generate(parameters, line.result);
+    } catch (const std::exception& e) {
+      TFailedTry failure;
+      // A stopped generator has nothing to report; one that failed is built its report now,
+      // while it is still inside the line.
+      if (!generator.Idle()) {
+        failure.error = std::current_exception();
+        if (const TGenerator* active = ActiveGenerator()) failure.report = BuildErrorReport(*active, e);
+        generator.Stop();
+      }
+      line.failures.push_back(std::move(failure));
+      continue;
+    }
+    if (stopped) {
+      line.failures.emplace_back();
+      continue;
+    }
+    line.produced = true;
+    if (generator.LineParse.GroupCount() > 0 || generator.LineParse.UnnamedCount() > 0)
+      line.parse.Merge(generator.LineParse);
+  }
+  line.ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - begin).count();
+}
+
+} // namespace gs
