@@ -316,7 +316,9 @@ void TGenThread::GenerateLine(quint32 index, const TNameValues& base, bool fromL
       if (TerminateRequested()) return;
       throw std::bad_alloc();  // a worker could not go on
     }
-    start = JobNow() - double(m_made->ns) * kDaysPerNs;
+    // Lines made side by side share the run's time: a line's span is its share (the worker's
+    // time over the workers), so the figures add up to the run's time, not a multiple of it.
+    start = JobNow() - double(m_made->ns) / m_inputs.workers * kDaysPerNs;
   } else {
     start = m_nextStart > 0 ? m_nextStart : JobNow();
   }
