@@ -3,6 +3,7 @@
 // (loading them takes longer than most commands); any other start is handed over to the
 // window's program, which takes the same arguments.
 #include "shell/CommandLine.h"
+#include "shell/OutOfMemory.h"
 #include "shell/ProgramTables.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,7 @@ int RunCommands(const QStringList& args, char** original) {
 } // namespace
 
 int main(int argc, char** argv) {
+  gs::ExitOnUncaughtOutOfMemory();
   QStringList args;
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   // The window's program gets the arguments as they came, before Qt takes its own out.
