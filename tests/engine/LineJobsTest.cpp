@@ -36,6 +36,10 @@ const char* kSometimesFailing = R"({"nodes": [
       {"kind": "answer", "value": "1"}, {"kind": "answer", "value": "2"}, {"kind": "answer", "value": {"call": "Line"}}]}]},
     {"request": "Word", "children": [{"kind": "answer", "value": {"call": "Random Char", "args": {"String": "abcde"}}}]}]})";
 
+// Never ends: every try runs into the time-out.
+const char* kNever = R"({"nodes": [{"request": "Word", "children": [{"kind": "order", "order": "Loop", "children": [
+    {"kind": "answer", "value": "no", "children": [{"kind": "condition", "value": "1", "value2": "2"}]}]}]}]})";
+
 struct TOutcome {
   QStringList texts;
   QStringList reports;  // the heading and message of every report, in order
@@ -148,4 +152,22 @@ TEST_F(LineJobs, TerminateEndsTheWorkersAndKeepsWhatWasTaken) {
   // What was taken is the start of the run's lines.
   for (qsizetype i = 0; i < std::min(cut.texts.size(), all.texts.size()); ++i) ASSERT_EQ(cut.texts[i], all.texts[i]);
   EXPECT_TRUE(m_generator.Idle());
+}
+
+TEST_F(LineJobs, TheTimeOutAndTheLineLimitHoldInEveryWorker) {
+  m_generator.SetTimeout(30);
+  const TOutcome stopped = Run(Dictionary(kNever), 6, 3, 1, false, 2);
+  EXPECT_TRUE(stopped.texts.isEmpty());
+  EXPECT_EQ(stopped.processed, 6u);
+  EXPECT_TRUE(stopped.reports.isEmpty());  // a stop is silent
+  EXPECT_GE(m_session.Stats().MaxAttempt, 2u);
+
+  // Lines of 600 characters fail their tries with a report, in every worker as in the job.
+  m_generator.SetTimeout(2000);
+  m_generator.SetLineLimit(100);
+  const QString file = Dictionary(kSometimesSlow);
+  const TOutcome itself = Run(file, 600, 0, 11);
+  EXPECT_FALSE(itself.reports.isEmpty());
+  for (const QString& text : itself.texts) EXPECT_LE(text.size(), 100);
+  ExpectSame(Run(file, 600, 2, 11), itself);
 }
