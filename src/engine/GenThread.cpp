@@ -269,7 +269,14 @@ void TGenThread::StartWorkers(quint32 count, const TNameValues& base, bool fromL
   setup.dicFile = m_generator.DicFile();
   setup.timeoutMs = m_generator.Timeout();
   setup.lineLimit = m_generator.LineLimit();
-  auto jobs = std::make_unique<TLineJobs>(std::move(setup));
+  std::unique_ptr<TLineJobs> jobs;
+  try {
+    jobs = std::make_unique<TLineJobs>(std::move(setup));
+  } catch (const std::exception&) {
+    // The workers could not load the dictionary the job holds (changed or gone meanwhile):
+    // the job makes the lines itself, the same lines.
+    return;
+  }
   std::lock_guard lock(m_pauseMutex);
   if (TerminateRequested()) return;
   jobs->Start(kStackSize);

@@ -14,7 +14,7 @@ namespace gs {
 
 // The seed of try attempt (from 1) of line index (from 1).
 quint32 LineSeed(quint32 runSeed, quint32 index, quint32 attempt);
-// The seed of a caching link's line: its file (without case) and its argument key.
+// The seed of a caching link's line: its file's name (without case) and its argument key.
 quint32 LinkSeed(quint32 runSeed, QStringView fileName, QStringView key);
 
 // A source of the program's kind from a seed of its own, put in front of a thread's draws.

@@ -40,7 +40,10 @@ QString TGenerator::CallLink(TLink& link, const TArgList& args) {
   std::optional<TLineStream> keyStream;
   std::optional<TDrawScope> keyScope;
   if (caching && m_lineSeeds) {
-    keyStream.emplace(LinkSeed(*m_lineSeeds, link.FileName(), key));
+    // The file's name without its folder: the same dictionaries give the same lines wherever
+    // they are kept.
+    const QString& path = link.FileName();
+    keyStream.emplace(LinkSeed(*m_lineSeeds, QStringView(path).mid(path.lastIndexOf(u'/') + 1), key));
     keyScope.emplace(&*keyStream);
   }
   try {
