@@ -39,10 +39,9 @@ const TOptionHelp kSwitches[] = {
 const TOptionHelp kGenerateOptions[] = {
     {"-n, --count COUNT", "how many lines (1 to 2147483647)"},
     {"--seed N", "the random seed (0 to 4294967295): the same seed gives the same lines"},
-    {"--jobs N", "makes the lines with N workers (0: one a core) in the per-line scheme: each line\n"
-                 "is drawn from its own stream, seeded from the seed, its index and its try, so\n"
-                 "a seed gives the same lines for every N (but not the lines of a run without\n"
-                 "--jobs, which draws them all in turn from one stream)"},
+    {"--jobs N", "N workers (0: one a core) make the lines, each from a stream of its own seeded\n"
+                 "from the seed, its index and its try: a seed gives the same lines for every\n"
+                 "N; without --jobs all lines come in turn from one stream (other lines)"},
     {"-p, --param NAME=VALUE", "a parameter's value for this run only (repeatable)"},
     {"--timeout MS", "milliseconds one line may take, the lines of its links included"},
     {"--line-limit N", "the most characters a line (or a text made for it) may have; longer fails"},
