@@ -4,10 +4,31 @@
 #include "engine/LineSeeds.h"
 #include "platform/VectorState.h"
 
-#include <QThread>
 #include <chrono>
 
 namespace gs {
+
+class TLineJobs::TWorker final : public QThread {
+public:
+  TWorker(TLineJobs& jobs, TGenerator& generator) : m_jobs(jobs), m_generator(generator) {}
+  // Held while run works: race detectors do not see QThread::wait, but see this lock.
+  std::mutex running;
+
+protected:
+  void run() override {
+    const std::lock_guard lock(running);
+    ClearUpperVectorState();  // inherited from the thread that started the job
+    try {
+      m_jobs.Work(m_generator);
+    } catch (const std::exception&) {
+      m_jobs.Stop();  // out of memory outside a line: the job ends with what it has
+    }
+  }
+
+private:
+  TLineJobs& m_jobs;
+  TGenerator& m_generator;
+};
 
 TLineJobs::TLineJobs(TLineJobsSetup setup) : m_setup(std::move(setup)) {
   m_setup.workers = std::max(1, m_setup.workers);
@@ -26,20 +47,15 @@ TLineJobs::TLineJobs(TLineJobsSetup setup) : m_setup(std::move(setup)) {
 
 TLineJobs::~TLineJobs() {
   Stop();
-  for (const auto& thread : m_threads) thread->wait();
+  for (const auto& thread : m_threads) {
+    thread->wait();
+    const std::lock_guard ran(thread->running);
+  }
 }
 
 void TLineJobs::Start(uint stackSize) {
   for (const auto& generator : m_generators) {
-    TGenerator* g = generator.get();
-    std::unique_ptr<QThread> thread(QThread::create([this, g] {
-      ClearUpperVectorState();  // inherited from the thread that started the job
-      try {
-        Work(*g);
-      } catch (const std::exception&) {
-        Stop();  // out of memory outside a line: the job ends with what it has
-      }
-    }));
+    auto thread = std::make_unique<TWorker>(*this, *generator);
     thread->setStackSize(stackSize);
     thread->start();
     m_threads.push_back(std::move(thread));

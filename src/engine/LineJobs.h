@@ -14,14 +14,13 @@
 #include "engine/ParFiles.h"
 
 #include <QStringList>
+#include <QThread>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <vector>
-
-class QThread;
 
 namespace gs {
 
@@ -73,6 +72,7 @@ public:
   void Stop();
 
 private:
+  class TWorker;
   struct TSlot {
     std::vector<TMadeLine> lines;
     qint64 block = -1;  // the block the lines are of, once made
@@ -85,7 +85,7 @@ private:
 
   TLineJobsSetup m_setup;
   std::vector<std::unique_ptr<TGenerator>> m_generators;
-  std::vector<std::unique_ptr<QThread>> m_threads;
+  std::vector<std::unique_ptr<TWorker>> m_threads;
   std::vector<TSlot> m_slots;
   qint64 m_blocks = 0;
 
