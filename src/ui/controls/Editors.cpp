@@ -29,6 +29,13 @@ TEditor::TEditor(QWidget* parent, const QStringList& recent, const QString& base
   SetInnerText(m_options.Correct(QString()));
 }
 
+TEditor::~TEditor() {
+  // A focused field that goes moves the focus, and a combo box then reports an activation: it
+  // must not reach this editor, half gone by then.
+  if (m_combo) m_combo->disconnect(this);
+  if (m_edit) m_edit->disconnect(this);
+}
+
 void TEditor::SetOptions(const TEditorOptions& options) {
   const QString text = Text();
   m_options.Assign(options);

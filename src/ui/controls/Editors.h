@@ -24,6 +24,7 @@ class TEditor : public QWidget {
   Q_OBJECT
 public:
   TEditor(QWidget* parent, const QStringList& recent, const QString& baseFolder, const TEditorOptions& options);
+  ~TEditor() override;
 
   const TEditorOptions& Options() const { return m_options; }
   void SetOptions(const TEditorOptions& options);
