@@ -509,6 +509,37 @@ int main(int argc, char** argv) {
         Save(out, name);
         window.Documents().CloseAll();
         continue;
+      } else if (name == u"preview-error" || name == u"preview-large") {
+        // The preview of a dictionary some of whose lines fail (a division by zero in a
+        // condition), or of one with 100,000 answers.
+        QString json;
+        if (name == u"preview-error") {
+          json = QStringLiteral(R"({"nodes": [{"request": "Word", "children": [{"order": "Random", "children": [
+              {"kind": "answer", "value": "Ardil"}, {"kind": "answer", "value": "Belmor"},
+              {"kind": "answer", "value": "Cirdan", "children": [
+                {"kind": "condition", "value": {"call": "Divide", "args": {"Value1": "100", "Value2": "0"}},
+                 "sign": "<", "value2": "3"}]}]}]}]})");
+        } else {
+          // Two blocks of 50,000: a node holds at most 65,535 children.
+          QStringList blocks;
+          for (int b = 0; b < 2; ++b) {
+            QStringList answers;
+            for (int i = 0; i < 50000; ++i) answers << QStringLiteral(R"({"kind": "answer", "value": "Name%1"})").arg(b * 50000 + i);
+            blocks << QStringLiteral(R"({"order": "Random", "children": [)") + answers.join(u',') + QStringLiteral("]}");
+          }
+          json = QStringLiteral(R"({"nodes": [{"request": "Word", "children": [{"order": "Random", "children": [)") +
+                 blocks.join(u',') + QStringLiteral("]}]}]}");
+        }
+        gs::TDicFile dic;
+        gs::BuildDictionary(gs::ParseJson(json), home.path(), dic);
+        const QString file = QDir(home.path()).filePath(name + QStringLiteral(".qdx"));
+        dic.SaveToFile(file);
+        window.OpenFiles({file});
+        if (auto* frame = qobject_cast<gs::TDicDoc*>(window.FrameOf(window.Documents().Active()))) frame->Tree().expandToDepth(1);
+        Settle(name == u"preview-large" ? 3000 : 600);
+        Save(out, name, false);
+        window.Documents().CloseAll();
+        continue;
       } else if (name == u"dictionary") {
         if (gs::TDicDoc* frame = OpenSampleDictionary(window)) ShowDictionary(*frame);
         Settle(150);
