@@ -251,12 +251,17 @@ TEST_F(Analysis, AGrammarThatNeverEndsStopsWithinItsBudget) {
   o.budgetSeconds = 1;
   o.samples = 100000;
   const TAnalysis a = AnalyseDictionary(Dictionary(json.constData()), o);
-  EXPECT_FALSE(a.exact);
-  EXPECT_EQ(a.inexactReason, "a line took longer than the time-out");
-  EXPECT_EQ(a.stopped, "the analysis ran out of its time");
-  EXPECT_LT(a.samples, 100000u);
   EXPECT_EQ(a.failed, 1);
   EXPECT_EQ(a.distinct, 0);
+  // The line doubles at every level: an optimised build reaches the line limit (a bound on the
+  // line's work too) before the time-out, and then every line fails the same way, exactly.
+  if (a.exact) {
+    EXPECT_TRUE(a.stopped.isEmpty()) << a.stopped.toStdString();
+  } else {
+    EXPECT_EQ(a.inexactReason, "a line took longer than the time-out");
+    EXPECT_EQ(a.stopped, "the analysis ran out of its time");
+    EXPECT_LT(a.samples, 100000u);
+  }
 }
 
 // A symbol that reaches itself, directly or through others, makes the lines unbounded; one

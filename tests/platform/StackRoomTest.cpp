@@ -14,7 +14,11 @@ namespace {
   volatile char frame[1024];
   frame[0] = char(depth);
   if (StackRunningOut()) return depth;
-  return Descend(depth + 1) + frame[0] * 0;
+  const int reached = Descend(depth + 1);
+  // A write after the call keeps the frame alive across it: an optimiser may not turn the
+  // recursion into a loop (which would never reach the end of the stack).
+  frame[1] = char(reached);
+  return reached;
 }
 
 } // namespace
