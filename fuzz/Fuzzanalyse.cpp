@@ -3,6 +3,8 @@
 // within its budget whatever the dictionary does.
 #include "FuzzSupport.h"
 #include "engine/Analysis.h"
+#include "engine/DicFileList.h"
+#include "formats/Exceptions.h"
 #include "shell/AnalysisReport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
