@@ -142,7 +142,11 @@ TEST_F(Analysis, ALoopThatEndsIsWalkedAndOneThatRunsOutIsSampled) {
       {"kind": "answer", "value": "never", "children": [{"kind": "condition", "value": {"call": "Block Iteration"}, "sign": "<", "value2": "0"}]}]}]}]})",
                                     o);
   EXPECT_FALSE(forever.exact);
-  EXPECT_EQ(forever.inexactReason, "a line was stopped by the time-out of a Loop block");
+  // The Loop's own time-out and the line's (a bound on its whole work) are the same here:
+  // whichever is checked first stops the line.
+  EXPECT_TRUE(forever.inexactReason == u"a line was stopped by the time-out of a Loop block" ||
+              forever.inexactReason == u"a line took longer than the time-out")
+      << forever.inexactReason.toStdString();
   EXPECT_EQ(forever.samples, 3u);
   EXPECT_EQ(forever.failed, 1);
   EXPECT_EQ(forever.distinct, 0);
