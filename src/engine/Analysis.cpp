@@ -28,18 +28,6 @@ const TNodeAnalysis* TAnalysis::Find(QStringView path) const {
 
 namespace {
 
-// Puts a draw hook in front of this thread's draws while it lives.
-class THookGuard {
-public:
-  explicit THookGuard(TDrawHook* hook) : m_old(SetDrawHook(hook)) {}
-  ~THookGuard() { SetDrawHook(m_old); }
-  THookGuard(const THookGuard&) = delete;
-  THookGuard& operator=(const THookGuard&) = delete;
-
-private:
-  TDrawHook* m_old;
-};
-
 // The parameter lists of the inputs: the variables' defaults with the given values over them;
 // one list, or one per list line with "String" set.
 std::vector<TNameValues> InputParameters(const TDicFile& dic, const TAnalysisOptions& o) {
@@ -123,7 +111,7 @@ private:
   double Enumerate(TTally& tally) {
     TDrawEnumerator walk(false, 100000, quint32(std::min<quint64>(m_options.maxPaths, UINT32_MAX)));
     walk.SetDerivation(m_recorder->Derivation());
-    const THookGuard hook(&walk);
+    const TDrawScope hook(&walk);
     quint64 runs = 0;
     const bool loops = HasLoop(m_dic->Root());
     for (size_t input = 0; input < m_inputs.size(); ++input) {
@@ -152,7 +140,7 @@ private:
   double Sample(TTally& tally, QString& stopped) {
     TDrawSampler draws(ReadsChance(*m_dic), m_options.seed);
     draws.SetDerivation(m_recorder->Derivation());
-    const THookGuard hook(&draws);
+    const TDrawScope hook(&draws);
     const quint32 count = std::max<quint32>(1, m_options.samples);
     quint32 k = 0;
     try {
@@ -202,7 +190,7 @@ private:
   // The analysis never draws from the process-wide source: not even the chance that its
   // generator draws when it is made (the hook outlives the generator).
   TNoDraws m_noDraws;
-  THookGuard m_quiet{&m_noDraws};
+  TDrawScope m_quiet{&m_noDraws};
   TGenerator m_generator;
   std::shared_ptr<TDicFile> m_dic;
   std::unique_ptr<TNodeTable> m_table;

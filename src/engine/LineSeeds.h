@@ -27,16 +27,4 @@ private:
   quint32 m_state;
 };
 
-// Puts a hook in front of this thread's draws while it lives.
-class TDrawScope {
-public:
-  explicit TDrawScope(TDrawHook* hook) : m_previous(SetDrawHook(hook)) {}
-  ~TDrawScope() { SetDrawHook(m_previous); }
-  TDrawScope(const TDrawScope&) = delete;
-  TDrawScope& operator=(const TDrawScope&) = delete;
-
-private:
-  TDrawHook* m_previous;
-};
-
 } // namespace gs

@@ -31,6 +31,18 @@ public:
 // Puts a hook in front of this thread's draws (null removes it); returns the one it replaces.
 TDrawHook* SetDrawHook(TDrawHook* hook);
 
+// Puts a hook in front of this thread's draws while it lives.
+class TDrawScope {
+public:
+  explicit TDrawScope(TDrawHook* hook) : m_previous(SetDrawHook(hook)) {}
+  ~TDrawScope() { SetDrawHook(m_previous); }
+  TDrawScope(const TDrawScope&) = delete;
+  TDrawScope& operator=(const TDrawScope&) = delete;
+
+private:
+  TDrawHook* m_previous;
+};
+
 // A value in 0..n-1; 0 when n is 0.
 quint32 RandomOf(quint32 n, TDrawKind kind);
 inline quint32 Random(quint32 n) {

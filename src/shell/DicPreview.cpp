@@ -35,17 +35,6 @@ public:
   quint32 Draw(quint32 n, TDrawKind) override { return RandomStep(state, n); }
 };
 
-class THookScope {
-public:
-  explicit THookScope(TDrawHook* hook) : m_previous(SetDrawHook(hook)) {}
-  ~THookScope() { SetDrawHook(m_previous); }
-  THookScope(const THookScope&) = delete;
-  THookScope& operator=(const THookScope&) = delete;
-
-private:
-  TDrawHook* m_previous;
-};
-
 // The answers of the dictionary itself (not of linked ones) that a try takes, each once, by
 // their numbers in tree order.
 class TAnswerNumbers : public TGenObserver {
@@ -168,7 +157,7 @@ TPreviewResult TDicPreview::Make(const TPreviewRequest& request, const std::func
     return result;
   }
   TSeededDraws draws;
-  const THookScope hook(&draws);
+  const TDrawScope hook(&draws);
   // Declared before the generator, whose end may still tell them something.
   TAnswerNumbers answers(dictionary->Root());
   bool abandoned = false;
