@@ -51,7 +51,7 @@ struct TEditor {
   TEditor()
       : shell({home.path(), home.path(), QStringLiteral("glossmith"), false, 1}),
         commands(&window),
-        frame(document, shell, {nullptr, &shell.Settings(), nullptr, nullptr, &commands, {}}) {
+        frame(document, shell, {nullptr, &shell.Settings(), nullptr, nullptr, &commands, {}, nullptr, {}}) {
     frame.resize(800, 600);
     frame.show();
   }

@@ -60,10 +60,11 @@ public:
   // Whether the line is to be abandoned. Every call counts towards the line's work: the time-out
   // bounds the whole line, its links' lines included, and the clock is read once every
   // kChecksPerClockRead calls, or at every call with loopCheck (the turns of Loop blocks and
-  // the steps of inset passes).
+  // the steps of inset passes). A stop asked from another thread is seen at the same reading:
+  // the walk's hot path pays for the countdown and nothing else.
   bool IsStopped(bool loopCheck) {
     if (Idle()) return true;
-    if (!loopCheck && --m_checksLeft > 0 && m_dictionary && !m_stopRequest.load(std::memory_order_relaxed)) return false;
+    if (!loopCheck && --m_checksLeft > 0) return false;
     return StopsNow(loopCheck);
   }
   bool Idle() const { return m_idle.load(std::memory_order_acquire); }
