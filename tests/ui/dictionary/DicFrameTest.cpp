@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolBar>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -127,6 +128,39 @@ TEST_F(DicFrameTest, TheTreeShowsTheNodesCellsAndPaintingAndKeepsRowsThroughLarg
   EXPECT_EQ(&line.Child(102), &bob);
   EXPECT_EQ(Cell(f, bob).data().toString(), "Bob");
   DicBuffer().Clear();
+}
+
+// Deep trees stay readable: at the default column width an answer six levels down shows a
+// ten-letter value whole (its kind image, its text and the cell's margins), and a value cut
+// short by a narrower column shows whole in its tooltip.
+TEST_F(DicFrameTest, ATenLetterAnswerSixLevelsDownShowsWhole) {
+  TDicDoc& f = Open(R"({
+    "variables": [{"name": "Gender", "options": {"fixed": true, "default": "f", "pickList": ["f", "m"]}}],
+    "nodes": [{"request": "Line", "children": [
+      {"kind": "order", "order": "Random", "children": [
+        {"kind": "order", "order": "Direct", "children": [
+          {"kind": "selector", "value": {"call": "Variable", "args": {"Ident": "Gender"}}, "children": [
+            {"kind": "case", "value": "m", "children": [{"kind": "answer", "value": "Morwenhall"}]}]}]}]}]}]})");
+  Window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+  const TDicNode& answer = Line(f).Child(0).Child(0).Child(0).Child(0).Child(0);
+  ASSERT_EQ(answer.Kind(), nkAnswer);
+  const QModelIndex cell = Cell(f, answer);
+  ASSERT_EQ(cell.data().toString(), "Morwenhall");
+  const QRect shown = f.Tree().visualRect(cell);
+  const QSize needed = f.Tree().itemDelegateForIndex(cell)->sizeHint(QStyleOptionViewItem(), cell);
+  EXPECT_GE(shown.width(), needed.width()) << "at the default width of " << f.Tree().columnWidth(0) << " pixels";
+  const auto tipAt = [&f, &cell] {
+    QToolTip::hideText();
+    const QPoint at = f.Tree().visualRect(cell).center();
+    QHelpEvent help(QEvent::ToolTip, at, f.Tree().viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(f.Tree().viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(tipAt(), "") << "nothing is cut short";
+  f.Tree().setColumnWidth(0, f.Tree().columnWidth(0) - shown.width() + needed.width() / 2);
+  EXPECT_EQ(tipAt(), "Morwenhall");
+  QToolTip::hideText();
 }
 
 TEST_F(DicFrameTest, CommandsFollowTheFocusedNodeAndABlockedDictionaryTakesNone) {
