@@ -8,6 +8,7 @@
 #include "engine/Session.h"
 
 #include <QProcess>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -106,6 +107,34 @@ TEST_F(GenerateCommand, TheLineLimit) {
   EXPECT_EQ(tooLong.out, "");
   EXPECT_TRUE(tooLong.err.contains(u"the line or a text of it is longer than 3 characters.")) << tooLong.err.toStdString();
   EXPECT_EQ(RunProgram({"generate", dic, "--line-limit", "0"}).status, 2);
+}
+
+// A run that runs out of memory says so and how far it came (exit 1) rather than aborting:
+// here a line of two billion words, under a 600 MB address space. The sanitizers reserve
+// more address space than that for themselves, so their builds leave this to the others.
+TEST_F(GenerateCommand, RunningOutOfMemoryIsReported) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
+#endif
+#endif
+  const QString dic = Dictionary(R"({"nodes": [
+      {"request": "Word Count", "children": [{"kind": "answer", "value": "2000000000"}]},
+      {"request": "Word", "children": [{"kind": "answer", "value": "ab"}]}]})");
+  QTemporaryDir home;
+  QProcess p;
+  p.setChildProcessModifier([] {
+    const rlimit limit{600u << 20, 600u << 20};
+    setrlimit(RLIMIT_AS, &limit);
+  });
+  p.start(GLOSSMITH_EXE, {"generate", dic, "-n", "3", "--line-limit", "2000000000", "--timeout", "60000", "--home", home.path()});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  const QString err = QString::fromUtf8(p.readAllStandardError());
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+  EXPECT_TRUE(err.contains(u"glossmith: out of memory: the run stopped after 0 lines")) << err.toStdString();
 }
 
 TEST_F(GenerateCommand, PrintsEveryResultOnceInOrder) {
