@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/Analysis.h"
 
+#include "engine/AnalysisBound.h"
 #include "engine/AnalysisRecursion.h"
 #include "engine/AnalysisRuns.h"
 #include "engine/DicFileList.h"
@@ -10,6 +11,7 @@
 #include "model/NodePaths.h"
 
 #include <QElapsedTimer>
+#include <cmath>
 #include <cstdint>
 
 namespace gs {
@@ -99,8 +101,11 @@ public:
       tally = TTally(m_table->Count(), m_options.budgetBytes);
       total = Sample(tally, a.stopped);
       a.samples = quint32(total);
-      tally.FillSampled(a, total);
-      a.recursion = FindRecursion(*m_dic);
+      // One bound for each input: the lines of all inputs are at most their sum.
+      tally.FillSampled(a, total, StructuralBound(*m_dic) * double(m_inputs.size()));
+      // Where the choices bound the lines no symbol reaches itself: a cycle found by the names
+      // alone (FindRecursion folds their case) is then not one the generator follows.
+      if (!std::isfinite(a.distinctHigh)) a.recursion = FindRecursion(*m_dic);
     }
     FillNodes(a, tally, total);
     return a;

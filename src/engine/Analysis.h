@@ -92,7 +92,8 @@ struct TAnalysis {
   // the unique filter and a collection's duplicates take them. When estimated, distinct is
   // Chao's estimate (a lower bound for lines of unequal chances), distinctLow the lower end
   // of its 95% interval, and distinctHigh the most the dictionary's choices allow
-  // (StructuralBound) or infinity when no upper bound is known.
+  // (StructuralBound, for all inputs together) or infinity when no upper bound is known; the
+  // estimate and its lower end never exceed it.
   double distinct = 0;
   double distinctLow = 0, distinctHigh = 0;
   // Derivations of produced lines: the answers taken in order (in linked dictionaries too) and
@@ -100,7 +101,8 @@ struct TAnalysis {
   double paths = 0;
   double pathsLow = 0, pathsHigh = 0;
   // A symbol (a case of "Compute") that can compute itself again: the lines are unbounded
-  // (they nest as deep as the engine lets them). Empty when none can.
+  // (they nest as deep as the engine lets them). Empty when none can, and whenever the
+  // choices bound the lines (distinctHigh finite).
   QString recursion;
   // Why the sampling ended before its count (the budget ran out); empty when it did not.
   QString stopped;

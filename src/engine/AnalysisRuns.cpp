@@ -154,12 +154,20 @@ TDistinctEstimate Estimate(const QHash<TKey, quint32>& counts, quint64 sample, q
 
 } // namespace
 
-void TTally::FillSampled(TAnalysis& a, double total) const {
+void TTally::FillSampled(TAnalysis& a, double total, double bound) const {
   quint64 once = 0;
   const TDistinctEstimate texts = Estimate(m_counts, m_produced, once);
   a.distinct = texts.value;
   a.distinctLow = texts.low;
   a.distinctHigh = texts.high;
+  // The choices close the interval, and neither the estimate nor its lower end may claim more
+  // than they allow. (A bound below the texts seen would be a fault of the count: the sample
+  // then stands alone.)
+  if (bound >= double(m_counts.size())) {
+    a.distinctHigh = std::min(a.distinctHigh, bound);
+    a.distinct = std::min(a.distinct, bound);
+    a.distinctLow = std::min(a.distinctLow, bound);
+  }
   // Good and Turing: the share of the lines' probability that the texts seen make up.
   a.coverage = m_produced ? 1 - double(once) / double(m_produced) : 0;
   const TDistinctEstimate paths = Estimate(m_derivationCounts, m_produced, once);

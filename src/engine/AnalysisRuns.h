@@ -124,9 +124,10 @@ public:
   void Keep(const TTry& t);
   quint64 Produced() const { return m_produced; }
 
-  // Fills the figures of a: exact over the total weight, or estimated from the samples.
+  // Fills the figures of a: exact over the total weight, or estimated from the samples. bound:
+  // the most different lines the dictionary can make (StructuralBound), or infinity.
   void FillExact(TAnalysis& a, double total) const;
-  void FillSampled(TAnalysis& a, double total) const;
+  void FillSampled(TAnalysis& a, double total, double bound) const;
   // The sum of a node's weights may pass the total by a rounding error: a share is at most 1.
   double Reach(int i, double total) const { return total > 0 ? std::min(1.0, m_reach[size_t(i)] / total) : 0; }
 

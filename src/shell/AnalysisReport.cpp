@@ -14,9 +14,29 @@
 namespace gs {
 namespace {
 
+// Counts are whole numbers up to 10^15; beyond, four significant digits rounded up, which an
+// upper bound stays ("1.235e30").
+constexpr double kWholeCounts = 1e15;
+
 QString Count(double value, bool grouped = false) {
-  const qint64 n = qint64(std::llround(std::min(value, 9.2e18)));
-  return grouped ? QLocale().toString(n) : QString::number(n);
+  if (value < kWholeCounts) {
+    const qint64 n = qint64(std::llround(value));
+    return grouped ? QLocale().toString(n) : QString::number(n);
+  }
+  int exponent = int(std::floor(std::log10(value)));
+  double mantissa = std::ceil(value / std::pow(10.0, exponent) * 1000) / 1000;
+  if (mantissa >= 10) {
+    mantissa /= 10;
+    ++exponent;
+  }
+  const QString digits = grouped ? QLocale().toString(mantissa, 'g', 4) : QString::number(mantissa, 'g', 4);
+  return digits + u'e' + QString::number(exponent);
+}
+
+// A count in JSON: an integer where one is exact, a number beyond.
+void WriteCount(TJsonWriter& j, double value) {
+  if (value < kWholeCounts) j.Integer(std::llround(value));
+  else j.Number(value);
 }
 
 QString Percent(double fraction) {
@@ -37,14 +57,14 @@ QString Wording(const TAnalysis& a, double value, double low, double high, bool 
 void WriteFigure(TJsonWriter& j, const TAnalysis& a, double value, double low, double high) {
   j.BeginObject();
   j.Key(u"value");
-  j.Integer(std::llround(value));
+  WriteCount(j, value);
   j.Key(u"exact");
   j.Bool(a.exact);
   if (!a.exact) {
     j.Key(u"low");
-    j.Integer(std::llround(low));
+    WriteCount(j, low);
     j.Key(u"high");
-    if (std::isfinite(high)) j.Integer(std::llround(high));
+    if (std::isfinite(high)) WriteCount(j, high);
     else j.Null();
     j.Key(u"unbounded");
     j.Bool(!a.recursion.isEmpty());

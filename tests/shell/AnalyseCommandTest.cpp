@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/EngineTestSupport.h"
+#include "FileSupport.h"
 #include "ProgramRun.h"
 #include "shell/CommandLine.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,6 +41,52 @@ TEST_F(AnalyseCommand, TextAndJsonReports) {
   const QJsonArray unreachable = o["unreachable"].toArray();
   ASSERT_EQ(unreachable.size(), 1);
   EXPECT_EQ(unreachable[0].toObject()["path"].toString(), "0/1");
+}
+
+// A sampled grammar: the choices close the interval when they bound the lines; a symbol that
+// reaches itself leaves it open and says so.
+TEST_F(AnalyseCommand, TheReportTellsTheBoundOfTheChoices) {
+  QString digits;
+  for (int i = 0; i < 30; ++i) digits += QStringLiteral("#d#");
+  const struct {
+    const char* name;
+    QString grammar;
+    const char* distinct;  // the end of the text report's line
+    double high;           // 0: null
+    bool unbounded;
+  } cases[] = {
+      {"thirty digits", QStringLiteral(R"({"origin": ["%1"], "d": ["0","1","2","3","4","5","6","7","8","9"]})").arg(digits),
+       "; at most 1e30 (counted from the choices)\n", 1e30, false},
+      {"recursive", QStringLiteral(R"g({"origin": ["#s#"], "s": ["a#s#", "b#s#", "c#s#", "d#s#", "e#s#", "f#s#", "g#s#", "."]})g"),
+       "; unbounded: \"s\" can reach itself\n", 0, true},
+  };
+  for (const auto& c : cases) {
+    const QString grammar = m_dir.filePath(QStringLiteral("%1.json").arg(QString::fromUtf8(c.name)));
+    WriteFile(grammar, c.grammar.toUtf8());
+    const QString dic = m_dir.filePath(QStringLiteral("%1.qdx").arg(QString::fromUtf8(c.name)));
+    ASSERT_EQ(RunProgram({"import", grammar, "-o", dic}).status, exitOk) << c.name;
+
+    const TRun text = RunProgram({"analyse", dic, "--samples", "500"});
+    ASSERT_EQ(text.status, exitOk) << c.name << text.err.toStdString();
+    const QString line = text.out.section(u'\n', 1, 1) + u'\n';
+    EXPECT_TRUE(line.startsWith("Distinct lines: at least ")) << c.name << text.out.toStdString();
+    EXPECT_TRUE(line.endsWith(QString::fromUtf8(c.distinct))) << c.name << line.toStdString();
+
+    const TRun json = RunProgram({"analyse", dic, "--samples", "500", "--format", "json"});
+    ASSERT_EQ(json.status, exitOk) << c.name;
+    const QJsonObject o = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    const QJsonObject distinct = o["distinct"].toObject();
+    EXPECT_FALSE(distinct["exact"].toBool()) << c.name;
+    EXPECT_EQ(distinct["unbounded"].toBool(), c.unbounded) << c.name;
+    EXPECT_LE(distinct["low"].toDouble(), distinct["value"].toDouble()) << c.name;
+    if (c.high == 0) {
+      EXPECT_TRUE(distinct["high"].isNull()) << c.name;
+    } else {
+      EXPECT_NEAR(distinct["high"].toDouble() / c.high, 1, 1e-12) << c.name;
+      EXPECT_LE(distinct["value"].toDouble(), distinct["high"].toDouble()) << c.name;
+    }
+    EXPECT_EQ(o.contains("recursion"), c.unbounded) << c.name;
+  }
 }
 
 TEST_F(AnalyseCommand, EverySampleIsAnalysed) {
