@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/GenThread.h"
 
+#include "platform/StackRoom.h"
+
 #include "documents/ColFiles.h"
 #include "engine/Generator.h"
 #include "engine/LineJobs.h"
@@ -8,6 +10,7 @@
 #include "engine/OriginRecorder.h"
 #include "engine/Session.h"
 #include "platform/FlagGuard.h"
+#include "platform/StackRoom.h"
 #include "platform/VectorState.h"
 
 #include <QSet>
@@ -49,9 +52,7 @@ constexpr double kBatchDays = TGenThread::kBatchMs / 86400e3;
 
 TGenThread::TGenThread(TGenerator& generator, TSession& session, TJobInputs inputs, bool append)
     : m_generator(generator), m_session(session), m_inputs(std::move(inputs)), m_append(append),
-      m_result(std::make_unique<TLineResult>()) {
-  setStackSize(kStackSize);
-}
+      m_result(std::make_unique<TLineResult>()) {}
 
 TGenThread::~TGenThread() {
   Terminate();  // gives up a call onto this thread that has not begun: the job ends soon
@@ -62,13 +63,19 @@ TGenThread::~TGenThread() {
 }
 
 void TGenThread::Start() {
-  QObject::connect(this, &QThread::finished, this, [this] {
-    LetGoOfGenerator();
-    const TFlagGuard notifying(t_inEndNotice);
-    if (OnTerminate) OnTerminate(*this);
-  });
+  QObject::connect(this, &QThread::finished, this, [this] { NoticeEnd(); });
   m_generator.SetHeldByJob(true);
-  start();
+  if (StartWithStack(*this, kStackSize)) return;
+  // Not even a thread of the default stack could be had: the job ends at once, as one that ran
+  // out of memory, through the same notice (queued: the caller is not yet waiting for it).
+  m_outOfMemory = true;
+  QMetaObject::invokeMethod(this, [this] { NoticeEnd(); }, Qt::QueuedConnection);
+}
+
+void TGenThread::NoticeEnd() {
+  LetGoOfGenerator();
+  const TFlagGuard notifying(t_inEndNotice);
+  if (OnTerminate) OnTerminate(*this);
 }
 
 // On the starting thread once the job's thread has ended: the generator is its own again, and
@@ -279,7 +286,8 @@ void TGenThread::StartWorkers(quint32 count, const TNameValues& base, bool fromL
   }
   std::lock_guard lock(m_pauseMutex);
   if (TerminateRequested()) return;
-  jobs->Start(kStackSize);
+  // No worker could be started: the job makes the lines itself, the same lines.
+  if (jobs->Start(kStackSize) == 0) return;
   m_jobs = std::move(jobs);
 }
 

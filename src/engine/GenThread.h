@@ -146,6 +146,8 @@ private:
   // Runs call on the starting thread while the job waits; false when it was given up because
   // the job was told to terminate before it began.
   bool CallOnStartingThread(std::function<void()> call);
+  // On the starting thread once the job has ended (or could not start): OnTerminate.
+  void NoticeEnd();
   void LetGoOfGenerator();
   // The job's thread: the recorder watches the generator, or stops watching it.
   void WatchOrigins();

@@ -2,6 +2,7 @@
 #include "engine/LineJobs.h"
 
 #include "engine/LineSeeds.h"
+#include "platform/StackRoom.h"
 #include "platform/VectorState.h"
 
 #include <chrono>
@@ -53,13 +54,13 @@ TLineJobs::~TLineJobs() {
   }
 }
 
-void TLineJobs::Start(uint stackSize) {
+int TLineJobs::Start(uint stackSize) {
+  // The workers claim blocks of lines in turn, so the job goes on with those that started.
   for (const auto& generator : m_generators) {
     auto thread = std::make_unique<TWorker>(*this, *generator);
-    thread->setStackSize(stackSize);
-    thread->start();
-    m_threads.push_back(std::move(thread));
+    if (StartWithStack(*thread, stackSize)) m_threads.push_back(std::move(thread));
   }
+  return int(m_threads.size());
 }
 
 void TLineJobs::Stop() {

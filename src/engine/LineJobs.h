@@ -63,8 +63,9 @@ public:
   TLineJobs(const TLineJobs&) = delete;
   TLineJobs& operator=(const TLineJobs&) = delete;
 
-  // stackSize: each worker's, for the deepest walk.
-  void Start(uint stackSize);
+  // stackSize: each worker's, for the deepest walk. Returns how many workers started (a worker
+  // that cannot have so large a stack gets the default one; one that cannot start is left out).
+  int Start(uint stackSize);
   // Line index (from 1; each call the next index), once made; null when stopped first (or when
   // a worker failed outside its lines: out of memory). It is the caller's until the next call.
   TMadeLine* Take(quint32 index);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/StackRoom.h"
 
+#include <QThread>
 #include <pthread.h>
 
 namespace gs {
@@ -30,6 +31,16 @@ std::size_t StackLeft() {
 
 bool StackRunningOut() {
   return StackLeft() < kStackReserve;
+}
+
+bool StartWithStack(QThread& thread, unsigned stackSize) {
+  for (const unsigned size : {stackSize, 0u}) {
+    thread.setStackSize(size);
+    thread.start();
+    // A thread that could not be made is neither running nor finished.
+    if (thread.isRunning() || thread.isFinished()) return true;
+  }
+  return false;
 }
 
 } // namespace gs

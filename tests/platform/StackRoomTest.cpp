@@ -11,7 +11,7 @@ namespace {
 
 // Goes deeper, a kilobyte a level, until the stack runs out; returns the depth reached.
 [[gnu::noinline]] int Descend(int depth) {
-  volatile char frame[1024];
+  [[maybe_unused]] volatile char frame[1024];
   frame[0] = char(depth);
   if (StackRunningOut()) return depth;
   const int reached = Descend(depth + 1);

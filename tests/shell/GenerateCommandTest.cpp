@@ -135,6 +135,20 @@ TEST_F(GenerateCommand, RunningOutOfMemoryIsReported) {
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
   EXPECT_TRUE(err.contains(u"glossmith: out of memory: the run stopped after 0 lines")) << err.toStdString();
+
+  // Under 200 MB the job's threads cannot have the stack they ask for: they start with the
+  // default one, and the run makes its lines, alone and with workers.
+  for (const char* jobs : {"0", "2"}) {
+    QProcess small;
+    small.setChildProcessModifier([] {
+      const rlimit limit{200u << 20, 200u << 20};
+      setrlimit(RLIMIT_AS, &limit);
+    });
+    small.start(GLOSSMITH_EXE, {"generate", Dictionary(kRandom), "-n", "5", "--jobs", jobs, "--home", home.path()});
+    ASSERT_TRUE(small.waitForFinished(60000)) << "--jobs " << jobs;
+    EXPECT_EQ(small.exitCode(), 0) << small.readAllStandardError().toStdString();
+    EXPECT_EQ(small.readAllStandardOutput().count('\n'), 5) << "--jobs " << jobs;
+  }
 }
 
 TEST_F(GenerateCommand, PrintsEveryResultOnceInOrder) {

@@ -24,10 +24,10 @@ struct TUiContext {
   TIniFileEx* ini = nullptr;     // the settings file; may be null
   TCommands* commands = nullptr;  // the window's commands; frames need it
   // A list file chosen elsewhere (a container's item) brings the settings panel's List page.
-  std::function<void()> showListPage;
+  std::function<void()> showListPage = {};
   TDocumentHost* area = nullptr;  // the document area; null outside it (a frame tested alone)
   // Shows a node of a dictionary file (opening it), by the child indexes from its root.
-  std::function<void(const QString& file, const std::vector<int>& indexes)> locateNode;
+  std::function<void(const QString& file, const std::vector<int>& indexes)> locateNode = {};
 };
 
 } // namespace gs

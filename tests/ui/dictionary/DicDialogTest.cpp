@@ -326,8 +326,10 @@ TEST_F(VarDialogTest, AnIdentifierInUseIsRefusedButItsOwnNameMayChangeCase) {
     v->accept();
     EXPECT_EQ(v->result() == QDialog::Accepted, c.accepted) << c.ident;
     EXPECT_EQ(asked, c.messages) << c.ident;
-    if (c.accepted) EXPECT_EQ(v->Ident().toStdString(), c.ident);
-    if (c.accepted) EXPECT_EQ(shell->Recent().Value(QStringLiteral("Ident"), 0).toStdString(), c.ident);
+    if (c.accepted) {
+      EXPECT_EQ(v->Ident().toStdString(), c.ident);
+      EXPECT_EQ(shell->Recent().Value(QStringLiteral("Ident"), 0).toStdString(), c.ident);
+    }
   }
 }
 

@@ -124,13 +124,13 @@ TEST_F(GenRunTest, ReadAndLoadedSessionsShowSortedWhenSortIsOn) {
     StartShell();
     shell->Settings().sort = sort;
     const QString read = sort ? "Ael,Mira,Zorvan" : "Zorvan,Ael,Mira";
-    QTest::qWaitFor([&] { return shown() == read; }, 2000);
+    (void)QTest::qWaitFor([&] { return shown() == read; }, 2000);  // the check below says what came
     EXPECT_EQ(shown(), read);
     dialogs.open = {save(QStringLiteral("loaded.qgs"), {"Tam", "Bryn", "Kes", "Aru"})};
     Window().UpdateActions();
     Window().Commands()["SessionLoad"]->trigger();
     const QString loaded = sort ? "Aru,Bryn,Kes,Tam" : "Tam,Bryn,Kes,Aru";
-    QTest::qWaitFor([&] { return shown() == loaded; }, 2000);
+    (void)QTest::qWaitFor([&] { return shown() == loaded; }, 2000);
     EXPECT_EQ(shown(), loaded);
   }
 }

@@ -75,8 +75,11 @@ TEST_F(MainFrmTest, TheEditMenuOpenedByItsKeyServesTheFocus) {
   QTest::keyClick(&params, Qt::Key_E, Qt::AltModifier);
   ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }, 2000));
   QApplication::processEvents();
-  for (QAction* action : edit->actions())
-    if (!action->isSeparator()) EXPECT_EQ(action->isEnabled(), expected[action->objectName()]) << action->objectName().toStdString();
+  for (QAction* action : edit->actions()) {
+    if (!action->isSeparator()) {
+      EXPECT_EQ(action->isEnabled(), expected[action->objectName()]) << action->objectName().toStdString();
+    }
+  }
   QTest::keyClick(edit, Qt::Key_Escape);
   QTest::keyClick(w.menuBar(), Qt::Key_Escape);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !edit->isVisible(); }, 2000));
