@@ -134,6 +134,11 @@ void TDicPreview::Work() {
     result.id = id;
     if (cancelled()) continue;
     QMetaObject::invokeMethod(this, [this, result = std::move(result)] { Deliver(result); }, Qt::QueuedConnection);
+    if (!request.estimate) continue;
+    std::shared_ptr<const TAnalysis> estimate = Estimate(request, cancelled);
+    if (cancelled()) continue;
+    QMetaObject::invokeMethod(this, [this, id, estimate = std::move(estimate)] { DeliverEstimate(id, estimate); },
+                              Qt::QueuedConnection);
   }
 }
 
@@ -141,6 +146,11 @@ void TDicPreview::Deliver(const TPreviewResult& result) {
   if (result.id != m_latest.load(std::memory_order_acquire)) return;  // a newer one comes
   m_delivered = result.id;
   if (OnReady) OnReady(result);
+}
+
+void TDicPreview::DeliverEstimate(quint64 id, const std::shared_ptr<const TAnalysis>& estimate) {
+  if (id != m_latest.load(std::memory_order_acquire)) return;
+  if (OnEstimate) OnEstimate(estimate.get());
 }
 
 TPreviewResult TDicPreview::Make(const TPreviewRequest& request, const std::function<bool()>& cancelled,
@@ -199,12 +209,18 @@ TPreviewResult TDicPreview::Make(const TPreviewRequest& request, const std::func
   }
   if (running) running(nullptr);
   generator.SetObserver(nullptr);
-  if (request.estimate && !cancelled()) result.estimate = Estimate(request, dictionary, cancelled);
   return result;
 }
 
-std::shared_ptr<const TAnalysis> TDicPreview::Estimate(const TPreviewRequest& request, std::shared_ptr<TDicFile> dictionary,
-                                                       const std::function<bool()>& cancelled) {
+// The samples' walk wrote into its copy of the tree: the estimate reads one of its own.
+std::shared_ptr<const TAnalysis> TDicPreview::Estimate(const TPreviewRequest& request, const std::function<bool()>& cancelled) {
+  auto dictionary = std::make_shared<TDicFile>();
+  try {
+    TStreamReader stream(request.snapshot.constData(), request.snapshot.size());
+    dictionary->LoadRestored(stream, request.folder);
+  } catch (const std::exception&) {
+    return nullptr;  // the samples told the fault
+  }
   TAnalysisOptions options;
   options.parameters = request.parameters;
   options.inputs = request.inputs;

@@ -63,7 +63,6 @@ struct TPreviewResult {
   QString file;
   std::vector<TPreviewSample> samples;
   QString fault;  // the snapshot could not be read
-  std::shared_ptr<const TAnalysis> estimate;  // null: none asked for, or not known in time
 };
 
 class TDicPreview : public QObject {
@@ -91,6 +90,9 @@ public:
   std::function<TPreviewRequest()> OnSnapshot;
   // The samples of the latest request (older results are dropped).
   std::function<void(const TPreviewResult&)> OnReady;
+  // Then, when the request asked for it, its estimate of the distinct lines: null when it was
+  // not known within its budget. The samples never wait for it.
+  std::function<void(const TAnalysis* estimate)> OnEstimate;
 
   // The samples of a request, made on the calling thread; stops early (returning what it has)
   // once cancelled says so. What the worker runs; tests call it directly.
@@ -98,11 +100,11 @@ public:
                              const std::function<void(TGenerator*)>& running = {});
 
 private:
-  static std::shared_ptr<const TAnalysis> Estimate(const TPreviewRequest& request, std::shared_ptr<TDicFile> dictionary,
-                                                   const std::function<bool()>& cancelled);
+  static std::shared_ptr<const TAnalysis> Estimate(const TPreviewRequest& request, const std::function<bool()>& cancelled);
   void Hand(TPreviewRequest request);
   void Work();
   void Deliver(const TPreviewResult& result);
+  void DeliverEstimate(quint64 id, const std::shared_ptr<const TAnalysis>& estimate);
   void StopRunning();
 
   QTimer m_timer;

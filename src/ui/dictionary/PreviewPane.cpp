@@ -69,6 +69,9 @@ TPreviewPane::TPreviewPane(TDicDocument& document, TShell& shell, QWidget* paren
 
   m_preview.OnSnapshot = [this] { return MakeRequest(); };
   m_preview.OnReady = [this](const TPreviewResult& result) { Ready(result); };
+  m_preview.OnEstimate = [this](const TAnalysis* estimate) {
+    m_estimate->setText(estimate ? DistinctText(*estimate) : QString());
+  };
   connect(m_newSamples, &QToolButton::clicked, this, [this] { NewSamples(); });
   connect(m_count, &QSpinBox::valueChanged, this, [this](int count) {
     m_shell.Settings().previewCount = count;
@@ -88,6 +91,7 @@ TPreviewPane::TPreviewPane(TDicDocument& document, TShell& shell, QWidget* paren
 
 TPreviewPane::~TPreviewPane() {
   m_preview.OnReady = nullptr;
+  m_preview.OnEstimate = nullptr;
   m_preview.OnSnapshot = nullptr;
 }
 
@@ -146,12 +150,14 @@ TPreviewRequest TPreviewPane::MakeRequest() {
   m_model->SetTries(r.tries);
   // The estimate when it comes quickly: a dictionary of a few thousand nodes.
   r.estimate = r.snapshot.size() < kEstimateBytes;
+  m_estimateAsked = r.estimate;
   return r;
 }
 
 void TPreviewPane::Ready(const TPreviewResult& result) {
   const int row = m_list->currentIndex().row();
-  m_estimate->setText(result.estimate ? DistinctText(*result.estimate) : QString());
+  // The estimate of these samples follows when it was asked for; the last one stands till then.
+  if (!m_estimateAsked) m_estimate->clear();
   m_model->SetResult(result);
   if (row >= 0 && row < m_model->rowCount()) m_list->setCurrentIndex(m_model->index(row));
 }

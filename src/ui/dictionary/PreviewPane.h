@@ -68,6 +68,7 @@ private:
   QLabel* m_estimate;
   quint32 m_seed = 1;
   bool m_stale = true;  // the document changed since the samples shown were asked for
+  bool m_estimateAsked = false;  // the request of the samples shown asked for an estimate too
 };
 
 } // namespace gs

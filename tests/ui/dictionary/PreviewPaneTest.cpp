@@ -7,6 +7,7 @@
 #include "ui/dictionary/PreviewPane.h"
 
 #include <QAbstractItemModelTester>
+#include <QLabel>
 #include <QListView>
 #include <QSet>
 #include <QTest>
@@ -48,12 +49,18 @@ TEST_F(PreviewPaneTest, SamplesFollowTheTreeAsItStandsAndNewSamplesDrawOthers) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
   EXPECT_TRUE(pane.isVisible()) << "shown by default";
   EXPECT_TRUE(Shows(pane, {"Ardil", "Belmor"}));
+  // The estimate follows the samples (they never wait for it).
+  const auto says = [&pane](const QString& figure) {
+    return QTest::qWaitFor([&] { return pane.Estimate().text().contains(figure); }, 10000);
+  };
+  EXPECT_TRUE(says(QStringLiteral("2 (exact)"))) << pane.Estimate().text().toStdString();
 
   TDicDocument& document = frame.Document();
   TDicNode& ardil = document.Dictionary().Root().Child(0).Child(0).Child(0);
   document.SetDisabled({&ardil}, true);
   EXPECT_TRUE(document.Modified());
   EXPECT_TRUE(Shows(pane, {"Belmor"})) << "the disabled answer is gone from the samples";
+  EXPECT_TRUE(says(QStringLiteral("1 (exact)"))) << pane.Estimate().text().toStdString();
 
   frame.Run("EditUndo");
   EXPECT_TRUE(Shows(pane, {"Ardil", "Belmor"}));
