@@ -16,6 +16,14 @@
 namespace gs {
 namespace {
 
+// A copy of the tree of its own, read from the request's snapshot; raises the reader's failures.
+std::shared_ptr<TDicFile> ReadSnapshot(const TPreviewRequest& request) {
+  auto dictionary = std::make_shared<TDicFile>();
+  TStreamReader stream(request.snapshot.constData(), request.snapshot.size());
+  dictionary->LoadRestored(stream, request.folder);
+  return dictionary;
+}
+
 // The seed of sample index: a mix of the preview seed and the index, so that neighbouring
 // samples share nothing of their draws.
 quint32 SampleSeed(quint32 seed, int index) {
@@ -158,10 +166,9 @@ TPreviewResult TDicPreview::Make(const TPreviewRequest& request, const std::func
   TPreviewResult result;
   result.revision = request.revision;
   result.file = request.file;
-  auto dictionary = std::make_shared<TDicFile>();
+  std::shared_ptr<TDicFile> dictionary;
   try {
-    TStreamReader stream(request.snapshot.constData(), request.snapshot.size());
-    dictionary->LoadRestored(stream, request.folder);
+    dictionary = ReadSnapshot(request);
   } catch (const std::exception& e) {
     result.fault = QString::fromUtf8(e.what());
     return result;
@@ -214,13 +221,6 @@ TPreviewResult TDicPreview::Make(const TPreviewRequest& request, const std::func
 
 // The samples' walk wrote into its copy of the tree: the estimate reads one of its own.
 std::shared_ptr<const TAnalysis> TDicPreview::Estimate(const TPreviewRequest& request, const std::function<bool()>& cancelled) {
-  auto dictionary = std::make_shared<TDicFile>();
-  try {
-    TStreamReader stream(request.snapshot.constData(), request.snapshot.size());
-    dictionary->LoadRestored(stream, request.folder);
-  } catch (const std::exception&) {
-    return nullptr;  // the samples told the fault
-  }
   TAnalysisOptions options;
   options.parameters = request.parameters;
   options.inputs = request.inputs;
@@ -230,9 +230,9 @@ std::shared_ptr<const TAnalysis> TDicPreview::Estimate(const TPreviewRequest& re
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEstimateMs);
   options.stop = [&cancelled, deadline] { return cancelled() || std::chrono::steady_clock::now() > deadline; };
   try {
-    return std::make_shared<const TAnalysis>(AnalyseDictionary(std::move(dictionary), request.file, options));
+    return std::make_shared<const TAnalysis>(AnalyseDictionary(ReadSnapshot(request), request.file, options));
   } catch (const std::exception&) {
-    return nullptr;  // given up, or the dictionary fails: the samples tell that
+    return nullptr;  // given up, or the snapshot or the dictionary fails: the samples tell that
   }
 }
 
