@@ -560,6 +560,19 @@ int main(int argc, char** argv) {
         Save(out, name, false);
         window.Documents().CloseAll();
         continue;
+      } else if (name == u"result-seeds") {
+        // The Result page with its seed column: three lines re-rolled, each with its seed.
+        shell.AssignMasterDictionary(SamplesFolder().filePath(QStringLiteral("names.qdx")));
+        RunAndWait(window, shell, 40, 20000);
+        gs::TResultList& results = window.Results();
+        results.Model().WaitForSorter();
+        Settle(40);
+        for (int row : {2, 5, 8}) results.selectionModel()->select(results.model()->index(row, 0), QItemSelectionModel::Select);
+        window.UpdateActions();
+        window.Commands()["SessionReroll"]->trigger();
+        window.Commands()["GenPanelSeedColumn"]->trigger();
+        results.selectionModel()->setCurrentIndex(results.model()->index(5, 0), QItemSelectionModel::ClearAndSelect);
+        Settle(100);
       } else if (name == u"dictionary-reach") {
         // Generator, Analyse on the master dictionary: its editor with the Reach column.
         shell.AssignMasterDictionary(SamplesFolder().filePath(QStringLiteral("places.qdx")));

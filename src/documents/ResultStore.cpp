@@ -40,6 +40,24 @@ void TResultStore::SetChecked(int index, bool checked) {
   m_checkedCount += checked ? 1 : -1;
 }
 
+void TResultStore::Replace(int index, const TResultLine& line, const TLangStr& hint) {
+  const qsizetype size = line.text.size();
+  char16_t* room = TextRoom(size);
+  if (size > 0) std::memcpy(room, line.text.utf16(), size_t(size) * 2);
+  TPage& page = *m_pages[size_t(index) >> kPageBits];
+  const int slot = Slot(index);
+  page.text[slot] = room;
+  page.length[slot] = quint32(size);
+  page.rating[slot] = line.rating;
+  page.changed[slot] = line.changed;
+  const quint32 group = GroupOf(line.group);
+  m_groupedCount += int(group != 0) - int(page.group[slot] != 0);
+  page.group[slot] = group;
+  SetChecked(index, line.checked);
+  if (hint.Count() > 0) m_hints[index] = hint;
+  else m_hints.erase(index);
+}
+
 std::unique_ptr<TColLine> TResultStore::MakeLine(int index) const {
   auto line = std::make_unique<TColLine>(Text(index).toString(), Rating(index), Group(index), Checked(index), Changed(index));
   const TLangStr& hint = Hint(index);

@@ -50,6 +50,7 @@ struct TResultLine {
   QString group;
   bool checked = false;
   TDateTime changed = 0;
+  bool operator==(const TResultLine&) const = default;
 };
 
 class TResultStore : public TFile {
@@ -93,6 +94,10 @@ public:
   qint32 DeclaredCount() const { return m_declaredCount; }
 
   void SetChecked(int index, bool checked);
+  // Under the lock, with no line staged: the line at index becomes line, with hint. Its text
+  // goes to new room; the old text stays where it was until Clear, so a reader that still holds
+  // it reads what it read before.
+  void Replace(int index, const TResultLine& line, const TLangStr& hint);
   // A line object with all the fields of the line.
   std::unique_ptr<TColLine> MakeLine(int index) const;
 

@@ -197,6 +197,8 @@ void TGenThread::StopWatchingOrigins() {
 void TGenThread::NoteOrigin() {
   // Past the lines a stretch keeps, only the count goes on: the generator runs unwatched.
   if (!m_origins->LineProduced() && m_generator.Observer() == m_origins.get()) m_generator.SetObserver(nullptr);
+  // The seed of the try that was kept: drawing from it again gives the line again.
+  if (m_inputs.lineSeed) m_session.Origins().StageSeed(LineSeed(*m_inputs.lineSeed, m_lineIndex, m_lineAttempt));
 }
 
 quint32 TGenThread::DecideMode(QString& listString) {
@@ -346,6 +348,8 @@ void TGenThread::GenerateLine(quint32 index, const TNameValues& base, bool fromL
       m_session.SetAttempt(k);  // StartLine recorded the first
       m_lineFiguresTouched = true;
     }
+    m_lineIndex = index;
+    m_lineAttempt = k;
     outcome = RunTry(index, k, parameters, duplicates);
     if (TerminateRequested() || outcome == TTry::Produced || m_stoppedForDuplicates) break;
   }

@@ -185,6 +185,7 @@ private:
   TMadeLine* m_made = nullptr;             // the line being taken from them
   const TErrorReport* m_failedReport = nullptr;
   std::unique_ptr<TOriginRecorder> m_origins;  // null when the job keeps no origins
+  quint32 m_lineIndex = 0, m_lineAttempt = 0;  // of the try under way, for its seed
   TDateTime m_batchStart = 0;
   TDateTime m_nextStart = 0;  // 0: read the clock
   // The session's figures of the current line (its try and pause) were changed: the next line

@@ -14,12 +14,14 @@ const TLineOrigins::TStretch* TLineOrigins::StretchOf(int line) const {
 }
 
 TLineOrigins::TState TLineOrigins::StateOf(int line) const {
+  if (const auto it = m_replaced.find(line); it != m_replaced.end()) return it->second.origin.state;
   const TStretch* stretch = StretchOf(line);
   if (!stretch) return TState::None;
   return line - stretch->first < stretch->kept ? TState::Kept : TState::NotKept;
 }
 
 TLineOrigins::TOrigin TLineOrigins::Find(int line) const {
+  if (const auto it = m_replaced.find(line); it != m_replaced.end()) return it->second.origin;
   TOrigin origin;
   const TStretch* stretch = StretchOf(line);
   if (!stretch) return origin;
@@ -46,9 +48,32 @@ TLineOrigins::TOrigin TLineOrigins::Find(int line) const {
   return origin;
 }
 
+std::optional<quint32> TLineOrigins::SeedOf(int line) const {
+  if (const auto it = m_replaced.find(line); it != m_replaced.end()) return it->second.seed;
+  const TStretch* stretch = StretchOf(line);
+  if (!stretch || !stretch->seeded) return std::nullopt;
+  return m_seeds[stretch->seedAt + size_t(line - stretch->first)];
+}
+
+std::optional<TLineOrigins::TReplacement> TLineOrigins::ReplacementOf(int line) const {
+  const auto it = m_replaced.find(line);
+  if (it == m_replaced.end()) return std::nullopt;
+  return it->second;
+}
+
+void TLineOrigins::Replace(int line, std::optional<TReplacement> replacement) {
+  if (replacement) m_replaced[line] = std::move(*replacement);
+  else m_replaced.erase(line);
+}
+
+void TLineOrigins::StageSeed(quint32 seed) {
+  m_current.seeded = true;
+  m_stagedSeeds.push_back(seed);
+}
+
 void TLineOrigins::BeginStretch(int first, TSource source) {
   if (m_begun) m_left.push_back(std::move(m_current));
-  m_current = TStretch{first, 0, 0, m_keptCount, std::move(source)};
+  m_current = TStretch{first, 0, 0, m_keptCount, false, m_seeds.size() + m_stagedSeeds.size(), std::move(source)};
   m_currentBytes = 0;
   m_begun = true;
 }
@@ -83,6 +108,8 @@ void TLineOrigins::Publish() {
   m_bytes.insert(m_bytes.end(), m_stagedBytes.begin(), m_stagedBytes.begin() + std::ptrdiff_t(m_stagedUsed));
   m_stagedEnds.clear();
   m_stagedUsed = 0;
+  m_seeds.insert(m_seeds.end(), m_stagedSeeds.begin(), m_stagedSeeds.end());
+  m_stagedSeeds.clear();
   for (const TStretch& stretch : m_left) Upsert(stretch);
   m_left.clear();
   Upsert(m_current);
@@ -92,6 +119,8 @@ void TLineOrigins::Trim() {
   m_ends.shrink_to_fit();
   m_bytes.shrink_to_fit();
   m_stretches.shrink_to_fit();
+  m_seeds.shrink_to_fit();
+  m_stagedSeeds = {};
   m_stagedEnds = {};
   m_stagedBytes = {};
   m_stagedUsed = 0;

@@ -34,6 +34,11 @@ const TLangData kBuiltinStrings[] = {
     {TLangSection::Strings, 130, u"Session files keep no origins of lines"},
     {TLangSection::Strings, 131, u"Origins are kept for the first %d lines of a run"},
     {TLangSection::Strings, 132, u"%s has changed since the line was generated: its origin cannot be shown."},
+    // Re-rolling result lines: why a line stayed as it was, and the Result page's columns.
+    {TLangSection::Strings, 133, u"%d of the selected lines could not be drawn again and stay as they were:|%s"},
+    {TLangSection::Strings, 134, u"the line took longer than the time-out of %d ms"},
+    {TLangSection::Strings, 135, u"Text"},
+    {TLangSection::Strings, 136, u"Seed"},
     // Learning a dictionary from examples: why a list is refused, what was read, and the
     // hints of the dictionary learnt.
     {TLangSection::Strings, 140, u"there is no example: every line is blank"},
@@ -340,6 +345,8 @@ const TMsgData kBuiltinMessages[] = {
     // A dictionary learnt from examples: why it could not be, and consent to replace a file.
     {536, u"%s", TMsgIcon::Warning, TMsgButtons::Ok},
     {537, u"File \"%s\" already exists.||Replace it?", TMsgIcon::Question, TMsgButtons::YesNo},
+    // Result lines that could not be drawn again: how many, and why.
+    {538, u"%s", TMsgIcon::Warning, TMsgButtons::Ok},
     // An installation reports what it left out and what of the user's it set aside, and refuses to
     // replace the user's files when nobody can be asked.
     {545, u"Package \"%s\" was installed without these entries, which lead outside the package folder or pass a link:|%s", TMsgIcon::Warning, TMsgButtons::Ok},

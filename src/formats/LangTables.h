@@ -49,6 +49,7 @@ enum TMessageId : std::uint16_t {
   msgGrammarOmissions = 535,
   msgLearnFailed = 536,
   msgLearnReplace = 537,
+  msgRerollFailed = 538,
   msgInstallLeftOut = 545,
   msgInstallKept = 546,
   msgInstallRefused = 547,

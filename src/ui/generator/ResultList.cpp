@@ -8,12 +8,52 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 
 namespace gs {
+namespace {
+
+// With the seed column shown, a row is drawn as the list draws it (its background, selection
+// and focus) with its text cut at the header's first section and the seed in the second.
+class TSeedDelegate : public QStyledItemDelegate {
+public:
+  TSeedDelegate(TResultList& list) : QStyledItemDelegate(&list), m_list(list) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!m_list.SeedsShown()) return QStyledItemDelegate::paint(painter, option, index);
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString text = opt.text;
+    opt.text.clear();
+    QStyle* style = m_list.style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, &m_list);
+    const QHeaderView& header = m_list.Header();
+    const int split = header.sectionViewportPosition(TResultModel::colSeed);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &m_list) + 1;
+    const QRect textRect = QRect(opt.rect.left(), opt.rect.top(), split - opt.rect.left(), opt.rect.height()).adjusted(margin, 0, -margin, 0);
+    const QRect seedRect = QRect(split, opt.rect.top(), header.sectionSize(TResultModel::colSeed), opt.rect.height()).adjusted(margin, 0, -margin, 0);
+    const QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    QColor color = opt.palette.color(group, QPalette::Text);
+    if (opt.state & QStyle::State_Selected) color = opt.palette.color(group, QPalette::HighlightedText);
+    else if (const QVariant foreground = index.data(Qt::ForegroundRole); foreground.isValid()) color = foreground.value<QColor>();
+    painter->save();
+    painter->setPen(color);
+    painter->setFont(opt.font);
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, opt.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
+    painter->drawText(seedRect, Qt::AlignRight | Qt::AlignVCenter, index.siblingAtColumn(TResultModel::colSeed).data().toString());
+    painter->restore();
+  }
+
+private:
+  TResultList& m_list;
+};
+
+} // namespace
 
 TResultList::TResultList(TResultModel& model, QWidget* parent) : QListView(parent), m_model(model) {
   setObjectName(QStringLiteral("Results"));
@@ -23,7 +63,36 @@ TResultList::TResultList(TResultModel& model, QWidget* parent) : QListView(paren
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setAlternatingRowColors(true);
   connect(this, &QListView::doubleClicked, this, [this] { if (OnSend) OnSend(); });
+  setItemDelegate(new TSeedDelegate(*this));
+  m_header = new QHeaderView(Qt::Horizontal, this);
+  m_header->setObjectName(QStringLiteral("ResultHeader"));
+  m_header->setModel(&model);
+  m_header->setSectionsClickable(false);
+  m_header->setSectionResizeMode(TResultModel::colText, QHeaderView::Stretch);
+  m_header->setSectionResizeMode(TResultModel::colSeed, QHeaderView::Fixed);
+  // Room for the largest seed.
+  m_header->resizeSection(TResultModel::colSeed, fontMetrics().horizontalAdvance(QStringLiteral("4294967295")) + 4 * fontMetrics().averageCharWidth());
+  m_header->hide();
   BindCommands();
+}
+
+void TResultList::SetSeedsShown(bool shown) {
+  if (shown == m_seedsShown) return;
+  m_seedsShown = shown;
+  // Beside the seeds the text is cut at its column: there is nothing to scroll to.
+  setHorizontalScrollBarPolicy(shown ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  m_header->setVisible(shown);
+  updateGeometries();
+  viewport()->update();
+}
+
+void TResultList::updateGeometries() {
+  const int height = m_seedsShown ? m_header->sizeHint().height() : 0;
+  if (viewportMargins().top() != height) setViewportMargins(0, height, 0, 0);
+  QListView::updateGeometries();
+  if (!m_seedsShown) return;
+  const QRect area = viewport()->geometry();
+  m_header->setGeometry(area.left(), area.top() - height, area.width(), height);
 }
 
 std::vector<int> TResultList::SelectedRows() const {

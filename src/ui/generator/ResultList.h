@@ -2,7 +2,8 @@
 // TResultList: the list of the generator panel's Result page. It copies (the routed edit
 // command) and sends the selected lines to a collection with Enter or a double click. A list
 // view of rows of one size keeps a number a row where a tree view keeps a record of 40 bytes:
-// 40 MB for a million lines.
+// 40 MB for a million lines. The seed column, hidden unless shown, lies at the right of each
+// row under a header of its own; the rows stay the list's.
 #pragma once
 
 #include "ui/base/CommandContext.h"
@@ -10,6 +11,8 @@
 #include <QListView>
 #include <functional>
 #include <vector>
+
+class QHeaderView;
 
 namespace gs {
 
@@ -33,6 +36,11 @@ public:
   void HideProgress();
   bool ProgressShown() const { return m_progress >= 0; }
 
+  // The column of the seed each line was drawn from; hidden at first.
+  void SetSeedsShown(bool shown);
+  bool SeedsShown() const { return m_seedsShown; }
+  QHeaderView& Header() const { return *m_header; }
+
   std::function<void()> OnSend;
   // The context menu of a line, at a global position: the line under the mouse (or the focused
   // one, from the keyboard) is selected first. Elsewhere the menu is the panel's.
@@ -42,6 +50,7 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void updateGeometries() override;
 
 private:
   void BindCommands();
@@ -49,6 +58,8 @@ private:
 
   TResultModel& m_model;
   TCommandContext m_commands;
+  QHeaderView* m_header;
+  bool m_seedsShown = false;
   int m_progress = -1;  // percent; -1 while the rows are shown
   QString m_status;
 };

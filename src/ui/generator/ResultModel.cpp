@@ -2,6 +2,7 @@
 #include "ui/generator/ResultModel.h"
 
 #include "engine/Session.h"
+#include "formats/LangFrm.h"
 #include "shell/Buffers.h"
 #include "ui/generator/ResultSort.h"
 
@@ -21,7 +22,7 @@ void MarkSent(TResultStore& results, int line) {
 }
 
 TResultModel::TResultModel(TSession& session, QObject* parent)
-    : QAbstractListModel(parent), m_session(session), m_sorter(new TResultSorter(session.Results(), this)) {
+    : QAbstractTableModel(parent), m_session(session), m_sorter(new TResultSorter(session.Results(), this)) {
   Reload();
 }
 
@@ -109,10 +110,27 @@ int TResultModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(m_shown);
 }
 
+int TResultModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : colCount;
+}
+
+QVariant TResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= colCount) return {};
+  return LangString(TLangSection::Strings, section == colText ? 135 : 136);
+}
+
 QVariant TResultModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
   const int line = LineAt(index.row());
   const auto lock = m_session.Lock();
+  if (index.column() == colSeed) {
+    if (role == Qt::DisplayRole) {
+      const std::optional<quint32> seed = m_session.Origins().SeedOf(line);
+      return seed ? QString::number(*seed) : QString();
+    }
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+  }
   switch (role) {
   case Qt::DisplayRole: return m_session.Results().Text(line).toString().remove(u'\t');
   case Qt::ForegroundRole:
@@ -127,7 +145,7 @@ Qt::ItemFlags TResultModel::flags(const QModelIndex& index) const {
 }
 
 void TResultModel::sort(int column, Qt::SortOrder order) {
-  if (column != 0) return;
+  if (column != colText) return;
   m_sorted = true;
   m_order = order;
   Reload();
@@ -162,7 +180,23 @@ void TResultModel::MarkRowsSent(const std::vector<int>& rows) {
     const auto lock = m_session.Lock();
     for (int row : rows) MarkSent(m_session.Results(), LineAt(row));
   }
-  for (int row : rows) Q_EMIT dataChanged(index(row), index(row));
+  for (int row : rows) Q_EMIT dataChanged(index(row, colText), index(row, colSeed));
+}
+
+std::vector<int> TResultModel::RowsOf(const std::vector<int>& lines) const {
+  std::vector<char> wanted;
+  for (int line : lines) {
+    if (size_t(line) >= wanted.size()) wanted.resize(size_t(line) + 1);
+    wanted[size_t(line)] = 1;
+  }
+  std::vector<int> rows;
+  for (size_t row = 0; row < m_shown; ++row)
+    if (m_rows[row] < wanted.size() && wanted[m_rows[row]]) rows.push_back(int(row));
+  return rows;
+}
+
+void TResultModel::LinesChanged(const std::vector<int>& lines) {
+  for (int row : RowsOf(lines)) Q_EMIT dataChanged(index(row, colText), index(row, colSeed));
 }
 
 } // namespace gs

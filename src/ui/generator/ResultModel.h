@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // TResultModel: the generator panel's Result page, one row a line of the session's results,
-// read under the session's lock. A line that was sent to a collection is drawn grey.
+// read under the session's lock. A line that was sent to a collection is drawn grey. Column 1
+// holds the seed a line was drawn from, empty for a line without one; the page hides it unless
+// the user shows it.
 #pragma once
 
-#include <QAbstractListModel>
+#include <QAbstractTableModel>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,13 +22,17 @@ class TSession;
 bool IsSent(const TResultStore& results, int line);
 void MarkSent(TResultStore& results, int line);
 
-class TResultModel : public QAbstractListModel {
+class TResultModel : public QAbstractTableModel {
   Q_OBJECT
 public:
   explicit TResultModel(TSession& session, QObject* parent = nullptr);
   ~TResultModel() override;
 
+  enum TColumn { colText, colSeed, colCount };
+
   int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   void sort(int column, Qt::SortOrder order) override;
@@ -57,6 +63,9 @@ public:
   std::vector<std::unique_ptr<TColLine>> LinesToSend(const std::vector<int>& rows) const;
   // Marks the rows sent and repaints them.
   void MarkRowsSent(const std::vector<int>& rows);
+  // The rows that show these lines of the session, in row order; the lines changed in place.
+  std::vector<int> RowsOf(const std::vector<int>& lines) const;
+  void LinesChanged(const std::vector<int>& lines);
 
 private:
   // Under the session's lock: the lines' texts are read.

@@ -27,6 +27,7 @@
 #include "ui/generator/ParseSend.h"
 #include "ui/generator/ResultList.h"
 #include "ui/generator/ResultModel.h"
+#include "ui/generator/ResultReroll.h"
 #include "ui/generator/RowSync.h"
 #include "ui/generator/SetPanel.h"
 #include "ui/generator/SummaryList.h"
@@ -106,6 +107,11 @@ void TRunControl::BuildPages(TPanel& genPanel, TSetPanel& setPanel) {
     return stats.ListMode != 0 && lines > 0 && int(stats.Amount) == lines && m_shell.Session().ResultCount() == lines;
   }, this);
   connect(m_results->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Q_EMIT StateChanged(); });
+  m_reroll = new TResultReroll(m_shell, *m_results, [this] { return Running(); }, this);
+  m_reroll->OnChanged = [this] {
+    m_shell.StoreSessionSoon();
+    Q_EMIT StateChanged();
+  };
   genPanel.AddPage(1234, u"No results yet.|Press Run to generate lines.", m_results);
   m_parse = new TParseList(*new TParseModel(m_shell.Session(), this), &genPanel);
   m_parse->OnSend = [this] {
@@ -149,6 +155,9 @@ void TRunControl::BindCommands() {
   // the focus and sends something else (the parse page) binds it itself.
   c.Bind("SessionSend", [this] { SendResults(); }, [this] { return m_results->selectionModel()->hasSelection(); });
   c.Bind("SessionShowOrigin", [this] { ShowOrigin(); }, [this] { return FocusedOriginState() == TLineOrigins::TState::Kept; });
+  c.Bind("SessionReroll", [this] { m_reroll->Reroll(); }, [this] { return m_reroll && m_reroll->CanReroll(); });
+  c.Bind("GenPanelSeedColumn", [this] { m_results->SetSeedsShown(!m_results->SeedsShown()); },
+         {}, [this] { return m_results && m_results->SeedsShown(); });
 }
 
 void TRunControl::Analyse() {
@@ -352,7 +361,7 @@ void TRunControl::ShowLineMenu(const QPoint& at) {
   QMenu menu;
   m_commands.AddItems(&menu, {"SessionShowOrigin"});
   if (const QString note = OriginNote(); !note.isEmpty()) menu.addAction(note)->setEnabled(false);
-  m_commands.AddItems(&menu, {"SessionSend", "EditCopy", "-"});
+  m_commands.AddItems(&menu, {"SessionSend", "SessionReroll", "EditCopy", "-"});
   AddPanelItems(menu);
   m_commands.Update();
   menu.exec(at);

@@ -26,6 +26,7 @@ class TGenRun;
 class TPanel;
 class TParseList;
 class TResultList;
+class TResultReroll;
 class TSetPanel;
 class TShell;
 class TSummaryModel;
@@ -44,6 +45,7 @@ public:
   void SetWindowParts(QMenu* panelMenu, std::function<void(QAction*)> setRunButton);
   TGenRun& Run() const { return *m_run; }
   TResultList& Results() const { return *m_results; }
+  TResultReroll& Reroll() const { return *m_reroll; }
   TParseList& Parse() const { return *m_parse; }
   TSummaryModel& Summary() const { return *m_summary; }
   bool Running() const;
@@ -106,6 +108,7 @@ private:
   TPanel* m_genPanel = nullptr;
   TSetPanel* m_setPanel = nullptr;
   TResultList* m_results = nullptr;
+  TResultReroll* m_reroll = nullptr;
   TParseList* m_parse = nullptr;
   TSummaryModel* m_summary = nullptr;
   QProgressBar* m_progress = nullptr;

@@ -104,6 +104,7 @@ void TMainMenus::BuildViewMenu() {
                              {"SetPanelAlignLeft", "SetPanelAlignTop", "SetPanelAlignRight", "SetPanelAlignBottom"});
   m_genPanelMenu = panelMenu(1207, u"&Generator Panel", {"GenPanelPageResult", "GenPanelPageParse", "GenPanelPageSummary"},
                              {"GenPanelAlignLeft", "GenPanelAlignTop", "GenPanelAlignRight", "GenPanelAlignBottom"});
+  m_commands.AddItems(m_genPanelMenu, {"-", "GenPanelSeedColumn"});
   view->addSeparator();
   QMenu* language = AddMenu(view, 1223, u"&Language");
   language->setObjectName(QStringLiteral("Language"));
@@ -129,7 +130,7 @@ void TMainMenus::BuildGeneratorMenu(TSetPanel& setPanel) {
   setPanel.SetMenus(selectDictionary, dictionary, selectList, list, m_setPanelMenu);
   generator->addSeparator();
   QMenu* session = AddMenu(generator, 1308, u"&Session");
-  m_commands.AddItems(session, {"SessionSend", "SessionShowOrigin", "-", "SessionLoad", "SessionSave"});
+  m_commands.AddItems(session, {"SessionSend", "SessionShowOrigin", "SessionReroll", "-", "SessionLoad", "SessionSave"});
   m_commands.AddItems(generator, {"-", "GeneratorSettings"});
 }
 
