@@ -44,8 +44,15 @@ quint32 NewRollSeed() {
 TResultReroll::TResultReroll(TShell& shell, TResultList& list, std::function<bool()> running, QObject* parent)
     : QObject(parent), m_shell(shell), m_list(list), m_running(std::move(running)), m_history(shell.Session()) {
   TCommandContext& c = list.Context();
-  c.Bind("EditUndo", [this] { Changed(m_history.Undo()); }, [this] { return !m_running() && m_history.CanUndo(); });
-  c.Bind("EditRedo", [this] { Changed(m_history.Redo()); }, [this] { return !m_running() && m_history.CanRedo(); });
+  // A sort under way reads the lines' texts on its own thread: it ends before they change.
+  c.Bind("EditUndo", [this] {
+    m_list.Model().WaitForSorter();
+    Changed(m_history.Undo());
+  }, [this] { return !m_running() && m_history.CanUndo(); });
+  c.Bind("EditRedo", [this] {
+    m_list.Model().WaitForSorter();
+    Changed(m_history.Redo());
+  }, [this] { return !m_running() && m_history.CanRedo(); });
 }
 
 bool TResultReroll::CanReroll() const {
@@ -79,6 +86,7 @@ void TResultReroll::Reroll() {
   }
   std::vector<int> lines;
   for (const auto& change : changes) lines.push_back(change.first);
+  m_list.Model().WaitForSorter();
   m_history.Do(std::move(changes));
   Changed(lines);
   if (failed > 0)
