@@ -66,7 +66,13 @@ void TResultReroll::Reroll() {
   if (inputs.assignMaster && !inputs.assignMaster()) return;
   TGenerator& generator = m_shell.Generator();
   if (!generator.Dictionary()) return;
-  const TNameValues parameters = RunParameters(generator, inputs);
+  TNameValues parameters = RunParameters(generator, inputs);
+  // A run over the list whose every line was produced: result line i came from list line i,
+  // and is drawn again from it.
+  const TSessionStats stats = m_shell.Session().Stats();
+  const bool fromList = stats.ListMode != 0 && inputs.listLoaded && parameters.Value(u"String").isEmpty() &&
+                        generator.Dictionary()->Info().Variables().IndexOf(u"String") >= 0 &&
+                        int(stats.Amount) == inputs.list.size() && m_shell.Session().ResultCount() == inputs.list.size();
   const quint32 tries = std::max<quint32>(1, inputs.tryCount ? inputs.tryCount() : 1);
   std::vector<std::pair<int, TRolledLine>> changes;
   int failed = 0;
@@ -75,6 +81,7 @@ void TResultReroll::Reroll() {
     const TWaitCursor wait;
     for (int row : m_list.SelectedRows()) {
       const int line = m_list.Model().LineAt(row);
+      if (fromList) parameters.SetValue(QStringLiteral("String"), inputs.list[line]);
       TRerolled rolled = RerollLine(generator, parameters, tries, NewRollSeed());
       if (!rolled.produced) {
         ++failed;

@@ -3,7 +3,8 @@
 // master dictionary, each with a new seed from the program's random source, and replaced in
 // place as one step; Undo and Redo (the edit commands while the page has the focus) go back and
 // forth over the steps. A line that could not be drawn again stays as it was, and the user is
-// told why.
+// told why. After a run over the list whose every line was produced, a line is drawn again
+// from its own list line.
 //
 // The lines are drawn on the window's thread, with no run under way: each try is bounded by
 // the generator's time-out and line limit.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Re-roll Lines and the seed column of the Result page, driven in the window.
+#include "FileSupport.h"
 #include "ui/WindowFixture.h"
 #include "engine/Session.h"
 #include "model/AnswerIndex.h"
@@ -11,6 +12,7 @@
 #include "ui/generator/ResultModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QHeaderView>
 #include <set>
 #include <gtest/gtest.h>
@@ -132,4 +134,48 @@ TEST_F(ResultRerollTest, TheSeedColumnIsHiddenUntilShown) {
   column.trigger();
   EXPECT_FALSE(Results().SeedsShown());
   EXPECT_FALSE(Results().Header().isVisible());
+}
+
+// A line that cannot be drawn again stays as it was, the user is told why, and there is no
+// step to undo.
+TEST_F(ResultRerollTest, ALineThatFailsStaysAsItWasAndTheUserIsTold) {
+  Run(4);
+  const QStringList before = Shown();
+  shell->Generator().SetLineLimit(2);  // every line has four letters at least
+  Results().setFocus();
+  Results().selectionModel()->select(Results().model()->index(0, 0), QItemSelectionModel::Select);
+  Results().selectionModel()->select(Results().model()->index(1, 0), QItemSelectionModel::Select);
+  Window().UpdateActions();
+  asked.clear();
+  Window().Commands()["SessionReroll"]->trigger();
+  EXPECT_EQ(asked, std::vector<int>{msgRerollFailed});
+  EXPECT_EQ(Shown(), before);
+  Window().UpdateActions();
+  EXPECT_FALSE(Window().Commands()["EditUndo"]->isEnabled());
+}
+
+// After a run over the list, each line is drawn again from its own line of the list.
+TEST_F(ResultRerollTest, ALineMadeFromTheListIsDrawnAgainFromItsListLine) {
+  const QString list = QDir(home.path()).filePath("names.txt");
+  WriteFile(list, "Ann\nBo\nCy\n");
+  ASSERT_TRUE(shell->AssignMasterDictionary(Dictionary("echo.qdx", R"({"variables": [{"name": "String"}],
+    "nodes": [{"request": "Line", "children": [{"kind": "answer", "value": {"call": "Concat", "args": {
+      "String1": {"call": "Variable", "args": {"Ident": "String"}},
+      "String2": {"call": "Random Char", "args": {"String": "abcdefghijklmnop"}}}}}]}]})")));
+  shell->SetListFile(list);
+  Window().UpdateActions();
+  Window().Commands()["GeneratorRun"]->trigger();
+  for (int waited = 0; Window().Run().Running() && waited < 10000; waited += 10) QTest::qWait(10);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Results().model()->rowCount(), 3);
+  const QStringList names{"Ann", "Bo", "Cy"};
+  for (int round = 0; round < 3; ++round) {
+    Results().selectAll();
+    Window().UpdateActions();
+    Window().Commands()["SessionReroll"]->trigger();
+    for (int row = 0; row < 3; ++row) {
+      const QString& name = names[Results().Model().LineAt(row)];
+      EXPECT_TRUE(Cell(row, 0).startsWith(name) && Cell(row, 0).size() == name.size() + 1) << Cell(row, 0).toStdString();
+    }
+  }
 }
