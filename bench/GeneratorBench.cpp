@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Generation from the window: a run of a million lines from the main window against the same
 // lines through `glossmith generate`, with the longest stall of the window's event loop during
-// the run; sorting the Result page of a million lines and showing them anew, and sorting the
+// the run, each on one stream (argument 0) and on all cores (1: "Use all processor cores",
+// `generate --jobs 0`); sorting the Result page of a million lines and showing them anew, and sorting the
 // Parse page of 100,000 elements.
 // The window runs offscreen.
 #include "BenchSupport.h"
@@ -38,11 +39,14 @@ const QString& SyllableFile() {
   return file;
 }
 
-// `glossmith generate SYLLABLES -n LINES` with its output going to a file.
+// `glossmith generate SYLLABLES -n LINES` with its output going to a file; argument 1 adds
+// `--jobs 0`.
 void BM_GenerateCommand(benchmark::State& state) {
   QTemporaryDir home;
-  const TParsedArgs args = ParseArgs({QStringLiteral("generate"), SyllableFile(), QStringLiteral("-n"), QString::number(kLines),
-                                      QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--home"), home.path()});
+  QStringList words{QStringLiteral("generate"), SyllableFile(), QStringLiteral("-n"), QString::number(kLines),
+                    QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--home"), home.path()};
+  if (state.range(0) != 0) words << QStringLiteral("--jobs") << QStringLiteral("0");
+  const TParsedArgs args = ParseArgs(words);
   for (auto _ : state) {
     QFile file(home.filePath(QStringLiteral("out.txt")));
     file.open(QIODevice::WriteOnly);
@@ -60,9 +64,10 @@ struct TBenchWindow {
   std::unique_ptr<TShell> shell;
   std::unique_ptr<TMainForm> window;
 
-  explicit TBenchWindow(const QString& home)
+  TBenchWindow(const QString& home, bool allCores)
       : shell(std::make_unique<TShell>(TStartOptions{home, home, QStringLiteral("glossmith"), false, 1})),
         window(std::make_unique<TMainForm>(*shell)) {
+    shell->Settings().allCores = allCores;
     window->show();
     shell->AssignMasterDictionary(SyllableFile());
     shell->Fields().SetCount(kLines);
@@ -96,12 +101,13 @@ struct TBenchWindow {
 
 // Run (Ctrl+G) in the main window until the run has ended and the Result page holds the lines.
 // maxGapMs: the longest time the window's event loop went without serving a 10 ms timer.
+// Argument 1: on all cores.
 void BM_WindowRun(benchmark::State& state) {
   QTemporaryDir home;
   double maxGap = 0, runMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto bench = std::make_unique<TBenchWindow>(home.path());
+    auto bench = std::make_unique<TBenchWindow>(home.path(), state.range(0) != 0);
     QElapsedTimer sinceTick;
     QTimer tick;
     tick.setInterval(10);
@@ -143,7 +149,7 @@ double HeapMB() {
 void BM_WindowFiveRuns(benchmark::State& state) {
   QTemporaryDir home;
   for (auto _ : state) {
-    TBenchWindow bench(home.path());
+    TBenchWindow bench(home.path(), state.range(0) != 0);
     state.counters["emptyRssMB"] = ResidentMB();
     state.counters["emptyHeapMB"] = HeapMB();
     for (int run = 1; run <= 5; ++run) {
@@ -211,9 +217,9 @@ void BM_ParseSort(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_GenerateCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_WindowRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_WindowFiveRuns)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_GenerateCommand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WindowRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WindowFiveRuns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ResultViewReset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResultSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseSort)->Unit(benchmark::kMillisecond);

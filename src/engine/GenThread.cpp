@@ -195,10 +195,14 @@ void TGenThread::StopWatchingOrigins() {
 }
 
 void TGenThread::NoteOrigin() {
-  // Past the lines a stretch keeps, only the count goes on: the generator runs unwatched.
-  if (!m_origins->LineProduced() && m_generator.Observer() == m_origins.get()) m_generator.SetObserver(nullptr);
+  // A worker's line comes with the answers its own recorder took from its copy of the tree.
+  const bool keeping = m_madeProduced ? m_origins->LineProduced(m_made->answers) : m_origins->LineProduced();
   // The seed of the try that was kept: drawing from it again gives the line again.
   if (m_inputs.lineSeed) m_session.Origins().StageSeed(LineSeed(*m_inputs.lineSeed, m_lineIndex, m_lineAttempt));
+  if (keeping) return;
+  // Past the lines a stretch keeps, only the count goes on: the generators run unwatched.
+  if (m_generator.Observer() == m_origins.get()) m_generator.SetObserver(nullptr);
+  if (m_jobs) m_jobs->StopRecordingAnswers();
 }
 
 quint32 TGenThread::DecideMode(QString& listString) {
@@ -278,6 +282,9 @@ void TGenThread::StartWorkers(quint32 count, const TNameValues& base, bool fromL
   setup.dicFile = m_generator.DicFile();
   setup.timeoutMs = m_generator.Timeout();
   setup.lineLimit = m_generator.LineLimit();
+  setup.dictionary = m_inputs.workerDictionary;
+  // The workers take the answers of the lines whose origins the job keeps.
+  setup.recordAnswers = m_origins && m_generator.Observer() == m_origins.get();
   std::unique_ptr<TLineJobs> jobs;
   try {
     jobs = std::make_unique<TLineJobs>(std::move(setup));
@@ -291,6 +298,9 @@ void TGenThread::StartWorkers(quint32 count, const TNameValues& base, bool fromL
   // No worker could be started: the job makes the lines itself, the same lines.
   if (jobs->Start(kStackSize) == 0) return;
   m_jobs = std::move(jobs);
+  // The stretch of origins begins with the job's first line, not with the first line the
+  // job's own generator walks (a retry after a duplicate, or none).
+  if (m_origins) m_origins->Follow(m_generator);
 }
 
 void TGenThread::StopWorkers() {
@@ -327,6 +337,9 @@ void TGenThread::GenerateLine(quint32 index, const TNameValues& base, bool fromL
   const TNameValues& parameters = LineParameters(index, base, fromList);
   TDateTime start = 0;
   if (m_jobs) {
+    // While the job waits for a line that runs long, the window shows the run's progress as
+    // for a line of its own.
+    m_session.SetLineStart(m_nextStart > 0 ? m_nextStart : JobNow());
     // The line a worker made: it took the worker's time, up to now.
     m_made = m_jobs->Take(index);
     if (!m_made) {
@@ -409,6 +422,7 @@ TDateTime TGenThread::JobNow() {
 
 TGenThread::TTry TGenThread::RunTry(quint32 index, quint32 attempt, const TNameValues& parameters, TDuplicates& duplicates) {
   if (m_made && attempt <= m_made->tries) return TakeMadeTry(attempt, duplicates);
+  m_madeProduced = false;
   m_failed.store(false, std::memory_order_release);
   // In the per-line scheme the try draws from its own stream (a worker's line that came out a
   // duplicate goes on here with its next try).
@@ -440,6 +454,7 @@ TGenThread::TTry TGenThread::TakeMadeTry(quint32 attempt, TDuplicates& duplicate
   }
   std::swap(*m_result, m_made->result);
   m_lineParse = &m_made->parse;
+  m_madeProduced = true;
   return CheckProduced(m_result->text, duplicates);
 }
 

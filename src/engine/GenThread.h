@@ -28,6 +28,7 @@
 
 namespace gs {
 
+class TDicFile;
 class TGenerator;
 class TLineJobs;
 class TOriginRecorder;
@@ -63,6 +64,9 @@ struct TJobInputs {
   std::optional<quint32> lineSeed;
   // The workers that make the lines of the per-line scheme; 0: the job makes them itself.
   int workers = 0;
+  // A copy of the dictionary for each worker when the job's generator walks one held in memory
+  // (UseDictionary: an editor's, unsaved changes included); unset, they read its file.
+  std::function<std::shared_ptr<TDicFile>()> workerDictionary;
 };
 
 class TGenThread : public QThread {
@@ -183,6 +187,7 @@ private:
   const TParse* m_lineParse = nullptr;     // the elements of the line produced
   std::unique_ptr<TLineJobs> m_jobs;       // the workers; set and reset under m_pauseMutex
   TMadeLine* m_made = nullptr;             // the line being taken from them
+  bool m_madeProduced = false;             // a worker's try produced the line (not the job's)
   const TErrorReport* m_failedReport = nullptr;
   std::unique_ptr<TOriginRecorder> m_origins;  // null when the job keeps no origins
   quint32 m_lineIndex = 0, m_lineAttempt = 0;  // of the try under way, for its seed

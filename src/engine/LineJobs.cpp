@@ -11,7 +11,7 @@ namespace gs {
 
 class TLineJobs::TWorker final : public QThread {
 public:
-  TWorker(TLineJobs& jobs, TGenerator& generator) : m_jobs(jobs), m_generator(generator) {}
+  TWorker(TLineJobs& jobs, int index) : m_jobs(jobs), m_index(index) {}
   // Held while run works: race detectors do not see QThread::wait, but see this lock.
   std::mutex running;
 
@@ -20,7 +20,7 @@ protected:
     const std::lock_guard lock(running);
     ClearUpperVectorState();  // inherited from the thread that started the job
     try {
-      m_jobs.Work(m_generator);
+      m_jobs.Work(m_index);
     } catch (const std::exception&) {
       m_jobs.Stop();  // out of memory outside a line: the job ends with what it has
     }
@@ -28,7 +28,7 @@ protected:
 
 private:
   TLineJobs& m_jobs;
-  TGenerator& m_generator;
+  int m_index;
 };
 
 TLineJobs::TLineJobs(TLineJobsSetup setup) : m_setup(std::move(setup)) {
@@ -41,9 +41,15 @@ TLineJobs::TLineJobs(TLineJobsSetup setup) : m_setup(std::move(setup)) {
     generator->SetLineSeeds(m_setup.runSeed);
     generator->SetTimeout(m_setup.timeoutMs);
     generator->SetLineLimit(m_setup.lineLimit);
-    generator->SetFileName(m_setup.dicFile);
+    if (m_setup.dictionary) generator->UseDictionary(m_setup.dictionary(), m_setup.dicFile);
+    else generator->SetFileName(m_setup.dicFile);
+    if (m_setup.recordAnswers) {
+      m_recorders.push_back(std::make_unique<TAnswerRecorder>());
+      generator->SetObserver(m_recorders.back().get());
+    }
     m_generators.push_back(std::move(generator));
   }
+  m_recordAnswers.store(m_setup.recordAnswers, std::memory_order_relaxed);
 }
 
 TLineJobs::~TLineJobs() {
@@ -56,8 +62,8 @@ TLineJobs::~TLineJobs() {
 
 int TLineJobs::Start(uint stackSize) {
   // The workers claim blocks of lines in turn, so the job goes on with those that started.
-  for (const auto& generator : m_generators) {
-    auto thread = std::make_unique<TWorker>(*this, *generator);
+  for (int w = 0; w < int(m_generators.size()); ++w) {
+    auto thread = std::make_unique<TWorker>(*this, w);
     if (StartWithStack(*thread, stackSize)) m_threads.push_back(std::move(thread));
   }
   return int(m_threads.size());
@@ -93,7 +99,8 @@ qint64 TLineJobs::ClaimBlock() {
   return m_nextBlock++;
 }
 
-void TLineJobs::Work(TGenerator& generator) {
+void TLineJobs::Work(int worker) {
+  TGenerator& generator = *m_generators[size_t(worker)];
   bool stopped = false;
   generator.OnStop = [&stopped](TGenerator&) { stopped = true; };
   TNameValues parameters = m_setup.parameters;
@@ -104,12 +111,28 @@ void TLineJobs::Work(TGenerator& generator) {
     slot.lines.resize(last - first + 1);
     for (quint32 index = first; index <= last; ++index) {
       if (m_stop.load(std::memory_order_acquire)) return;
-      MakeLine(generator, stopped, index, parameters, slot.lines[index - first]);
+      TMadeLine& line = slot.lines[index - first];
+      const bool record = RecordingAnswers(worker);
+      MakeLine(generator, stopped, index, parameters, line);
+      line.answers.clear();  // keeps its room for the next line of the slot
+      if (record && line.produced) {
+        const std::span<const quint32> numbers = m_recorders[size_t(worker)]->Numbers();
+        line.answers.assign(numbers.begin(), numbers.end());
+      }
     }
     std::lock_guard lock(m_mutex);
     slot.block = block;
     m_changed.notify_all();
   }
+}
+
+bool TLineJobs::RecordingAnswers(int worker) {
+  if (m_recorders.empty()) return false;
+  TGenerator& generator = *m_generators[size_t(worker)];
+  if (!generator.Observer()) return false;
+  if (m_recordAnswers.load(std::memory_order_relaxed)) return true;
+  generator.SetObserver(nullptr);  // the rest of the run goes unwatched
+  return false;
 }
 
 void TLineJobs::MakeLine(TGenerator& generator, bool& stopped, quint32 index, TNameValues& parameters,
@@ -120,7 +143,8 @@ void TLineJobs::MakeLine(TGenerator& generator, bool& stopped, quint32 index, TN
   line.failures.clear();
   line.parse.Clear();
   if (m_setup.list) parameters.SetValue(QStringLiteral("String"), (*m_setup.list)[index - 1]);
-  for (quint32 attempt = 1; attempt <= m_setup.tries && !line.produced; ++attempt) {
+  // A stop asked for during a try ends the line: the next try would start afresh.
+  for (quint32 attempt = 1; attempt <= m_setup.tries && !line.produced && !m_stop.load(std::memory_order_acquire); ++attempt) {
     line.tries = attempt;
     TLineStream stream(LineSeed(m_setup.runSeed, index, attempt));
     const TDrawScope scope(&stream);

@@ -9,6 +9,7 @@
 // come from any thread.
 #pragma once
 
+#include "engine/AnswerRecorder.h"
 #include "engine/ErrorReport.h"
 #include "engine/Generator.h"
 #include "engine/ParFiles.h"
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -35,6 +37,7 @@ struct TMadeLine {
   bool produced = false;
   TLineResult result;
   TParse parse;                     // the produced line's elements
+  std::vector<quint32> answers;     // the produced line's answers, when they were recorded
   std::vector<TFailedTry> failures;  // the failed tries, in order
   qint64 ns = 0;                    // the time the worker spent on the line
 };
@@ -49,6 +52,12 @@ struct TLineJobsSetup {
   QString dicFile;
   quint32 timeoutMs = 0;
   qint32 lineLimit = 0;
+  // A copy of the dictionary for each worker, when the job walks one held in memory (an
+  // editor's, unsaved changes included) rather than dicFile as stored; dicFile still names it.
+  std::function<std::shared_ptr<TDicFile>()> dictionary;
+  // The workers record the answers of the lines they produce (TMadeLine::answers) until
+  // StopRecordingAnswers.
+  bool recordAnswers = false;
 };
 
 class TLineJobs {
@@ -71,6 +80,8 @@ public:
   TMadeLine* Take(quint32 index);
   // Stops the workers and the lines they are making.
   void Stop();
+  // The lines made from now on need not record their answers (the job keeps no more).
+  void StopRecordingAnswers() { m_recordAnswers.store(false, std::memory_order_relaxed); }
 
 private:
   class TWorker;
@@ -79,13 +90,16 @@ private:
     qint64 block = -1;  // the block the lines are of, once made
   };
 
-  void Work(TGenerator& generator);
+  void Work(int worker);
   // The next block for a worker to make, or -1 when there is none.
   qint64 ClaimBlock();
   void MakeLine(TGenerator& generator, bool& stopped, quint32 index, TNameValues& parameters, TMadeLine& line);
+  // Whether worker's line is to record its answers; its recorder watches its generator while so.
+  bool RecordingAnswers(int worker);
 
   TLineJobsSetup m_setup;
   std::vector<std::unique_ptr<TGenerator>> m_generators;
+  std::vector<std::unique_ptr<TAnswerRecorder>> m_recorders;  // one a generator, when recording
   std::vector<std::unique_ptr<TWorker>> m_threads;
   std::vector<TSlot> m_slots;
   qint64 m_blocks = 0;
@@ -93,6 +107,7 @@ private:
   std::mutex m_mutex;
   std::condition_variable m_changed;
   std::atomic<bool> m_stop{false};  // changed under the mutex, read without it between lines
+  std::atomic<bool> m_recordAnswers{false};
   qint64 m_nextBlock = 0;  // the next block to claim
   qint64 m_taking = 0;     // the block the job takes lines from; those before it are free
 };

@@ -2,85 +2,25 @@
 #include "engine/OriginRecorder.h"
 
 #include "documents/ResultStore.h"
-#include "engine/Generator.h"
 #include "engine/LineOrigins.h"
 #include "model/AnswerIndex.h"
-
-#include <algorithm>
-#include <bit>
+#include "model/DicFiles.h"
 
 namespace gs {
 
-// ---- TAnswerMap: open addressing, at most half full, Fibonacci hashing of the address.
-
-void TOriginRecorder::TAnswerMap::Build(const std::vector<const TDicNode*>& answers) {
-  m_count = quint32(answers.size());
-  const size_t room = std::bit_ceil(std::max<size_t>(answers.size() * 2, 16));
-  m_shift = 64 - std::countr_zero(room);
-  m_keys.assign(room, nullptr);
-  m_numbers.assign(room, kNone);
-  for (quint32 number = 0; number < m_count; ++number) {
-    size_t slot = Slot(answers[number]);
-    while (m_keys[slot]) slot = (slot + 1) & (room - 1);
-    m_keys[slot] = answers[number];
-    m_numbers[slot] = number;
-  }
-}
-
-size_t TOriginRecorder::TAnswerMap::Slot(const TDicNode* node) const {
-  return size_t((quint64(reinterpret_cast<quintptr>(node)) * 0x9E3779B97F4A7C15ULL) >> m_shift);
-}
-
-quint32 TOriginRecorder::TAnswerMap::Find(const TDicNode* node) const {
-  if (m_keys.empty()) return kNone;
-  const size_t mask = m_keys.size() - 1;
-  for (size_t slot = Slot(node); m_keys[slot]; slot = (slot + 1) & mask)
-    if (m_keys[slot] == node) return m_numbers[slot];
-  return kNone;
-}
-
-// ---- TOriginRecorder
-
 TOriginRecorder::TOriginRecorder(TLineOrigins& origins, const TResultStore& results) : m_origins(origins), m_results(results) {}
 
-void TOriginRecorder::LineBegun(const TGenerator& g) {
-  if (g.Level() != 0) return;
-  m_count = 0;
-  if (++m_lineStamp == 0) {  // wrapped: no stale mark may pass for this line's
-    std::fill(m_metAt.begin(), m_metAt.end(), 0);
-    m_lineStamp = 1;
-  }
-  const TDicFile* dictionary = g.Dictionary();
-  if (dictionary && (dictionary != m_dictionary || dictionary->Revision() != m_revision)) BeginStretch(*dictionary, g.DicFile());
-}
-
-void TOriginRecorder::AnswerTaken(const TGenerator& g, const TDicNode& node) {
-  if (g.Level() != 0) return;
-  const quint32 number = m_map.Find(&node);
-  if (number == TAnswerMap::kNone || m_metAt[number] == m_lineStamp) return;
-  m_metAt[number] = m_lineStamp;
-  m_numbers[m_count++] = number;  // room for every answer: each comes once
-}
-
-// Once per dictionary a job reads (its first line, or after the file changed): the snapshot
-// is the job's, nothing else writes it meanwhile.
-void TOriginRecorder::BeginStretch(const TDicFile& dictionary, const QString& file) {
-  m_dictionary = &dictionary;
-  m_revision = dictionary.Revision();
-  m_map.Build(AnswersInOrder(dictionary.Root()));
-  m_metAt.assign(m_map.Count(), 0);
-  m_numbers.assign(m_map.Count(), 0);
-  m_count = 0;
+void TOriginRecorder::DictionaryBegun(const TDicFile& dictionary, const QString& file) {
   // The next line produced, whichever try produces it, is the first of the stretch.
   m_origins.BeginStretch(m_results.Count() + m_results.StagedCount(), {file, TreeFingerprint(dictionary.Root())});
 }
 
-bool TOriginRecorder::LineProduced() {
+bool TOriginRecorder::LineProduced(std::span<const quint32> numbers) {
   if (!m_origins.Keeping()) {
     m_origins.StageNotKept();
     return false;
   }
-  m_origins.Stage(std::span<const quint32>(m_numbers.data(), m_count));
+  m_origins.Stage(numbers);
   return m_origins.Keeping();
 }
 

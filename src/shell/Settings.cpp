@@ -29,6 +29,7 @@ const TKey<bool> kBoolKeys[] = {
     {u"SetPanel", u"ShowGrid", &TSettings::setPanelShowGrid},
     {u"GenPanel", u"ShowGrid", &TSettings::genPanelShowGrid},
     {u"Generator", u"Sort", &TSettings::sort},
+    {u"Generator", u"AllCores", &TSettings::allCores},
     {u"Collection", u"ShowGrid", &TSettings::colShowGrid},
     {u"Collection", u"ShowToolbar", &TSettings::colShowToolbar},
     {u"Collection", u"ShowGraphics", &TSettings::colShowGraphics},

@@ -45,6 +45,9 @@ struct TSettings {
   // "Generator"
   int count = 25;
   bool sort = true;
+  // The window's runs: the per-line scheme with a worker a core (as generate --jobs 0); off,
+  // the one sequential stream of the program's random source.
+  bool allCores = true;
   int timeOut = int(kDefaultTimeout);
   int tryCount = 5;
   int lineLimit = kDefaultLineLimit;  // characters

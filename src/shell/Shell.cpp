@@ -47,6 +47,7 @@ void Seed(TRecent& recent, const QString& name, std::initializer_list<int> value
 TShell::TShell(const TStartOptions& options) {
   if (options.seed) RandomSeed(*options.seed);
   else if (options.seedRandom) RandomSeedFromClock();
+  m_startSeed = options.seed;
   m_generator = std::make_unique<TGenerator>();
 
   m_folders = TFolders::Resolve(options.home, options.exeDir, options.exeName);
@@ -443,6 +444,12 @@ bool TShell::ProcessCommandLine(const QStringList& args) {
     return false;
   }
   return true;
+}
+
+quint32 TShell::NextRunSeed() {
+  const quint32 seed = std::exchange(m_startSeed, std::nullopt).value_or(RandomState());
+  RandomFromSource(1);
+  return seed;
 }
 
 TJobInputs TShell::JobInputs(const TNameValues& overrides, bool unique) {

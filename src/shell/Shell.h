@@ -130,6 +130,10 @@ public:
 
   // The inputs of a job from the settings; overrides are laid over the stored values.
   TJobInputs JobInputs(const TNameValues& overrides = {}, bool unique = false);
+  // The run seed of a window's run in the per-line scheme, taken as `generate` takes it: the
+  // seed the program started with, for the first run, else the random source as it stands.
+  // The source moves on, so that the next run differs.
+  quint32 NextRunSeed();
 
   // Where the answers to the master dictionary messages lead, once windows exist.
   std::function<void(const QString& url)> OnOpenUrl;
@@ -149,6 +153,7 @@ private:
 
   // First in, last out; created once the random source is seeded, since its creation draws.
   std::unique_ptr<TGenerator> m_generator;
+  std::optional<quint32> m_startSeed;  // until the first run takes it
   TFolders m_folders;
   TSettings m_settings;
   TSettings m_startSettings;  // as read at start-up: shutdown writes what differs

@@ -5,6 +5,8 @@
 #include "engine/GenThread.h"
 #include "engine/Session.h"
 #include "model/AnswerIndex.h"
+#include "platform/JsonWriter.h"
+#include "shell/SessionDump.h"
 
 #include <QDateTime>
 #include <QEventLoop>
@@ -164,13 +166,80 @@ TEST_F(OriginRecorder, ADictionaryReadAgainDuringAJobBeginsAStretch) {
 }
 
 // Only the first lines of a long run keep their origin; the rest are known to have had one.
+// The same when workers make the lines.
 TEST_F(OriginRecorder, ALongRunKeepsTheOriginsOfItsFirstLines) {
   const int lines = TLineOrigins::kKeptLines + 5;
-  Run(Inputs(kOne, quint32(lines)));
-  ASSERT_EQ(m_session.ResultCount(), lines);
-  EXPECT_EQ(Origin(TLineOrigins::kKeptLines - 1).answers, TNumbers{0});
-  EXPECT_EQ(Origin(TLineOrigins::kKeptLines).state, TState::NotKept);
-  EXPECT_EQ(Origin(lines - 1).state, TState::NotKept);
+  for (const int workers : {0, 2}) {
+    SCOPED_TRACE(workers);
+    TJobInputs in = Inputs(kOne, quint32(lines));
+    if (workers > 0) in.lineSeed = 5;
+    in.workers = workers;
+    Run(std::move(in));
+    ASSERT_EQ(m_session.ResultCount(), lines);
+    EXPECT_EQ(Origin(0).answers, TNumbers{0});
+    EXPECT_EQ(Origin(TLineOrigins::kKeptLines - 1).answers, TNumbers{0});
+    EXPECT_EQ(Origin(TLineOrigins::kKeptLines).state, TState::NotKept);
+    EXPECT_EQ(Origin(lines - 1).state, TState::NotKept);
+  }
+}
+
+// The window's runs on all cores: workers take the answers of their lines from copies of the
+// dictionary, and the Parse page merges the elements of their lines. From fixed seeds, with and
+// without unique lines (whose duplicates the job tries again itself), every line's text and
+// origin and the parse statistics equal those of the job making every line alone.
+TEST_F(OriginRecorder, WorkersKeepTheOriginsAndTheParseOfTheJobAlone) {
+  // One to three words, each a recorded syllable of "k", "r" and "m" and a vowel: the answers
+  // taken tell the word count and which vowels came.
+  const char* words = R"({"nodes": [
+    {"request": "Word Count", "children": [{"kind": "order", "order": "Random", "children": [
+      {"kind": "answer", "value": "1"}, {"kind": "answer", "value": "2"}, {"kind": "answer", "value": "3"}]}]},
+    {"request": "Word", "children": [
+      {"kind": "command", "value": {"call": "Add Element", "args": {"Ident": "syl", "String": {"call": "Random Char", "args": {"String": "krm"}}}}},
+      {"kind": "order", "order": "Random", "children": [
+        {"kind": "answer", "value": {"call": "Concat", "args": {"String1": {"call": "Element", "args": {"Ident": "syl", "Index": {"call": "Size", "args": {"Ident": "syl"}}}}, "String2": "a"}}},
+        {"kind": "answer", "value": {"call": "Concat", "args": {"String1": {"call": "Element", "args": {"Ident": "syl", "Index": {"call": "Size", "args": {"Ident": "syl"}}}}, "String2": "o"}}}]}]}]})";
+  struct TOutcome {
+    QStringList texts;
+    std::vector<TLineOrigins::TOrigin> origins;
+    QString parse;
+  };
+  const auto run = [&](quint32 seed, bool unique, int workers) {
+    TJobInputs in = Inputs(words, unique ? 150 : 3000);
+    in.lineSeed = seed;
+    in.workers = workers;
+    in.unique = unique;
+    in.tryCount = [] { return 40u; };
+    Run(std::move(in));
+    TOutcome out;
+    for (int i = 0; i < m_session.ResultCount(); ++i) {
+      out.texts << Text(i);
+      out.origins.push_back(Origin(i));
+    }
+    const auto lock = m_session.Lock();
+    TJsonWriter json;
+    WriteParseJson(json, m_session.SessionParse());
+    out.parse = json.Text();
+    return out;
+  };
+  for (const quint32 seed : {1u, 7u, 23u}) {
+    for (const bool unique : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << (unique ? ", unique" : ""));
+      const TOutcome alone = run(seed, unique, 0);
+      ASSERT_GT(alone.texts.size(), 100);
+      EXPECT_TRUE(alone.parse.contains(u"\"syl\"")) << alone.parse.left(200).toStdString();
+      for (const int workers : {1, 3}) {
+        SCOPED_TRACE(workers);
+        const TOutcome made = run(seed, unique, workers);
+        ASSERT_EQ(made.texts, alone.texts);
+        for (int i = 0; i < made.texts.size(); ++i) {
+          ASSERT_EQ(made.origins[size_t(i)].state, TState::Kept) << i;
+          ASSERT_EQ(made.origins[size_t(i)].answers, alone.origins[size_t(i)].answers) << i << " " << made.texts[i].toStdString();
+          ASSERT_EQ(made.origins[size_t(i)].source.fingerprint, alone.origins[size_t(i)].source.fingerprint) << i;
+        }
+        EXPECT_EQ(made.parse, alone.parse);
+      }
+    }
+  }
 }
 
 // Without the asking, and for a loaded session, no line has an origin.

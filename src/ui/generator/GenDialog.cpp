@@ -41,6 +41,10 @@ TGenDialog::TGenDialog(QWidget* parent, TShell& shell, bool running)
   SetLangId(m_sort, 2106);
   m_sort->setChecked(s.sort);
   form->addRow(QString(), m_sort);
+  m_allCores = new QCheckBox(QStringLiteral("Use all &processor cores"), this);
+  SetLangId(m_allCores, 2107);
+  m_allCores->setChecked(s.allCores);
+  form->addRow(QString(), m_allCores);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(OkCancel(this));
@@ -71,6 +75,7 @@ bool TGenDialog::Apply() {
   m_shell.Generator().SetTimeout(quint32(std::max<qint64>(0, m_timeOut->Position())));
   m_shell.SetTryCount(int(m_tryCount->Position()));
   s.sort = m_sort->isChecked();
+  s.allCores = m_allCores->isChecked();  // from the next run on
   m_shell.Recent().Add(QStringLiteral("TimeOut"), m_timeOut->Text());
   m_shell.Recent().Add(QStringLiteral("TryCount"), m_tryCount->Text());
   return true;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // TGenDialog: "Generator Settings", the count, time-out, try count, master dictionary, list
-// file and sorting of the runs. OK assigns the dictionary first and stays open when that fails.
+// file, sorting of the runs and whether they use every core. OK assigns the dictionary first and stays open when that fails.
 #pragma once
 
 #include "ui/controls/LangForm.h"
@@ -27,6 +27,7 @@ public:
   TEditor& Dictionary() { return *m_dictionary; }
   TEditor& List() { return *m_list; }
   QCheckBox& Sort() { return *m_sort; }
+  QCheckBox& AllCores() { return *m_allCores; }
   // OK: false (the dialog stays open) when the dictionary could not be assigned.
   bool Apply();
 
@@ -43,6 +44,7 @@ private:
   TEditor* m_dictionary;
   TEditor* m_list;
   QCheckBox* m_sort;
+  QCheckBox* m_allCores;
 };
 
 } // namespace gs

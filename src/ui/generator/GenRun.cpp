@@ -6,11 +6,14 @@
 #include "engine/GenThread.h"
 #include "engine/Generator.h"
 #include "engine/Session.h"
+#include "formats/Stream.h"
+#include "platform/Paths.h"
 #include "shell/AppIniFile.h"
 #include "shell/Settings.h"
 #include "shell/Shell.h"
 #include "ui/generator/ExceptionDialog.h"
 
+#include <QThread>
 #include <QWidget>
 
 namespace gs {
@@ -44,9 +47,22 @@ bool TGenRun::StartEdited(bool append, std::shared_ptr<TDicFile> dictionary, con
     inputs.storedRevision = nullptr;
     m_restoreMaster = m_shell.Generator().DicFile();
     m_shell.Generator().Stop();
-    m_shell.Generator().UseDictionary(std::move(dictionary), QString());
+    m_shell.Generator().UseDictionary(dictionary, QString());
   } else {
-    m_shell.AssignEditedMaster(std::move(dictionary), file);
+    m_shell.AssignEditedMaster(dictionary, file);
+  }
+  if (m_shell.Settings().allCores) {
+    // Each worker walks a tree of its own (a walk writes into the tree it walks), read from
+    // the editor's copy as it stands, not from the file.
+    const QString folder = file.isEmpty() ? QString() : ExtractFileDir(file);
+    TStreamWriter stream;
+    dictionary->SaveToStream(stream, folder);
+    inputs.workerDictionary = [bytes = stream.Bytes(), folder] {
+      auto copy = std::make_shared<TDicFile>();
+      TStreamReader reader(bytes.constData(), bytes.size());
+      copy->LoadRestored(reader, folder);
+      return copy;
+    };
   }
   return Launch(append, std::move(inputs));
 }
@@ -54,13 +70,19 @@ bool TGenRun::StartEdited(bool append, std::shared_ptr<TDicFile> dictionary, con
 bool TGenRun::Launch(bool append, TJobInputs inputs) {
   inputs.assignMaster = nullptr;
   inputs.recordOrigins = true;  // Show Origin on the Result page
+  if (m_shell.Settings().allCores) {
+    // The per-line scheme with a worker a core, as `generate --jobs 0`.
+    inputs.lineSeed = m_shell.NextRunSeed();
+    inputs.workers = std::max(1, QThread::idealThreadCount());
+  }
   // The window has let go of the old lines (a million of them are a few large blocks).
   if (!append) m_shell.Session().Clear();
   m_thread = std::make_unique<TGenThread>(m_shell.Generator(), m_shell.Session(), std::move(inputs), append);
   m_thread->OnError = [this](TGenThread& job, const std::exception& error) {
     const TGenerator* active = job.FailedGenerator();
-    TErrorReport report = active ? BuildErrorReport(*active, error) : TErrorReport{};
-    if (!active) {
+    // A worker's failure comes with the report it built while its generator was in the line.
+    TErrorReport report = active ? BuildErrorReport(*active, error) : job.FailedReport() ? *job.FailedReport() : TErrorReport{};
+    if (!active && !job.FailedReport()) {
       report.message = QString::fromUtf8(error.what());
       report.fatal = dynamic_cast<const ERecursionError*>(&error) != nullptr;
     }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileSupport.h"
+#include "ProgramRun.h"
 #include "ui/WindowFixture.h"
 #include "engine/Session.h"
 #include "model/DicTextForm.h"
@@ -18,11 +19,14 @@
 #include <QToolButton>
 #include "engine/GenThread.h"
 #include "engine/Generator.h"
+#include "engine/Random.h"
 #include "ui/generator/GenRun.h"
 #include "ui/generator/ResultList.h"
 #include "ui/generator/ResultModel.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QFileInfo>
@@ -435,6 +439,165 @@ TEST_F(GenRunTest, TheSettingsDialogWorksFromTheKeyboard) {
   for (QPushButton* button : dialog.findChildren<QPushButton*>()) buttons << button->text();
   EXPECT_TRUE(buttons.contains("&OK")) << buttons.join(',').toStdString();
   EXPECT_TRUE(buttons.contains("&Cancel")) << buttons.join(',').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Word Count is 1 or a text that is no integer: about half the tries fail.
+const char* kSometimesFailing = R"({"nodes": [
+  {"request": "Word Count", "children": [{"kind": "order", "order": "Random", "children": [
+    {"kind": "answer", "value": "1"}, {"kind": "answer", "value": {"call": "Line"}}]}]},
+  {"request": "Word", "children": [{"kind": "order", "order": "Random", "children": [
+    {"kind": "answer", "value": "ka"}, {"kind": "answer", "value": "ro"}, {"kind": "answer", "value": "mi"}]}]}]})";
+
+QStringList SessionTexts(const TSession& session) {
+  const auto lock = session.Lock();
+  QStringList texts;
+  for (int i = 0; i < session.Results().Count(); ++i) texts << session.Results().Text(i).toString();
+  return texts;
+}
+
+// On all cores a window's run makes the lines of `generate --jobs N --seed S` (the same for any
+// N): the first run takes the seed the program started with, later runs the random source as
+// it stands, and each run moves the source on.
+TEST_F(GenRunTest, ASeededRunOnAllCoresMakesTheLinesOfGenerate) {
+  const QString dic = QStringLiteral(GLOSSMITH_SAMPLES "/names.qdx");
+  const int count = 1500;  // several blocks of the workers
+  ASSERT_TRUE(shell->Settings().allCores);
+  ASSERT_TRUE(shell->AssignMasterDictionary(dic));
+  shell->Fields().SetCount(count);
+  Window().UpdateActions();
+  const auto run = [&] {
+    Window().Commands()["GeneratorRun"]->trigger();
+    EXPECT_TRUE(WaitForEnd(60000));
+    return SessionTexts(shell->Session());
+  };
+  const QStringList first = run();
+  ASSERT_EQ(first.size(), count);
+  const quint32 next = RandomState();
+  const QStringList second = run();
+  EXPECT_NE(first, second) << "the next run goes on from the source";
+  EXPECT_NE(RandomState(), next);
+  QTemporaryDir programHome;
+  for (const char* jobs : {"1", "3"}) {
+    SCOPED_TRACE(jobs);
+    const QStringList args{"generate", dic, "-n", QString::number(count), "--jobs", jobs};
+    const TRun a = RunProgramIn(programHome.path(), args + QStringList{"--seed", "1"});  // the fixture's start seed
+    ASSERT_EQ(a.status, 0) << a.err.toStdString();
+    EXPECT_EQ(first.join(u'\n') + u'\n', a.out);
+    const TRun b = RunProgramIn(programHome.path(), args + QStringList{"--seed", QString::number(next)});
+    EXPECT_EQ(second.join(u'\n') + u'\n', b.out);
+  }
+}
+
+// Off, a run draws its lines in turn from the program's one random stream, as before.
+TEST_F(GenRunTest, ARunOnOneStreamDrawsFromTheProgramsSource) {
+  shell->Settings().allCores = false;
+  ASSERT_TRUE(shell->AssignMasterDictionary(QStringLiteral(GLOSSMITH_SAMPLES "/names.qdx")));
+  shell->Fields().SetCount(600);
+  Window().UpdateActions();
+  RandomSeed(41);
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(WaitForEnd(60000));
+  const QStringList windowLines = SessionTexts(shell->Session());
+  ASSERT_EQ(windowLines.size(), 600);
+  const quint32 after = RandomState();
+  // The same job without the window, from the same state of the source.
+  RandomSeed(41);
+  TSession session;
+  TJobInputs inputs = shell->JobInputs();
+  inputs.assignMaster = nullptr;
+  TGenThread job(shell->Generator(), session, std::move(inputs), false);
+  QEventLoop loop;
+  job.OnTerminate = [&](TGenThread&) { loop.quit(); };
+  job.Start();
+  loop.exec();
+  job.wait();
+  EXPECT_EQ(SessionTexts(session), windowLines);
+  EXPECT_EQ(RandomState(), after) << "the lines drew from the source, nothing else did";
+}
+
+// Ctrl+G runs the dictionary as it stands in the editor: every worker walks a copy of it, not
+// the file, whether the file exists or not.
+TEST_F(GenRunTest, AllCoresRunTheEditedDictionaryNotItsFile) {
+  const char* stored = R"({"nodes": [{"request": "Line", "children": [{"kind": "order", "order": "Random", "children": [
+      {"kind": "answer", "value": "stored1"}, {"kind": "answer", "value": "stored2"}]}]}]})";
+  const char* edited = R"({"nodes": [{"request": "Line", "children": [{"kind": "order", "order": "Random", "children": [
+      {"kind": "answer", "value": "edited1"}, {"kind": "answer", "value": "edited2"}]}]}]})";
+  const QString file = Dictionary("edited.qdx", stored);
+  shell->Fields().SetCount(2000);
+  for (const QString& name : {file, QString()}) {
+    SCOPED_TRACE(name.isEmpty() ? "untitled" : "saved");
+    auto dictionary = std::make_shared<TDicFile>();
+    BuildDictionary(ParseJson(QString::fromUtf8(edited)), home.path(), *dictionary);
+    ASSERT_TRUE(Window().Run().StartEdited(false, dictionary, name));
+    ASSERT_TRUE(WaitForEnd(60000));
+    const QStringList texts = SessionTexts(shell->Session());
+    ASSERT_EQ(texts.size(), 2000);
+    EXPECT_EQ(texts.filter(QRegularExpression("^edited[12]$")).size(), 2000) << texts.filter("stored").size() << " lines of the file";
+  }
+}
+
+// With workers, the error window still comes for each failed try (with the report of the try,
+// made by a worker), holds the run while it is open, and Terminate ends it.
+TEST_F(GenRunTest, TheErrorWindowHoldsAndTerminateEndsARunOnAllCores) {
+  ASSERT_TRUE(shell->AssignMasterDictionary(Dictionary("sometimes.qdx", kSometimesFailing)));
+  ASSERT_TRUE(shell->Settings().allCores);
+  shell->Fields().SetCount(5000);
+  shell->SetTryCount(1);
+  int shown = 0;
+  QString heading;
+  int heldBefore = -1, heldAfter = -2;
+  TDialogAnswerer answer([&](QDialog& d) {
+    auto* error = qobject_cast<TExceptionDialog*>(&d);
+    ASSERT_NE(error, nullptr);
+    if (++shown < 4) {
+      heading = error->Heading().text();
+      error->ContinueButton().click();
+      return;
+    }
+    heldBefore = shell->Session().ResultCount();
+    QTest::qWait(200);
+    heldAfter = shell->Session().ResultCount();
+    error->TerminateButton().click();
+  });
+  Window().Commands()["GeneratorRun"]->trigger();
+  ASSERT_TRUE(WaitForEnd(20000));
+  EXPECT_EQ(shown, 4);
+  EXPECT_EQ(heading, "File \"sometimes.qdx\" raised generation time error.");
+  EXPECT_EQ(heldBefore, heldAfter) << "no line comes while the error window is open";
+  const TSessionStats s = shell->Session().Stats();
+  EXPECT_LT(s.Processed, 5000u) << "terminated";
+  EXPECT_EQ(s.Failed(shell->Session().ResultCount()), 3u) << "the line terminated is not counted";
+  EXPECT_EQ(Rows(), shell->Session().ResultCount());
+}
+
+// The check box of Generator Settings: on by default, kept in the settings file, reachable by
+// its letter.
+TEST_F(GenRunTest, UseAllCoresIsASettingOnByDefault) {
+  {
+    TGenDialog dialog(&Window(), *shell);
+    EXPECT_TRUE(dialog.AllCores().isChecked());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_P, Qt::AltModifier);
+    QTest::qWait(250);  // a button's letter clicks it as an animated click
+    EXPECT_FALSE(dialog.AllCores().isChecked()) << "Alt+P " << dialog.AllCores().text().toStdString();
+    EXPECT_TRUE(shell->Settings().allCores) << "not before OK";
+    ASSERT_TRUE(dialog.Apply());
+    EXPECT_FALSE(shell->Settings().allCores);
+  }
+  Restart();
+  EXPECT_FALSE(shell->Settings().allCores) << "kept between starts";
+  EXPECT_TRUE(ReadFile(shell->Folders().settingsFile).contains("AllCores=0"));
+  TGenDialog dialog(&Window(), *shell);
+  EXPECT_FALSE(dialog.AllCores().isChecked());
+  dialog.AllCores().setChecked(true);
+  ASSERT_TRUE(dialog.Apply());
+  EXPECT_TRUE(shell->Settings().allCores);
 }
 
 } // namespace
