@@ -278,6 +278,7 @@ void TGenThread::StartWorkers(quint32 count, const TNameValues& base, bool fromL
   setup.tries = std::max<quint32>(1, m_inputs.tryCount ? m_inputs.tryCount() : 1);
   setup.runSeed = *m_inputs.lineSeed;
   setup.parameters = LineParameters(1, base, false);
+  m_workersBuild = m_parameterBuilds;
   setup.list = fromList ? &m_inputs.list : nullptr;
   setup.dicFile = m_generator.DicFile();
   setup.timeoutMs = m_generator.Timeout();
@@ -327,6 +328,7 @@ const TNameValues& TGenThread::LineParameters(quint32 index, const TNameValues& 
       if (stored.IndexOfName(u"ListFile") < 0) m_parameters.SetValue(QStringLiteral("ListFile"), m_inputs.listFile);
       m_stored = std::move(stored);
       m_parametersBuilt = true;
+      ++m_parameterBuilds;
     }
   }
   if (fromList) m_parameters.SetValue(QStringLiteral("String"), m_inputs.list[index - 1]);
@@ -335,6 +337,9 @@ const TNameValues& TGenThread::LineParameters(quint32 index, const TNameValues& 
 
 void TGenThread::GenerateLine(quint32 index, const TNameValues& base, bool fromList, TDuplicates& duplicates) {
   const TNameValues& parameters = LineParameters(index, base, fromList);
+  // Values changed meanwhile apply from the next line: the workers made theirs with the old
+  // ones, so the job makes the rest itself, from the same streams.
+  if (m_jobs && m_parameterBuilds != m_workersBuild) StopWorkers();
   TDateTime start = 0;
   if (m_jobs) {
     // While the job waits for a line that runs long, the window shows the run's progress as

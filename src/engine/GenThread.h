@@ -178,6 +178,8 @@ private:
   TNameValues m_stored;      // the stored values the parameter list was built from
   TNameValues m_parameters;  // the parameter list of the lines
   bool m_parametersBuilt = false;
+  quint64 m_parameterBuilds = 0;  // how often the parameter list was built
+  quint64 m_workersBuild = 0;     // the build the workers were given
   quint64 m_storedRevision = 0;  // of the stored values last read
 
   // The lines finished since the last hand-over. A line starts where the last one ended while

@@ -358,6 +358,34 @@ TEST_F(GenThread, StoredValuesChangedMeanwhileApplyFromTheNextLine) {
   EXPECT_EQ(Texts(), (QStringList{"elf", "elf", "orc", "orc"}));
 }
 
+// Workers are ahead of the job with the values they were given: a change meanwhile still applies
+// from the next line, whose try streams stay those of the per-line scheme.
+TEST_F(GenThread, StoredValuesChangedMeanwhileApplyFromTheNextLineWithWorkers) {
+  const char* race = R"({"variables": [{"name": "Race", "options": {"default": "elf"}}],
+      "nodes": [{"request": "Line", "children": [{"kind": "order", "order": "Random", "children": [
+        {"kind": "answer", "value": {"call": "Variable", "args": {"Ident": "Race"}}},
+        {"kind": "answer", "value": {"call": "Concat", "args": {"String1": {"call": "Variable", "args": {"Ident": "Race"}}, "String2": "!"}}}]}]}]})";
+  const auto run = [&](int workers, int changeAt) {
+    TJobInputs in = Inputs(race, 1000);
+    in.lineSeed = 3;
+    in.workers = workers;
+    int reads = 0;
+    in.storedValues = [&reads, changeAt](TNameValues& list) {
+      if (++reads >= changeAt) list.SetValue(QStringLiteral("Race"), QStringLiteral("orc"));
+    };
+    Run(in);
+    return Texts();
+  };
+  const QStringList alone = run(0, 1 << 30);
+  const QStringList changed = run(2, 400);  // the workers' start reads once, then each line
+  ASSERT_EQ(changed.size(), 1000);
+  for (int i = 0; i < 1000; ++i) {
+    QString expected = alone[i];
+    if (i + 2 >= 400) expected.replace(QStringLiteral("elf"), QStringLiteral("orc"));
+    ASSERT_EQ(changed[i], expected) << i;
+  }
+}
+
 // The master dictionary saved and assigned again while a line runs, then the job ended: the
 // reload waits until the generator has left the line and runs on this thread after the job,
 // never under the walk (a reload from Stop freed the tree the job thread was walking).

@@ -9,6 +9,7 @@
 #include "shell/Fields.h"
 #include "shell/Settings.h"
 #include "shell/ColDocument.h"
+#include "shell/DicDocument.h"
 #include "ui/controls/Editors.h"
 #include "ui/generator/ExceptionDialog.h"
 #include "ui/generator/GenDialog.h"
@@ -519,24 +520,31 @@ TEST_F(GenRunTest, ARunOnOneStreamDrawsFromTheProgramsSource) {
   EXPECT_EQ(RandomState(), after) << "the lines drew from the source, nothing else did";
 }
 
-// Ctrl+G runs the dictionary as it stands in the editor: every worker walks a copy of it, not
-// the file, whether the file exists or not.
+// Ctrl+G runs the dictionary in front as it stands in the editor: every worker walks a copy of
+// it, not its file, whether it has a file or not.
 TEST_F(GenRunTest, AllCoresRunTheEditedDictionaryNotItsFile) {
   const char* stored = R"({"nodes": [{"request": "Line", "children": [{"kind": "order", "order": "Random", "children": [
-      {"kind": "answer", "value": "stored1"}, {"kind": "answer", "value": "stored2"}]}]}]})";
-  const char* edited = R"({"nodes": [{"request": "Line", "children": [{"kind": "order", "order": "Random", "children": [
-      {"kind": "answer", "value": "edited1"}, {"kind": "answer", "value": "edited2"}]}]}]})";
-  const QString file = Dictionary("edited.qdx", stored);
+      {"kind": "answer", "value": "stored1"}, {"kind": "answer", "value": "stored2"}, {"kind": "answer", "value": "edited"}]}]}]})";
+  const QString grammar = QDir(home.path()).filePath("edited.json");
+  WriteFile(grammar, R"({"origin": ["edited"]})");
   shell->Fields().SetCount(2000);
-  for (const QString& name : {file, QString()}) {
-    SCOPED_TRACE(name.isEmpty() ? "untitled" : "saved");
-    auto dictionary = std::make_shared<TDicFile>();
-    BuildDictionary(ParseJson(QString::fromUtf8(edited)), home.path(), *dictionary);
-    ASSERT_TRUE(Window().Run().StartEdited(false, dictionary, name));
+  for (const QString& file : {Dictionary("edited.qdx", stored), grammar}) {
+    SCOPED_TRACE(file.toStdString());
+    Window().OpenFiles({file});
+    auto* front = static_cast<TDicDocument*>(Window().Documents().Active());
+    ASSERT_TRUE(front && front->Kind() == ftDictionary);
+    if (file.endsWith(".qdx")) {
+      // Only the answer "edited" is left, unsaved.
+      TDicNode& block = front->Dictionary().Root().Child(0).Child(0);
+      front->DeleteNodes({&block.Child(0), &block.Child(1)});
+    }
+    ASSERT_TRUE(front->Modified());
+    Window().UpdateActions();
+    QTest::keyClick(&Window(), Qt::Key_G, Qt::ControlModifier);
     ASSERT_TRUE(WaitForEnd(60000));
     const QStringList texts = SessionTexts(shell->Session());
     ASSERT_EQ(texts.size(), 2000);
-    EXPECT_EQ(texts.filter(QRegularExpression("^edited[12]$")).size(), 2000) << texts.filter("stored").size() << " lines of the file";
+    EXPECT_EQ(texts.count("edited"), 2000) << texts.filter("stored").size() << " lines of the file";
   }
 }
 
