@@ -57,6 +57,7 @@ protected:
 } // namespace
 
 TEST_F(ResultRerollTest, TwoSelectedLinesAreDrawnAgainAndCtrlZAndCtrlYGoBackAndForth) {
+  shell->Settings().allCores = false;  // one stream: lines without a seed of their own
   Run(6);
   const QStringList before = Shown();
   for (int row = 0; row < 6; ++row) EXPECT_TRUE(Cell(row, 1).isEmpty()) << "a sequential run's lines have no seed";
