@@ -4,6 +4,7 @@
 // through the four operations at the end; the dictionary and the walk stay out of their sight.
 #pragma once
 
+#include "engine/EngineErrors.h"
 #include "engine/ParFiles.h"
 #include "engine/Words.h"
 #include "model/NameValues.h"
@@ -63,8 +64,12 @@ public:
   // The path of the dictionary being generated (relative file names are taken from its folder).
   const QString& DicFile() const { return m_dicFile; }
   // The default text of the request being answered (the request's own argument, which lives
-  // as long as the request runs).
-  const QString& DefaultAnswer() const { return *m_defaultAnswer; }
+  // as long as the request runs). An integer request's default is made a text only when read.
+  const QString& DefaultAnswer() const {
+    if (m_defaultAnswer) return *m_defaultAnswer;
+    m_defaultText = IntegerText(m_defaultInteger);
+    return m_defaultText;
+  }
   // The longest text a function may make for the line.
   qsizetype TextLimit() const { return m_textLimit; }
 
@@ -84,7 +89,9 @@ protected:
 
   int m_level;
   QString m_dicFile;
-  const QString* m_defaultAnswer;
+  const QString* m_defaultAnswer;  // null: m_defaultInteger is the default
+  qint32 m_defaultInteger = 0;
+  mutable QString m_defaultText;
   qsizetype m_textLimit;
 };
 

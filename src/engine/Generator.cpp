@@ -4,6 +4,7 @@
 #include "engine/EngineErrors.h"
 #include "engine/StdFunctions.h"
 #include "engine/Random.h"
+#include "engine/WalkProgram.h"
 #include "platform/Clock.h"
 #include "platform/StackRoom.h"
 #include "platform/Text.h"
@@ -29,38 +30,33 @@ private:
   TGenerator& m_g;
 };
 
-namespace {
-
-// The standard functions without arguments that only read the word and line being built.
-bool ReadsOnlyTheLine(const TValue& value) {
-  if (value.Kind() == vkText) return true;
-  const TFunction* f = value.Function();
-  return value.Kind() == vkFunc && f && f->Category() != fcLinks && value.ArgCount() == 0 && f->LineRead() != lrMore;
-}
-} // namespace
-
 // ---- Requests
 
 const TValue* TGenerator::Answer(int code, const QString& fallback) {
+  return AnswerOf(code, &fallback, 0);
+}
+
+TValue* TGenerator::AnswerOf(int code, const QString* fallback, qint32 integerFallback) {
   if (!m_dictionary || !m_dictionary->HasRequest(code)) return nullptr;
-  const QString* savedDefault = std::exchange(m_defaultAnswer, &fallback);
+  const QString* savedDefault = std::exchange(m_defaultAnswer, fallback);
+  const qint32 savedInteger = std::exchange(m_defaultInteger, integerFallback);
   if (code != rcRandomize) DrawChance();
   TValue* answer = nullptr;
-  // By index: a request raised inside may collect the nodes anew (a "Compute" that edits nothing
-  // still reads them), which leaves the same nodes in the same order.
-  const std::vector<TDicNode*>& requests = m_dictionary->RequestNodes(code);
-  for (size_t i = 0; i < requests.size() && !answer; ++i) {
-    TDicNode& request = *requests[i];
+  // The program stays while its entries are walked: a request raised inside never compiles
+  // another one before the line ends (Program keeps the one it replaces until then).
+  const TWalkProgram& program = Program();
+  for (const TWalkEntry& entry : program.Requests(code)) {
     if (m_visitObserver) [[unlikely]]
-      m_visitObserver->NodeVisited(*this, request);
-    // A plain request with no common conditions in force, walked without the bookkeeping
-    // (when its nesting stays below the limit, so that no recursion failure is skipped).
-    qint32 depth = -1;
-    if (Preconditions.empty() && Postconditions.empty() && !request.Memo(depth, m_dictionary->Revision())) depth = PlainDepth(request);
-    const bool plain = depth >= 0 && m_depth + depth < kMaxWalkDepth && (depth < 64 || !StackRunningOut());
-    answer = plain ? RunPlainBlock(request) : RunBlock(request);
+      m_visitObserver->NodeVisited(*this, *entry.request);
+    // A plain request with no common conditions in force takes the program's walk (when its
+    // nesting stays below the limit, so that no recursion failure is skipped).
+    const bool plain = entry.op >= 0 && Preconditions.empty() && Postconditions.empty() &&
+                       m_depth + entry.depth < kMaxWalkDepth && (entry.depth < 64 || !StackRunningOut());
+    answer = plain ? RunProgramBlock(program, program.Op(quint32(entry.op))) : RunBlock(*entry.request);
+    if (answer) break;
   }
   m_defaultAnswer = savedDefault;
+  m_defaultInteger = savedInteger;
   return answer;
 }
 
@@ -72,7 +68,7 @@ QString TGenerator::RaiseRequest(int code, const QString& fallback) {
 qint32 TGenerator::RaiseIntRequest(int code, qint32 fallback) {
   // An unanswered request gives its default back unchanged: no text round trip.
   if (!m_dictionary || !m_dictionary->HasRequest(code)) return fallback;
-  const TValue* answer = Answer(code, IntegerText(fallback));
+  const TValue* answer = AnswerOf(code, nullptr, fallback);
   if (!answer) return fallback;
   if (const std::optional<qint32> value = answer->Integer()) return *value;
   throw EConvertError(answer->Text());
@@ -82,23 +78,29 @@ qint32 TGenerator::RaiseIntRequest(int code, qint32 fallback) {
 
 namespace {
 
-// Indices of the enabled children of a node, held inline for the usual small blocks.
-class TChildList {
+// The children of a block still to be tried, in their order, held inline for the usual small
+// blocks: indices of a node's enabled children, or ops of a program's block.
+class TTryList {
 public:
-  explicit TChildList(const TDicNode& node) {
+  explicit TTryList(const TDicNode& node) {
     for (int i = 0; i < node.Count(); ++i)
-      if (!node.Child(i).Disabled()) Push(i);
+      if (!node.Child(i).Disabled()) Push(quint32(i));
   }
-  int Size() const { return m_size; }
-  int operator[](int k) const { return m_heap.empty() ? m_inline[k] : m_heap[k]; }
-  void RemoveAt(int k) {
+  // The ops of a block but the one at skip.
+  TTryList(const quint32* ops, quint32 count, quint32 skip) {
+    for (quint32 i = 0; i < count; ++i)
+      if (i != skip) Push(ops[i]);
+  }
+  quint32 Size() const { return m_size; }
+  quint32 operator[](quint32 k) const { return m_heap.empty() ? m_inline[k] : m_heap[k]; }
+  void RemoveAt(quint32 k) {
     if (m_heap.empty()) std::copy(m_inline + k + 1, m_inline + m_size, m_inline + k);
     else m_heap.erase(m_heap.begin() + k);
     --m_size;
   }
 
 private:
-  void Push(int index) {
+  void Push(quint32 index) {
     if (m_heap.empty() && m_size < kInline) {
       m_inline[m_size++] = index;
       return;
@@ -107,10 +109,10 @@ private:
     m_heap.push_back(index);
     ++m_size;
   }
-  static constexpr int kInline = 64;
-  int m_inline[kInline];
-  std::vector<int> m_heap;
-  int m_size = 0;
+  static constexpr quint32 kInline = 64;
+  quint32 m_inline[kInline];
+  std::vector<quint32> m_heap;
+  quint32 m_size = 0;
 };
 
 } // namespace
@@ -145,13 +147,13 @@ TValue* TGenerator::RunRandom(TDicNode& node, const TExecute& execute, qint32& i
   }
   TValue* v = execute(node.Child(index));
   if (v) return v;
-  TChildList list(node);
+  TTryList list(node);
   list.RemoveAt(first);
   ++iteration;
   if (IsStopped(false)) return v;
   while (list.Size() > 0) {
-    const int k = int(RandomOf(quint32(list.Size()), dkPick));
-    v = execute(node.Child(list[k]));
+    const quint32 k = RandomOf(list.Size(), dkPick);
+    v = execute(node.Child(int(list[k])));
     if (v) break;
     list.RemoveAt(k);
     ++iteration;
@@ -184,11 +186,11 @@ TValue* TGenerator::RunBlock(TDicNode& node) {
   if (order == okRandom) {
     v = RunRandom(node, [this](TDicNode& child) { return ExecuteNode(child); }, BlockIteration);
   } else if (order == okLoop) {
-    const TChildList list(node);
-    int k = 0;
+    const TTryList list(node);
+    quint32 k = 0;
     do {
-      v = ExecuteNode(node.Child(list[k]));
-      if (k < list.Size() - 1) {
+      v = ExecuteNode(node.Child(int(list[k])));
+      if (k + 1 < list.Size()) {
         ++k;
       } else {
         k = 0;
@@ -385,90 +387,70 @@ bool TGenerator::CompareBySign(const QString& x, const QString& y, int sign) {
   }
 }
 
-// ---- Plain blocks
+// ---- The program's walk
 
-// A plain block holds only Direct and Random blocks and answers that are constants, whose
-// conditions (if any) compare constants and the line's own measures. Nothing evaluated in one
-// can read the state that RunBlock and ExecuteNode keep for the walk (the iteration, the
-// block's start, the condition lists, the block being run), so that bookkeeping is left out;
-// conditions are tested as in the full walk, so their failures carry the same context. What
-// the walk leaves behind is kept exactly: the random draws, CheckedValue, CheckedDone and the
-// validity memo.
+// What the tree's walk of a plain request would do, without the bookkeeping no plain node
+// reads (the iteration, the block's start, the condition lists, the block being run);
+// conditions are tested in the tree, so their failures carry the same context. What the walk
+// leaves behind is kept exactly: the random draws, CheckedValue, CheckedDone and the validity
+// memo.
 
-namespace {
+const TWalkProgram& TGenerator::Program() {
+  if (!m_program || m_program->Revision() != m_dictionary->Revision()) [[unlikely]] {
+    // An outer frame of this line may still walk the old one.
+    if (m_program) m_retiredPrograms.push_back(std::move(m_program));
+    m_program = std::make_unique<TWalkProgram>(*m_dictionary);
+  }
+  return *m_program;
+}
 
-// Condition children that only compare such values (logic blocks of them included); the other
-// kinds that TestNode passes over do no harm, commands do.
-bool PlainTests(const TDicNode& node) {
-  for (int i = 0; i < node.Count(); ++i) {
-    const TDicNode& child = node.Child(i);
-    if (child.Disabled()) continue;
-    switch (child.Kind()) {
-    case nkCommand: return false;
-    case nkLogic:
-      if (!PlainTests(child)) return false;
-      break;
-    case nkCondition:
-      if (!child.Value1() || !child.Value2() || !ReadsOnlyTheLine(*child.Value1()) || !ReadsOnlyTheLine(*child.Value2()))
-        return false;
-      break;
-    default: break;
+TValue* TGenerator::RunProgramBlock(const TWalkProgram& program, const TWalkOp& block) {
+  const quint32 count = block.count;
+  if (count == 0) return nullptr;
+  const quint32* children = program.Children(block);
+  TValue* v = nullptr;
+  if (block.kind == TWalkOp::Direct) {
+    for (quint32 i = 0; i < count; ++i) {
+      v = RunProgramOp(program, program.Op(children[i]));
+      if (v || IsStopped(false)) break;
     }
+    return v;
   }
-  return true;
+  // Random: each child tried at most once, in random order, until one answers. The first pick
+  // needs no list: most blocks answer at once.
+  const quint32 first = RandomOf(count, dkPick);
+  v = RunProgramOp(program, program.Op(children[first]));
+  if (v || IsStopped(false)) return v;
+  TTryList list(children, count, first);
+  while (list.Size() > 0) {
+    const quint32 k = RandomOf(list.Size(), dkPick);
+    v = RunProgramOp(program, program.Op(list[k]));
+    if (v) break;
+    list.RemoveAt(k);
+    if (IsStopped(false)) break;
+  }
+  return v;
 }
 
-} // namespace
-
-// The nesting a plain node adds to the walk (a constant's evaluation counted), or -1.
-int TGenerator::PlainDepth(const TDicNode& node) {
-  qint32 depth = -1;
-  if (node.Memo(depth, m_dictionary->Revision())) return depth;
-  depth = -1;
-  const quint8 kind = node.Kind();
-  if (kind == nkAnswer) {
-    if (node.Value1() && node.Value1()->Kind() == vkText && PlainTests(node)) depth = 1;
-  } else if (kind == nkRequest || (kind == nkOrder && node.Option() != okLoop)) {
-    depth = 1;
-    for (int i = 0; i < node.Count() && depth >= 0; ++i) {
-      const TDicNode& child = node.Child(i);
-      if (child.Disabled()) continue;
-      const int below = PlainDepth(child);
-      depth = below < 0 ? -1 : std::max(depth, below + 1);
-    }
-  }
-  node.SetMemo(depth, m_dictionary->Revision());
-  return depth;
-}
-
-TValue* TGenerator::RunPlainBlock(TDicNode& node) {
-  if (node.EnabledCount() == 0) return nullptr;
-  if (node.Kind() == nkOrder && node.Option() == okRandom) {
-    int iteration = 1;  // nothing in a plain block reads it
-    return RunRandom(node, [this](TDicNode& child) { return ExecutePlainNode(child); }, iteration);
-  }
-  return RunDirect(node, [this](TDicNode& child) { return ExecutePlainNode(child); });
-}
-
-TValue* TGenerator::ExecutePlainNode(TDicNode& node) {
+TValue* TGenerator::RunProgramOp(const TWalkProgram& program, const TWalkOp& op) {
   CheckedValue = nullptr;
   if (IsStopped(false)) return nullptr;
   if (m_visitObserver) [[unlikely]]
-    m_visitObserver->NodeVisited(*this, node);
-  if (node.Kind() == nkOrder) return RunPlainBlock(node);
-  TValue* value = node.Value1();
+    m_visitObserver->NodeVisited(*this, *op.node);
+  if (op.kind != TWalkOp::Answer) return RunProgramBlock(program, op);
+  TValue* value = op.value;
   CheckedDone = false;
   CheckedValue = value;
-  if (node.EnabledCount() > 0 && !TestChildren(node)) return nullptr;
+  if (op.tested && !TestChildren(*op.node)) return nullptr;
   if (!value->KnownValid(OptionsRevision())) {
     // A failure names the answer, as the full walk would.
     TDicNode* savedNode = CurrentNode;
-    CurrentNode = &node;
+    CurrentNode = op.node;
     ValidateConstant(*value, true);
     CurrentNode = savedNode;
   }
   if (m_observer) [[unlikely]]
-    m_observer->AnswerTaken(*this, node);
+    m_observer->AnswerTaken(*this, *op.node);
   return value;
 }
 
@@ -581,6 +563,7 @@ void TGenerator::ResetLine(const TNameValues& parameters) {
   m_textLimit = LineLimit();
   m_depth = m_baseDepth;
   m_argStack.clear();
+  m_retiredPrograms.clear();
   m_defaultAnswer = &NoText();  // a failed line may have left it on a request that is gone
   LineParse.Clear();
   Variables = parameters;

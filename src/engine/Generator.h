@@ -29,6 +29,9 @@
 
 namespace gs {
 
+class TWalkProgram;
+struct TWalkOp;
+
 struct TLineResult {
   QString text;
   quint8 rating = 0;
@@ -146,6 +149,8 @@ public:
 private:
   class TDepthGuard;
 
+  // Answer with the request's default given as a text, or (fallback null) as an integer.
+  TValue* AnswerOf(int code, const QString* fallback, qint32 integerFallback);
   // A link's line, made by the child generator (or taken from the link cache).
   QString CallLink(TLink& link, const TArgList& args);
 
@@ -165,9 +170,10 @@ private:
   auto SetAside(const TRun& run);
   static const QString& NoText();
   TValue* TryAnswer(TDicNode& node);
-  int PlainDepth(const TDicNode& node);
-  TValue* RunPlainBlock(TDicNode& node);
-  TValue* ExecutePlainNode(TDicNode& node);
+  // The program of the dictionary's revision, compiled when the tree has changed.
+  const TWalkProgram& Program();
+  TValue* RunProgramBlock(const TWalkProgram& program, const TWalkOp& block);
+  TValue* RunProgramOp(const TWalkProgram& program, const TWalkOp& op);
   bool BuildWord(int index);
   bool InsetPasses();
   QString EvaluateCall(TValue& value);
@@ -191,6 +197,9 @@ private:
   // The child as Stop reads it from other threads: set once, lives as long as this generator.
   std::atomic<TGenerator*> m_childView{nullptr};
   std::shared_ptr<TDicFile> m_dictionary;  // a snapshot from the dictionary list
+  std::unique_ptr<TWalkProgram> m_program;
+  // Programs replaced during a line, kept until it ends: its outer frames may walk them.
+  std::vector<std::unique_ptr<TWalkProgram>> m_retiredPrograms;
   qint64 m_lineStart = 0;  // monotonic milliseconds
   // The checks of IsStopped left until the clock is read again.
   static constexpr int kChecksPerClockRead = 1024;

@@ -2,6 +2,7 @@
 // The generator's life around the walk: its children and observers, choosing and loading the
 // dictionary, stopping, and the operations the standard functions call.
 #include "engine/Generator.h"
+#include "engine/WalkProgram.h"
 
 #include "engine/DicFileList.h"
 #include "engine/EngineErrors.h"

@@ -73,7 +73,7 @@ public:
   // Changing pass through TreeChanged). Editor options have a revision of their own, which
   // the validity memo of constants follows (OptionsRevision). Revisions are unique in the process, so a memo made
   // in one dictionary never matches another's. Caches of the tree (the request lists, the
-  // generator's plain-block memo) compare it.
+  // generator's compiled walk) compare it.
   quint64 Revision() const { return m_revision; }
   void TreeChanged();
   // The enabled request nodes of a code, in tree order; kept until the tree changes.

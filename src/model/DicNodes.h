@@ -123,18 +123,6 @@ public:
   TValue* NearestSelectorValue() const;
   TValue* NearestCaseValue() const;
 
-  // A memo of the generator's about this node, made at a revision of its dictionary and good
-  // until the dictionary's tree changes.
-  bool Memo(qint32& value, quint64 revision) const {
-    if (m_memoAt != revision) return false;
-    value = m_memo;
-    return true;
-  }
-  void SetMemo(qint32 value, quint64 revision) const {
-    m_memo = value;
-    m_memoAt = revision;
-  }
-
   // The options of the values as the node's place gives them (texts corrected); outside a
   // dictionary the neutral ones (DropOptions).
   void UpdateOptions(bool recursive);
@@ -179,8 +167,6 @@ private:
   int m_enabledCount = 0;
   TDicFile* m_file = nullptr;  // the owning file, for the root only
   bool m_updating = false;
-  mutable qint32 m_memo = 0;
-  mutable quint64 m_memoAt = 0;
 };
 
 QString NodeText(const TDicNode& node);

@@ -355,6 +355,64 @@ TEST_F(Generator, PlainBlocksAnswerAsTheFullWalk) {
   }
 }
 
+namespace {
+
+// The nodes under a node in tree order, the first skip children left out.
+void CollectNodes(TDicNode& node, int skip, std::vector<TDicNode*>& nodes) {
+  for (int i = skip; i < node.Count(); ++i) {
+    nodes.push_back(&node.Child(i));
+    CollectNodes(node.Child(i), 0, nodes);
+  }
+}
+
+} // namespace
+
+// The compiled walk follows every edit of the tree between lines: random edits (a node
+// disabled or enabled, an answer's text changed) are made alike in a dictionary walked by its
+// program and in one whose common condition keeps it in the tree's walk; after every edit the
+// next lines and the draws they take must be the same.
+TEST_F(Generator, TheCompiledWalkFollowsEveryEdit) {
+  std::mt19937 random(77);
+  for (int round = 0; round < 8; ++round) {
+    QStringList parts;
+    for (int n = 2 + int(random() % 3); n > 0; --n) parts << PlainTree(random, 4);
+    const QString tree = parts.join(u',');
+    const auto dictionary = [&](const QString& first) {
+      return Dictionary(QStringLiteral(R"({"nodes": [{"request": "Part Count", "children": [{"kind": "answer", "value": "3"}]},
+        {"request": "Part", "children": [%1%2]}]})").arg(first, tree).toUtf8().constData());
+    };
+    TGenerator compiled, full;
+    compiled.SetFileName(dictionary(QString()));
+    full.SetFileName(dictionary(QStringLiteral("{\"kind\": \"requisite\"},")));
+    std::vector<TDicNode*> a, b;
+    CollectNodes(compiled.Dictionary()->Root().Child(1), 0, a);
+    CollectNodes(full.Dictionary()->Root().Child(1), 1, b);
+    ASSERT_EQ(a.size(), b.size());
+    for (int step = 0; step < 25; ++step) {
+      const size_t k = random() % a.size();
+      if (a[k]->Kind() == nkAnswer && random() % 2) {
+        const QString text = QString(QChar(u'A' + int(random() % 26)));
+        a[k]->Value1()->SetText(text);
+        b[k]->Value1()->SetText(text);
+      } else {
+        const bool disabled = !a[k]->Disabled();
+        a[k]->SetDisabled(disabled);
+        b[k]->SetDisabled(disabled);
+      }
+      for (int line = 0; line < 4; ++line) {
+        TLineResult x, y;
+        RandomSeed(quint32(round * 1000 + step * 10 + line));
+        full.Generate({}, y);
+        const quint32 stateAfterFull = RandomState();
+        RandomSeed(quint32(round * 1000 + step * 10 + line));
+        compiled.Generate({}, x);
+        ASSERT_EQ(x.text, y.text) << "round " << round << " step " << step << ": " << tree.toStdString();
+        ASSERT_EQ(RandomState(), stateAfterFull) << "round " << round << " step " << step;
+      }
+    }
+  }
+}
+
 // A constant that breaks its options fails in a plain block with the path of the full walk.
 TEST_F(Generator, PlainBlockFailuresNameTheAnswer) {
   TGenerator g;
