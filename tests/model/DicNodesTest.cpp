@@ -383,11 +383,11 @@ TEST(DicNode, EnabledCountFollowsEveryChange) {
   ASSERT_EQ(order.EnabledCount(), 0);
 }
 
-// Every change of a node or a value moves its dictionary's revision, so the generator's memos
-// of a request (its plain walk, its request lists) never outlive a change (changing a
-// condition's function once left the stale plain walk in force); changes of another dictionary
-// leave them.
-TEST(DicNode, EveryChangeForgetsTheMemos) {
+// Every change of a node or a value moves its dictionary's revision, so what is kept of a tree
+// (the generator's compiled walk, the request lists) never outlives a change (changing a
+// condition's function once left a stale plain walk in force); changes of another dictionary
+// leave it.
+TEST(DicNode, EveryChangeMovesTheRevision) {
   TDicFile dic;
   TDicNode* request = AddRequest(dic, 2);
   TDicNode* order = request->Add(Node(nkOrder, 1));
@@ -417,13 +417,11 @@ TEST(DicNode, EveryChangeForgetsTheMemos) {
   TDicFile other;
   TDicNode* elsewhere = AddRequest(other, 0)->Add(Node(nkAnswer));
   for (const auto& c : changes) {
-    request->SetMemo(7, dic.Revision());
-    qint32 memo = 0;
-    ASSERT_TRUE(request->Memo(memo, dic.Revision()));
+    const quint64 before = dic.Revision();
     elsewhere->Value1()->SetText(QStringLiteral("other ") + c.setter);
     elsewhere->SetDisabled(!elsewhere->Disabled());
-    EXPECT_TRUE(request->Memo(memo, dic.Revision())) << c.setter;
+    EXPECT_EQ(dic.Revision(), before) << c.setter;
     c.change();
-    EXPECT_FALSE(request->Memo(memo, dic.Revision())) << c.setter;
+    EXPECT_NE(dic.Revision(), before) << c.setter;
   }
 }
