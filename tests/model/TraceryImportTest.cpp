@@ -155,7 +155,9 @@ TEST(TraceryImport, HostileGrammars) {
     }
     ASSERT_NO_THROW(omitted = ImportTracery(ParseJson(c.json), o, dic)) << c.name;
     ASSERT_EQ(qsizetype(omitted.size()), c.omitted) << c.name;
-    if (c.omitted) EXPECT_EQ(omitted.front().reason, c.reason) << c.name;
+    if (c.omitted) {
+      EXPECT_EQ(omitted.front().reason, c.reason) << c.name;
+    }
   }
 }
 

@@ -18,7 +18,7 @@ struct TPickItem {
   QString text;
   int number = -1;
   bool header = false;
-  QString result;  // what choosing it delivers, when not the prefix and the number
+  QString result = {};  // what choosing it delivers, when not the prefix and the number
 };
 
 struct TPickerItems {

@@ -45,7 +45,9 @@ TEST(Pickers, TheFunctionListHidesHiddenFunctionsAndShowsLinksOnlyWhenThereAreAn
   EXPECT_EQ(list.items[size_t(list.initial)].number, doc.EditToken(substring).toInt()) << "the current function is chosen";
   EXPECT_TRUE(list.items.front().header);
   for (const TPickItem& item : list.items)
-    if (item.header) EXPECT_EQ(item.number, -1) << item.text.toStdString();
+    if (item.header) {
+      EXPECT_EQ(item.number, -1) << item.text.toStdString();
+    }
   const int headers = Headers(list);
 
   auto link = std::make_unique<TLink>();
@@ -72,7 +74,9 @@ TEST(Pickers, OptionCellsHaveThePickerOfTheirKind) {
     const TPickerItems list = OptionPicker(c.kind, c.column, c.option);
     SCOPED_TRACE(testing::Message() << int(c.kind) << "/" << c.column);
     EXPECT_EQ(!list.items.empty(), c.picker);
-    if (c.picker) EXPECT_EQ(list.items[size_t(list.initial)].number, c.option);
+    if (c.picker) {
+      EXPECT_EQ(list.items[size_t(list.initial)].number, c.option);
+    }
   }
 }
 
