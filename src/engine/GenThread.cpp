@@ -351,6 +351,9 @@ void TGenThread::GenerateLine(quint32 index, const TNameValues& base, bool fromL
       if (TerminateRequested()) return;
       throw std::bad_alloc();  // a worker could not go on
     }
+    // A pause asked for while the job waited holds the line back: nothing arrives while the
+    // run is paused, however long the wait for the workers' lines took.
+    if (WaitWhilePaused() && TerminateRequested()) return;
     // Lines made side by side share the run's time: a line's span is its share (the worker's
     // time over the workers), so the figures add up to the run's time, not a multiple of it.
     start = JobNow() - double(m_made->ns) / m_inputs.workers * kDaysPerNs;

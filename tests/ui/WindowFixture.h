@@ -10,6 +10,9 @@
 #include "shell/Shell.h"
 #include "ui/base/Commands.h"
 #include "ui/controls/FileDialogs.h"
+#include "ui/generator/GenRun.h"
+#include "ui/generator/ResultList.h"
+#include "ui/generator/ResultModel.h"
 #include "ui/main/MainFrm.h"
 #include "ui/main/MainMenus.h"
 
@@ -120,6 +123,20 @@ protected:
     const QString file = QDir(home.path()).filePath(QString::fromUtf8(name));
     dic.SaveToFile(file);
     return file;
+  }
+  // A run of count lines from the master dictionary in file, waited for to its end, with the
+  // rows sorted after it in place.
+  void RunToEnd(const QString& file, int count) {
+    ASSERT_TRUE(shell->AssignMasterDictionary(file));
+    shell->Fields().SetCount(count);
+    Window().UpdateActions();
+    Window().Commands()["GeneratorRun"]->trigger();
+    for (int waited = 0; Window().Run().Running() && waited < 10000; waited += 10) QTest::qWait(10);
+    ASSERT_FALSE(Window().Run().Running());
+    // The rows sorted after the run come now, not under the test's hand.
+    Window().Results().Model().WaitForSorter();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Window().Results().model()->rowCount(), count);
   }
   TColDocument& NewCollection() {
     Window().Commands()["NewCollection"]->trigger();

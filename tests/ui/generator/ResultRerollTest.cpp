@@ -33,17 +33,7 @@ const char* kLetters = R"({"nodes": [
 
 class ResultRerollTest : public WindowTest {
 protected:
-  void Run(int count) {
-    ASSERT_TRUE(shell->AssignMasterDictionary(Dictionary("letters.qdx", kLetters)));
-    shell->Fields().SetCount(count);
-    Window().UpdateActions();
-    Window().Commands()["GeneratorRun"]->trigger();
-    for (int waited = 0; Window().Run().Running() && waited < 10000; waited += 10) QTest::qWait(10);
-    ASSERT_FALSE(Window().Run().Running());
-    Results().Model().WaitForSorter();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(Results().model()->rowCount(), count);
-  }
+  void Run(int count) { RunToEnd(Dictionary("letters.qdx", kLetters), count); }
   TResultList& Results() { return Window().Results(); }
   QString Cell(int row, int column) { return Results().model()->index(row, column).data().toString(); }
   // Every row's text and seed, as the page shows them.

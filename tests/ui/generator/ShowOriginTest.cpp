@@ -38,16 +38,7 @@ protected:
   // The pairs dictionary as master, a run of count lines to its end.
   void Run(int count) {
     if (m_file.isEmpty()) m_file = Dictionary("pairs.qdx", kPairs);
-    ASSERT_TRUE(shell->AssignMasterDictionary(m_file));
-    shell->Fields().SetCount(count);
-    Window().UpdateActions();
-    Window().Commands()["GeneratorRun"]->trigger();
-    for (int waited = 0; Window().Run().Running() && waited < 10000; waited += 10) QTest::qWait(10);
-    ASSERT_FALSE(Window().Run().Running());
-    // The rows sorted after the run come now, not under the test's hand.
-    Results().Model().WaitForSorter();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(Results().model()->rowCount(), count);
+    RunToEnd(m_file, count);
   }
   TResultList& Results() { return Window().Results(); }
   QAction& ShowOrigin() { return *Window().Commands()["SessionShowOrigin"]; }
