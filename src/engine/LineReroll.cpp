@@ -66,10 +66,8 @@ TRerolled RerollLine(TGenerator& generator, const TNameValues& parameters, quint
     } catch (const std::exception& e) {
       // A generator still inside the line tells where it failed; the report is built there.
       if (const TGenerator* active = ActiveGenerator(); active && !generator.Idle()) {
-        const TErrorReport report = BuildErrorReport(*active, e);
-        rolled.failure = report.message;
+        rolled.failure = BuildErrorReport(*active, e).message;
         generator.Stop();
-      } else {
       }
       if (rolled.failure.isEmpty()) rolled.failure = QString::fromUtf8(e.what());
       continue;
