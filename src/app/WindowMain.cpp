@@ -48,7 +48,9 @@ int RunWindow(gs::TShell& shell, gs::TSingleInstance& instance, const QStringLis
 // Only the window path needs a display: the jobs and the switches run without one.
 bool WantsWindow(const QStringList& args) {
   const gs::TParsedArgs parsed = gs::ParseArgs(args);
-  if (!parsed.error.isEmpty() || !parsed.options.empty()) return false;
+  if (!parsed.error.isEmpty()) return false;
+  for (const auto& option : parsed.options)
+    if (option.first != u"--seed") return false;
   if (!parsed.positional.isEmpty() && gs::IsCommandName(parsed.positional.front())) return false;
   return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
          qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
@@ -76,12 +78,20 @@ QString GlossmithOfThisProgram() {
 // Start-up without a window: the shell, the single-instance check and the command-line jobs.
 int RunShell(const QStringList& args, QTextStream& err) {
   const gs::TParsedArgs parsed = gs::ParseArgs(args);
+  const gs::TWindowStart start = gs::ReadWindowStart(parsed);  // RunHeadless refused its faults
   QStringList rest = parsed.positional;
-  for (const auto& [name, value] : parsed.options) rest << name;  // switches such as --select
+  for (const auto& [name, value] : parsed.options)
+    if (name != u"--seed") rest << name;  // switches such as --select
   // The session is read only for the window: a start that hands its files to the running
   // window neither reads nor writes it.
-  gs::TShell shell({parsed.home, gs::StartedProgramDir(), gs::StartedProgramName(), true, std::nullopt, false});
+  gs::TShell shell({parsed.home, gs::StartedProgramDir(), gs::StartedProgramName(), true, start.seed, false});
   gs::TSingleInstance instance(shell.Folders().programDir);
+  // The running window's random source has long moved on: a seed can only start a window.
+  // An empty hand-over delivers nothing, so asking whether one runs changes nothing there.
+  if (start.seed && instance.ForwardToRunning({})) {
+    err << "glossmith: the window of this program folder is open already; --seed applies to a window that starts\n";
+    return gs::exitUsage;
+  }
   if (instance.ForwardToRunning(rest)) return gs::exitOk;
   instance.Listen();
   try {

@@ -19,6 +19,7 @@
 #include "engine/Session.h"
 #include "shell/SessionDump.h"
 #include "shell/PackageCommands.h"
+#include "shell/RunOptions.h"
 #include "shell/Usage.h"
 
 #include <QDir>
@@ -236,12 +237,31 @@ std::optional<int> RunHeadless(const QStringList& args, QTextStream& out, QTextS
     if (command == u"dump") return RunDump(file, out, err);
     return RunBuild(file, parsed.Value(u"-o", parsed.Value(u"--output", ChangeFileExt(file, QStringLiteral(".qdx")))), out, err);
   }
-  for (const auto& [name, value] : parsed.options) {
-    if (IsProgramSwitch(name)) continue;
-    err << "glossmith: unknown option " << name << "\n" << usage();
+  if (const QString fault = ReadWindowStart(parsed).fault; !fault.isEmpty()) {
+    err << "glossmith: " << fault << "\n" << usage();
     return exitUsage;
   }
   return std::nullopt;
+}
+
+TWindowStart ReadWindowStart(const TParsedArgs& parsed) {
+  TWindowStart start;
+  QString programSwitch;
+  for (const auto& [name, value] : parsed.options) {
+    if (IsProgramSwitch(name)) {
+      programSwitch = name;
+    } else if (name == u"--seed") {
+      qint64 n = 0;
+      if (!ReadOptionNumber(name, value, 0, 0xFFFFFFFFLL, n, start.fault)) return start;
+      start.seed = quint32(n);
+    } else {
+      start.fault = QStringLiteral("unknown option ") + name;
+      return start;
+    }
+  }
+  // A switch's job ends the program before any run.
+  if (start.seed && !programSwitch.isEmpty()) start.fault = QStringLiteral("--seed is for the window; ") + programSwitch + QStringLiteral(" takes none");
+  return start;
 }
 
 int RunInfo(const QString& fileName, QTextStream& out, QTextStream& err) {

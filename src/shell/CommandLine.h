@@ -48,6 +48,14 @@ bool ReportJsonFault(const std::exception& e, const QString& jsonName, QTextStre
 // The first word of a headless job ("generate", "dump", ...).
 bool IsCommandName(const QString& word);
 
+// What a start of the window takes besides --home and its files: the seed of its first run,
+// as `generate --seed` takes it. The switches (--select, ...) take no seed.
+struct TWindowStart {
+  std::optional<quint32> seed;
+  QString fault;  // a usage fault, said as "glossmith: FAULT"
+};
+TWindowStart ReadWindowStart(const TParsedArgs& parsed);
+
 // Runs a headless job and returns its exit status, or nothing when the arguments ask for
 // the windows.
 std::optional<int> RunHeadless(const QStringList& args, QTextStream& out, QTextStream& err);

@@ -27,6 +27,11 @@ const TOptionHelp kCommonOptions[] = {
     {"--version", "the program's version"},
 };
 
+const TOptionHelp kWindowOptions[] = {
+    {"--seed N", "the seed of the window's first run (0 to 4294967295); on all processor cores\n"
+                 "(Generator Settings) it makes the lines of generate --jobs J --seed N"},
+};
+
 const TOptionHelp kSwitches[] = {
     {"--install FILE...", "installs the installers (.qpi) into the program folder's Packages/"},
     {"--uninstall", "uninstalls every package"},
@@ -159,7 +164,7 @@ QString OptionLines(std::span<const TOptionHelp> options) {
 
 QString ProgramUsage() {
   QString text = QStringLiteral(
-      "Usage: glossmith [--home DIR] [FILE...]\n"
+      "Usage: glossmith [--home DIR] [--seed N] [FILE...]\n"
       "       glossmith COMMAND [OPTION...] FILE...\n"
       "       glossmith --install|--uninstall|--register|--select|--pack [--silent] FILE...\n"
       "\n"
@@ -170,6 +175,7 @@ QString ProgramUsage() {
       "Commands (they need no display):\n");
   for (const TCommandHelp& c : kCommands)
     text += QStringLiteral("  ") + QString::fromUtf16(c.name).leftJustified(10) + QString::fromUtf8(c.brief) + u'\n';
+  text += QStringLiteral("\nOptions of the window:\n") + OptionLines(kWindowOptions);
   text += QStringLiteral("\nSwitches:\n") + OptionLines(kSwitches);
   text += QStringLiteral("\nOptions of every command:\n") + OptionLines(kCommonOptions);
   text += QStringLiteral("\nOptions may stand anywhere on the line.\n") + QString::fromUtf8(kStatus);

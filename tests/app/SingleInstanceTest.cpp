@@ -51,6 +51,14 @@ TEST(SingleInstance, ASecondStartHandsOverItsArguments) {
   EXPECT_EQ(received, (QStringList{"a.qcu", "--select"}));
   EXPECT_TRUE(first.Pending().isEmpty());
 
+  // A seeded start cannot reseed the running window: it is refused, and hands nothing over.
+  const TRun seeded = RunProgramIn(home.path(), {QStringLiteral("--seed"), QStringLiteral("5"), QStringLiteral("b.qcu")});
+  EXPECT_EQ(seeded.status, 2);
+  EXPECT_TRUE(seeded.err.contains("open already; --seed applies to a window that starts")) << seeded.err.toStdString();
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+  EXPECT_EQ(received, (QStringList{"a.qcu", "--select"}));
+
   // Another program folder is another instance.
   QTemporaryDir other;
   TSingleInstance stranger(other.path());

@@ -53,7 +53,7 @@ TEST(CommandLine, VersionAndUsage) {
 TEST(CommandLine, HelpPrintsTheUsageOfTheProgramAndOfEachCommand) {
   const TRun program = RunProgramBare({"--help"});
   EXPECT_EQ(program.status, exitOk);
-  EXPECT_TRUE(program.out.startsWith("Usage: glossmith [--home DIR] [FILE...]\n")) << program.out.toStdString();
+  EXPECT_TRUE(program.out.startsWith("Usage: glossmith [--home DIR] [--seed N] [FILE...]\n")) << program.out.toStdString();
   for (const char* word : {"generate", "analyse", "import", "dump", "build", "pack", "install", "info", "--select", "--home"})
     EXPECT_TRUE(program.out.contains(word)) << word;
   EXPECT_EQ(RunProgramBare({"-h"}).out, program.out);
