@@ -305,6 +305,19 @@ bool TGenerator::TestNode(TDicNode& node) {
   return result;
 }
 
+namespace {
+
+// "measure <sign> constant" as the texts would compare: equal when the measure's decimal text
+// is the constant's, ordered as integers (a constant that is none fails the line).
+bool CompareMeasure(qint32 n, const TValue& y, quint8 sign) {
+  if (sign == rsEqual || sign == rsNotEqual) return SameText(IntegerText(n), y.Text()) == (sign == rsEqual);
+  const std::optional<qint32> m = y.Integer();
+  if (!m) throw EConvertError(y.Text());
+  return sign == rsLess ? n < *m : sign == rsLessOrEqual ? n <= *m : sign == rsGreater ? n > *m : n >= *m;
+}
+
+} // namespace
+
 // A condition that compares an integer measure of the line with a constant, the usual test of
 // spacers and parts, compared without making the measure's text. True when it was such a one.
 bool TGenerator::TestMeasure(TDicNode& node, bool& result) {
@@ -321,13 +334,7 @@ bool TGenerator::TestMeasure(TDicNode& node, bool& result) {
     return false;
   CheckConstant(*y, true);
   if (IsStopped(false)) return true;
-  if (sign == rsEqual || sign == rsNotEqual) {
-    result = SameText(IntegerText(n), y->Text()) == (sign == rsEqual);
-    return true;
-  }
-  const std::optional<qint32> m = y->Integer();
-  if (!m) throw EConvertError(y->Text());
-  result = sign == rsLess ? n < *m : sign == rsLessOrEqual ? n <= *m : sign == rsGreater ? n > *m : n >= *m;
+  result = CompareMeasure(n, *y, sign);
   return true;
 }
 
@@ -404,6 +411,29 @@ const TWalkProgram& TGenerator::Program() {
   return *m_program;
 }
 
+// Inlined into its one caller: a call less for every answer.
+[[gnu::always_inline]] inline TValue* TGenerator::RunProgramOp(const TWalkProgram& program, const TWalkOp& op) {
+  CheckedValue = nullptr;
+  if (IsStopped(false)) return nullptr;
+  if (m_visitObserver) [[unlikely]]
+    m_visitObserver->NodeVisited(*this, *op.node);
+  if (op.kind != TWalkOp::Answer) return RunProgramBlock(program, op);
+  TValue* value = op.value;
+  CheckedDone = false;
+  CheckedValue = value;
+  if (op.tested && !(op.measured ? TestProgram(program, op) : TestChildren(*op.node))) return nullptr;
+  if (!value->KnownValid(OptionsRevision())) {
+    // A failure names the answer, as the full walk would.
+    TDicNode* savedNode = CurrentNode;
+    CurrentNode = op.node;
+    ValidateConstant(*value, true);
+    CurrentNode = savedNode;
+  }
+  if (m_observer) [[unlikely]]
+    m_observer->AnswerTaken(*this, *op.node);
+  return value;
+}
+
 TValue* TGenerator::RunProgramBlock(const TWalkProgram& program, const TWalkOp& block) {
   const quint32 count = block.count;
   if (count == 0) return nullptr;
@@ -432,26 +462,25 @@ TValue* TGenerator::RunProgramBlock(const TWalkProgram& program, const TWalkOp& 
   return v;
 }
 
-TValue* TGenerator::RunProgramOp(const TWalkProgram& program, const TWalkOp& op) {
-  CheckedValue = nullptr;
-  if (IsStopped(false)) return nullptr;
-  if (m_visitObserver) [[unlikely]]
-    m_visitObserver->NodeVisited(*this, *op.node);
-  if (op.kind != TWalkOp::Answer) return RunProgramBlock(program, op);
-  TValue* value = op.value;
-  CheckedDone = false;
-  CheckedValue = value;
-  if (op.tested && !TestChildren(*op.node)) return nullptr;
-  if (!value->KnownValid(OptionsRevision())) {
-    // A failure names the answer, as the full walk would.
-    TDicNode* savedNode = CurrentNode;
-    CurrentNode = op.node;
-    ValidateConstant(*value, true);
-    CurrentNode = savedNode;
+// An answer's compiled conditions, as TestChildren tests them. Each is compared at once when
+// nothing in its test could validate, fail or be watched: its measure takes any text, its
+// constant is known valid (and an integer, for an order); else the tree tests it.
+bool TGenerator::TestProgram(const TWalkProgram& program, const TWalkOp& answer) {
+  if (m_visitObserver || m_depth >= kMaxWalkDepth) return TestChildren(*answer.node);
+  const quint64 revision = OptionsRevision();
+  const std::span<const TWalkTest> tests = program.Tests(answer);
+  bool a = true;
+  for (size_t k = 0; k < tests.size(); ++k) {
+    if (k > 0 && (IsStopped(false) || !a)) break;
+    const TWalkTest& t = tests[k];
+    qint32 n = 0;
+    if (t.measure->Options()->AcceptsAnyText() && t.constant->KnownValid(revision) &&
+        (t.sign <= rsNotEqual || t.constant->Integer()) && IntegerMeasure(*this, t.function, n))
+      a = IsStopped(false) || CompareMeasure(n, *t.constant, t.sign);
+    else
+      a = TestNode(*t.node);
   }
-  if (m_observer) [[unlikely]]
-    m_observer->AnswerTaken(*this, *op.node);
-  return value;
+  return a;
 }
 
 // ---- Values

@@ -65,7 +65,7 @@ public:
   // kChecksPerClockRead calls, or at every call with loopCheck (the turns of Loop blocks and
   // the steps of inset passes). A stop asked from another thread is seen at the same reading:
   // the walk's hot path pays for the countdown and nothing else.
-  bool IsStopped(bool loopCheck) {
+  [[gnu::always_inline]] bool IsStopped(bool loopCheck) {
     if (Idle()) return true;
     if (!loopCheck && --m_checksLeft > 0) return false;
     return StopsNow(loopCheck);
@@ -174,6 +174,7 @@ private:
   const TWalkProgram& Program();
   TValue* RunProgramBlock(const TWalkProgram& program, const TWalkOp& block);
   TValue* RunProgramOp(const TWalkProgram& program, const TWalkOp& op);
+  bool TestProgram(const TWalkProgram& program, const TWalkOp& answer);
   bool BuildWord(int index);
   bool InsetPasses();
   QString EvaluateCall(TValue& value);

@@ -5,11 +5,12 @@
 #include <chrono>
 
 namespace gs {
-namespace {
-// One generation thread draws at a time; relaxed order is all a draw needs.
-std::atomic<quint32> g_state{0};
-thread_local TDrawHook* t_hook = nullptr;
-} // namespace
+
+std::atomic<quint32> RandomDetail::g_state{0};
+constinit thread_local TDrawHook* RandomDetail::t_hook = nullptr;
+
+using RandomDetail::g_state;
+using RandomDetail::t_hook;
 
 void RandomSeed(quint32 state) {
   g_state.store(state, std::memory_order_relaxed);
@@ -28,19 +29,6 @@ TDrawHook* SetDrawHook(TDrawHook* hook) {
   TDrawHook* old = t_hook;
   t_hook = hook;
   return old;
-}
-
-quint32 RandomFromSource(quint32 n) {
-  quint32 s = g_state.load(std::memory_order_relaxed);
-  const quint32 value = RandomStep(s, n);
-  g_state.store(s, std::memory_order_relaxed);
-  return value;
-}
-
-quint32 RandomOf(quint32 n, TDrawKind kind) {
-  if (t_hook) [[unlikely]]
-    return t_hook->Draw(n, kind);
-  return RandomFromSource(n);
 }
 
 } // namespace gs

@@ -10,6 +10,8 @@
 
 #include <QtGlobal>
 
+#include <atomic>
+
 namespace gs {
 
 void RandomSeed(quint32 state);
@@ -43,17 +45,34 @@ private:
   TDrawHook* m_previous;
 };
 
-// A value in 0..n-1; 0 when n is 0.
-quint32 RandomOf(quint32 n, TDrawKind kind);
-inline quint32 Random(quint32 n) {
-  return RandomOf(n, dkFunction);
-}
-// The source itself, past any hook: what a hook that only watches draws from.
-quint32 RandomFromSource(quint32 n);
 // One draw of the source's kind from a state of the caller's (a source of its own).
 inline quint32 RandomStep(quint32& state, quint32 n) {
   state = state * 134775813u + 1u;
   return quint32((quint64(state) * n) >> 32);
+}
+
+namespace RandomDetail {
+// Seen here so that a draw, the walk's most frequent call, is inlined where it is made.
+// One generation thread draws at a time; relaxed order is all a draw needs.
+extern std::atomic<quint32> g_state;
+extern constinit thread_local TDrawHook* t_hook;
+} // namespace RandomDetail
+
+// The source itself, past any hook: what a hook that only watches draws from.
+inline quint32 RandomFromSource(quint32 n) {
+  quint32 s = RandomDetail::g_state.load(std::memory_order_relaxed);
+  const quint32 value = RandomStep(s, n);
+  RandomDetail::g_state.store(s, std::memory_order_relaxed);
+  return value;
+}
+// A value in 0..n-1; 0 when n is 0.
+inline quint32 RandomOf(quint32 n, TDrawKind kind) {
+  if (TDrawHook* hook = RandomDetail::t_hook) [[unlikely]]
+    return hook->Draw(n, kind);
+  return RandomFromSource(n);
+}
+inline quint32 Random(quint32 n) {
+  return RandomOf(n, dkFunction);
 }
 
 } // namespace gs

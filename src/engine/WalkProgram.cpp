@@ -36,6 +36,18 @@ bool PlainTests(const TDicNode& node) {
   return true;
 }
 
+// The test of a condition comparing a measure with a constant; its node is null for any other.
+TWalkTest MeasureTest(TDicNode& node) {
+  TValue* x = node.Value1();
+  TValue* y = node.Value2();
+  if (node.Kind() != nkCondition || node.Option() > rsGreaterOrEqual || !x || !y || x->Kind() != vkFunc ||
+      y->Kind() != vkText || x->ArgCount() != 0)
+    return {};
+  const TFunction* f = x->Function();
+  if (!f || f->Category() == fcLinks || f->LineRead() != lrLineInteger) return {};
+  return {&node, x, y, f->Id(), node.Option()};
+}
+
 } // namespace
 
 TWalkProgram::TWalkProgram(const TDicFile& dictionary) : m_revision(dictionary.Revision()) {
@@ -52,6 +64,27 @@ TWalkProgram::TWalkProgram(const TDicFile& dictionary) : m_revision(dictionary.R
   m_entryStart.push_back(quint32(m_entries.size()));
 }
 
+qint32 TWalkProgram::CompileAnswer(TDicNode& node, TValue& value) {
+  TWalkOp op{&node, &value, quint32(m_tests.size()), 0, TWalkOp::Answer, node.EnabledCount() > 0, false};
+  if (op.tested) {
+    op.measured = true;
+    for (int i = 0; i < node.Count() && op.measured; ++i) {
+      TDicNode& child = node.Child(i);
+      if (child.Disabled()) continue;
+      const TWalkTest test = MeasureTest(child);
+      op.measured = test.node != nullptr;
+      m_tests.push_back(test);
+      ++op.count;
+    }
+    if (!op.measured) {
+      m_tests.resize(op.first);
+      op.count = 0;
+    }
+  }
+  m_ops.push_back(op);
+  return qint32(m_ops.size() - 1);
+}
+
 std::span<const TWalkEntry> TWalkProgram::Requests(int code) const {
   if (code < 0 || code > MaxRecordedRequest) return {};
   return {m_entries.data() + m_entryStart[size_t(code)], m_entries.data() + m_entryStart[size_t(code) + 1]};
@@ -64,8 +97,7 @@ qint32 TWalkProgram::Compile(TDicNode& node, int limit, qint32& depth) {
     TValue* value = node.Value1();
     if (!value || value->Kind() != vkText || !PlainTests(node)) return -1;
     depth = 1;
-    m_ops.push_back({&node, value, 0, 0, TWalkOp::Answer, node.EnabledCount() > 0});
-    return qint32(m_ops.size() - 1);
+    return CompileAnswer(node, *value);
   }
   // A block deeper than the walk may nest is never walked plainly: compiling stops there.
   if ((kind != nkRequest && (kind != nkOrder || node.Option() == okLoop)) || limit <= 1) return -1;

@@ -302,6 +302,9 @@ TEST_F(Generator, EditsBetweenLinesChangeTheRequestNodes) {
 
 namespace {
 
+// The signs that compare measures, in text form.
+const char* const kSigns[] = {"=", "!=", "<", "<=", ">", ">="};
+
 // A condition on the line's own measures, alone or in a logic block.
 QString PlainCondition(std::mt19937& random) {
   static const char* const measures[] = {"Part Index", "Word Index", "Word Length", "Position"};
@@ -365,49 +368,128 @@ void CollectNodes(TDicNode& node, int skip, std::vector<TDicNode*>& nodes) {
   }
 }
 
+// The line, or the failure with the context an error report reads: the node (as its indices
+// in the tree), the value and the function. (Not the report itself: its copy of the path
+// makes options, which would forget every constant known valid.)
+QString LineOrFailure(TGenerator& g) {
+  TLineResult r;
+  try {
+    g.Generate({}, r);
+    return r.text;
+  } catch (const std::exception& error) {
+    QString failure = QStringLiteral("<failed> ") + QString::fromUtf8(error.what()) + u' ';
+    for (const TDicNode* node = g.CurrentNode; node && node->Parent(); node = node->Parent())
+      failure += QString::number(node->Index()) + u'/';
+    failure += u' ' + (g.CurrentValue ? g.CurrentValue->Text() : QStringLiteral("-"));
+    failure += u' ' + (g.CurrentFunction ? QString::number(g.CurrentFunction->Id()) : QStringLiteral("-"));
+    g.Stop();
+    return failure;
+  }
+}
+
 } // namespace
 
 // The compiled walk follows every edit of the tree between lines: random edits (a node
-// disabled or enabled, an answer's text changed) are made alike in a dictionary walked by its
-// program and in one whose common condition keeps it in the tree's walk; after every edit the
-// next lines and the draws they take must be the same.
+// disabled or enabled, an answer's text changed, a condition's constant or sign changed) are
+// made alike in a dictionary walked by its program and in one whose common condition keeps it
+// in the tree's walk; after every edit the next lines (or their failures, with context and
+// path) and the draws they take must be the same.
 TEST_F(Generator, TheCompiledWalkFollowsEveryEdit) {
   std::mt19937 random(77);
   for (int round = 0; round < 8; ++round) {
     QStringList parts;
     for (int n = 2 + int(random() % 3); n > 0; --n) parts << PlainTree(random, 4);
     const QString tree = parts.join(u',');
-    const auto dictionary = [&](const QString& first) {
+    // The common condition comes last, so that both trees number their nodes alike.
+    const auto dictionary = [&](const QString& last) {
       return Dictionary(QStringLiteral(R"({"nodes": [{"request": "Part Count", "children": [{"kind": "answer", "value": "3"}]},
-        {"request": "Part", "children": [%1%2]}]})").arg(first, tree).toUtf8().constData());
+        {"request": "Part", "children": [%1%2]}]})").arg(tree, last).toUtf8().constData());
     };
     TGenerator compiled, full;
     compiled.SetFileName(dictionary(QString()));
-    full.SetFileName(dictionary(QStringLiteral("{\"kind\": \"requisite\"},")));
+    full.SetFileName(dictionary(QStringLiteral(",{\"kind\": \"requisite\"}")));
     std::vector<TDicNode*> a, b;
     CollectNodes(compiled.Dictionary()->Root().Child(1), 0, a);
-    CollectNodes(full.Dictionary()->Root().Child(1), 1, b);
+    CollectNodes(full.Dictionary()->Root().Child(1), 0, b);
+    b.pop_back();  // the common condition
     ASSERT_EQ(a.size(), b.size());
+    // A condition's constant may also be one that is no integer (an order then fails the line),
+    // or not a plain decimal; changed as the generator changes texts, the revision stays.
+    static const char* const constants[] = {"0", "1", "2", "3", "02", "x", "-1"};
     for (int step = 0; step < 25; ++step) {
       const size_t k = random() % a.size();
-      if (a[k]->Kind() == nkAnswer && random() % 2) {
+      const int edit = int(random() % 4);
+      if (a[k]->Kind() == nkAnswer && edit < 2) {
         const QString text = QString(QChar(u'A' + int(random() % 26)));
         a[k]->Value1()->SetText(text);
         b[k]->Value1()->SetText(text);
+      } else if (a[k]->Kind() == nkCondition && edit < 3) {
+        const QString text = QString::fromUtf8(constants[random() % 7]);
+        const bool computed = random() % 2;
+        for (TDicNode* node : {a[k], b[k]})
+          computed ? node->Value2()->SetComputedText(text) : node->Value2()->SetText(text);
+        if (random() % 2) {
+          const quint8 sign = quint8(random() % 6);
+          a[k]->SetOption(sign);
+          b[k]->SetOption(sign);
+        }
       } else {
         const bool disabled = !a[k]->Disabled();
         a[k]->SetDisabled(disabled);
         b[k]->SetDisabled(disabled);
       }
       for (int line = 0; line < 4; ++line) {
-        TLineResult x, y;
         RandomSeed(quint32(round * 1000 + step * 10 + line));
-        full.Generate({}, y);
+        const QString y = LineOrFailure(full);
         const quint32 stateAfterFull = RandomState();
         RandomSeed(quint32(round * 1000 + step * 10 + line));
-        compiled.Generate({}, x);
-        ASSERT_EQ(x.text, y.text) << "round " << round << " step " << step << ": " << tree.toStdString();
+        const QString x = LineOrFailure(compiled);
+        ASSERT_EQ(x, y) << "round " << round << " step " << step << ": " << tree.toStdString();
         ASSERT_EQ(RandomState(), stateAfterFull) << "round " << round << " step " << step;
+      }
+    }
+  }
+}
+
+// An answer's conditions on a measure, compiled with the walk, answer and fail as the tree's
+// test: for every sign, constants that are no integer or no plain decimal under their own
+// options and under any text's, changed as the generator changes texts (so that they are
+// validated again), each over two lines (the second finds the constant known valid).
+TEST_F(Generator, CompiledMeasureTestsAnswerAndFailAsTheTree) {
+  const char* const constants[] = {"1", "x", "02", "-1", "", "2", "300"};
+  for (int sign = 0; sign <= 5; ++sign) {
+    const auto dictionary = [&](const char* last) {
+      return Dictionary(QStringLiteral(R"({"nodes": [
+          {"request": "Word Count", "children": [{"kind": "answer", "value": "3"}]},
+          {"request": "Word", "children": [{"kind": "answer", "value": "w"}]},
+          {"request": "Spacer", "children": [
+            {"kind": "answer", "value": "+", "children": [
+              {"kind": "condition", "value": {"call": "Word Index"}, "sign": "%1", "value2": "0"},
+              {"kind": "condition", "value": {"call": "Word Count"}, "sign": ">", "value2": "1"}]},
+            {"kind": "answer", "value": "-"}%2]}]})")
+                            .arg(QString::fromUtf8(kSigns[sign]), QString::fromUtf8(last))
+                            .toUtf8()
+                            .constData());
+    };
+    TGenerator compiled, full;
+    compiled.SetFileName(dictionary(""));
+    full.SetFileName(dictionary(R"(,{"kind": "requisite"})"));
+    TDicNode& a = compiled.Dictionary()->Root().Child(2).Child(0).Child(0);
+    TDicNode& b = full.Dictionary()->Root().Child(2).Child(0).Child(0);
+    for (const bool anyText : {false, true}) {
+      if (anyText) {
+        // Options that take any text (a stored file may give values such ones): then a
+        // constant that is no integer is valid, and an order fails on it.
+        for (TDicNode* node : {&a, &b}) {
+          node->Value1()->RepointOptions(StdOptions().eoString.get());
+          node->Value2()->RepointOptions(StdOptions().eoString.get());
+        }
+      }
+      for (const char* text : constants) {
+        a.Value2()->SetComputedText(QString::fromUtf8(text));
+        b.Value2()->SetComputedText(QString::fromUtf8(text));
+        for (int line = 0; line < 2; ++line)
+          EXPECT_EQ(LineOrFailure(compiled), LineOrFailure(full)) << kSigns[sign] << " '" << text << "' " << anyText;
       }
     }
   }
