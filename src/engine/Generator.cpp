@@ -403,15 +403,19 @@ bool TGenerator::CompareBySign(const QString& x, const QString& y, int sign) {
 // memo.
 
 const TWalkProgram& TGenerator::Program() {
-  if (!m_program || m_program->Revision() != m_dictionary->Revision()) [[unlikely]] {
-    // An outer frame of this line may still walk the old one.
-    if (m_program) m_retiredPrograms.push_back(std::move(m_program));
-    m_program = std::make_unique<TWalkProgram>(*m_dictionary);
-  }
+  if (!m_program || m_program->Revision() != m_dictionary->Revision()) [[unlikely]]
+    Recompile();
   return *m_program;
 }
 
-// Inlined into its one caller: a call less for every answer.
+// Out of line: the requests' frames stay small.
+[[gnu::noinline]] void TGenerator::Recompile() {
+  // An outer frame of this line may still walk the old one.
+  if (m_program) m_retiredPrograms.push_back(std::move(m_program));
+  m_program = std::make_unique<TWalkProgram>(*m_dictionary);
+}
+
+// Inlined where it is called: a call less for every answer.
 [[gnu::always_inline]] inline TValue* TGenerator::RunProgramOp(const TWalkProgram& program, const TWalkOp& op) {
   CheckedValue = nullptr;
   if (IsStopped(false)) return nullptr;
@@ -451,7 +455,14 @@ TValue* TGenerator::RunProgramBlock(const TWalkProgram& program, const TWalkOp& 
   const quint32 first = RandomOf(count, dkPick);
   v = RunProgramOp(program, program.Op(children[first]));
   if (v || IsStopped(false)) return v;
-  TTryList list(children, count, first);
+  return RunProgramRetries(program, block, first);
+}
+
+// The picks of a Random block after its first failed: out of line, so that the list of
+// children left stays out of the usual block's frame.
+[[gnu::noinline]] TValue* TGenerator::RunProgramRetries(const TWalkProgram& program, const TWalkOp& block, quint32 first) {
+  TValue* v = nullptr;
+  TTryList list(program.Children(block), block.count, first);
   while (list.Size() > 0) {
     const quint32 k = RandomOf(list.Size(), dkPick);
     v = RunProgramOp(program, program.Op(list[k]));
@@ -602,7 +613,11 @@ void TGenerator::ResetLine(const TNameValues& parameters) {
 }
 
 void TGenerator::Generate(const TNameValues& parameters, TLineResult& result) {
+  // The text's buffer serves this line too when nobody else holds it.
+  QString buffer = std::move(result.text);
   result = TLineResult();
+  MakeEmpty(buffer);
+  result.text = std::move(buffer);
   ApplyPendingReload();  // asked for between lines
   TGenerator* savedActive = ActiveGenerator();
   SetActiveGenerator(this);
@@ -656,13 +671,14 @@ void TGenerator::WalkLine(TLineResult& result) {
     }
   }
 
-  QString line = Words.Line();
-  if (const TValue* change = Answer(rcLineChange, line)) result.text = change->Text();
-  else result.text = std::move(line);
+  Words.LineInto(result.text);
+  if (const TValue* change = Answer(rcLineChange, result.text)) result.text = change->Text();
   if (m_level == 0) {
     result.rating = quint8(RaiseIntRequest(rcRating, 0));
-    result.group = RaiseRequest(rcGroup, QString());
-    result.checked = SameText(RaiseRequest(rcChecked, QStringLiteral("False")), u"True");
+    if (const TValue* group = Answer(rcGroup, NoText())) result.group = group->Text();
+    static const QString kFalse = QStringLiteral("False");
+    const TValue* checked = Answer(rcChecked, kFalse);
+    result.checked = checked && SameText(checked->Text(), u"True");
   }
 }
 

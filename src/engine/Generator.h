@@ -168,11 +168,14 @@ private:
   qint32 RandomizeChance(qint32 drawn);
   template <typename TRun>
   auto SetAside(const TRun& run);
-  static const QString& NoText();
+  static const QString& NoText() { return s_noText; }
+  static const QString s_noText;
   TValue* TryAnswer(TDicNode& node);
   // The program of the dictionary's revision, compiled when the tree has changed.
   const TWalkProgram& Program();
+  void Recompile();
   TValue* RunProgramBlock(const TWalkProgram& program, const TWalkOp& block);
+  TValue* RunProgramRetries(const TWalkProgram& program, const TWalkOp& block, quint32 first);
   TValue* RunProgramOp(const TWalkProgram& program, const TWalkOp& op);
   bool TestProgram(const TWalkProgram& program, const TWalkOp& answer);
   bool BuildWord(int index);

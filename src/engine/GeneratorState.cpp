@@ -25,10 +25,7 @@ void SetActiveGenerator(TGenerator* generator) {
   t_active = generator;
 }
 
-const QString& TGenerator::NoText() {
-  static const QString empty;
-  return empty;
-}
+constinit const QString TGenerator::s_noText;
 
 TGenerator::TGenerator(int level) : TFunctionHost(level, &NoText(), kDefaultLineLimit) {
   m_lineStart = MonotonicMs();

@@ -59,14 +59,14 @@ extern constinit thread_local TDrawHook* t_hook;
 } // namespace RandomDetail
 
 // The source itself, past any hook: what a hook that only watches draws from.
-inline quint32 RandomFromSource(quint32 n) {
+[[gnu::always_inline]] inline quint32 RandomFromSource(quint32 n) {
   quint32 s = RandomDetail::g_state.load(std::memory_order_relaxed);
   const quint32 value = RandomStep(s, n);
   RandomDetail::g_state.store(s, std::memory_order_relaxed);
   return value;
 }
 // A value in 0..n-1; 0 when n is 0.
-inline quint32 RandomOf(quint32 n, TDrawKind kind) {
+[[gnu::always_inline]] inline quint32 RandomOf(quint32 n, TDrawKind kind) {
   if (TDrawHook* hook = RandomDetail::t_hook) [[unlikely]]
     return hook->Draw(n, kind);
   return RandomFromSource(n);

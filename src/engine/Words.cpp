@@ -49,10 +49,21 @@ void TWords::SetSpacer(int index, const QString& text) {
 QString TWords::Line() const {
   if (m_count == 0) return {};
   if (m_count == 2 && m_items[0].Spacer.isEmpty() && m_items[1].Spacer.isEmpty()) return m_items[1].Word;
+  QString line;
+  LineInto(line);
+  return line;
+}
+
+void TWords::LineInto(QString& line) const {
+  if (m_count == 0 || (m_count == 2 && m_items[0].Spacer.isEmpty() && m_items[1].Spacer.isEmpty())) {
+    line = Line();  // nothing to copy: the word itself, shared
+    return;
+  }
   qsizetype size = m_items[0].Spacer.size();
   for (int i = 1; i < m_count; ++i) size += m_items[i].Word.size() + m_items[i].Spacer.size();
   // Measured once and copied in place: appending piece by piece costs more than the copying.
-  QString line(size, Qt::Uninitialized);
+  if (line.isDetached()) line.resize(size);  // its own buffer is kept when it has room
+  else line = QString(size, Qt::Uninitialized);
   QChar* out = line.data();
   const auto put = [&out](const QString& piece) {
     std::copy_n(piece.constData(), piece.size(), out);
@@ -63,7 +74,6 @@ QString TWords::Line() const {
     put(m_items[i].Word);
     put(m_items[i].Spacer);
   }
-  return line;
 }
 
 void TWords::Split(const QString& templ, const TClassify& isSpacer) {

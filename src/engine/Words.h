@@ -28,6 +28,9 @@ public:
   void SetWord(int index, const QString& text);
   void SetSpacer(int index, const QString& text);
   QString Line() const;
+  // The line written into line's own buffer when it has room (a line per call without a
+  // fresh allocation); line may share its buffer with others, which keep their text.
+  void LineInto(QString& line) const;
 
   // Fills an empty list from a template; classify(position, character) tells whether the
   // character at that 1-based position is a spacer character.

@@ -50,6 +50,32 @@ TEST(Words, SplitAndJoin) {
   EXPECT_EQ(w.Line(), "  Orc  chiefx");
 }
 
+// LineInto gives Line's text, null or empty alike, into a buffer of its own that it keeps
+// while it has room; a text that shares the buffer keeps its own characters.
+TEST(Words, LineIntoReusesItsOwnBufferOnly) {
+  const char* const templates[] = {"  Orc  chief", "Black Rock", "   ", "", "a b", "one"};
+  QString line;
+  for (const char* templ : templates) {
+    TWords w;
+    w.Split(QString::fromUtf8(templ), BlankIsSpacer);
+    w.LineInto(line);
+    EXPECT_EQ(line, w.Line()) << templ;
+    EXPECT_EQ(line.isNull(), w.Line().isNull()) << templ;
+  }
+  TWords w;
+  w.Split(QStringLiteral("  Orc  chief"), BlankIsSpacer);
+  line = QString(64, u'x');
+  const QChar* buffer = line.constData();
+  w.LineInto(line);
+  EXPECT_EQ(line, "  Orc  chief");
+  EXPECT_EQ(line.constData(), buffer);
+  const QString kept = line;  // now shared
+  w.SetWord(1, QStringLiteral("Elf"));
+  w.LineInto(line);
+  EXPECT_EQ(line, "  Elf  chief");
+  EXPECT_EQ(kept, "  Orc  chief");
+}
+
 TEST(Words, SchemeAndMeasures) {
   const std::pair<const char*, const char*> schemes[] = {
       {"Ork-Ёлка 2", "@$$-@$$@ 2"}, {"", ""}, {"Yr", "@$"}, {"объём", "@$^@$"}, {"ÇÆŊ", "$@$"}, {"日本", "日本"}};
