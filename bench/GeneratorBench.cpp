@@ -24,6 +24,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -82,53 +83,110 @@ struct TBenchWindow {
     shell.reset();
   }
 
-  // Run (Ctrl+G) until the Result page shows the lines sorted; the ms until the run ended.
-  double Run() {
+  // The phases of a run, in ms from Ctrl+G: the run ended, and the Result page showed the
+  // lines sorted.
+  struct TPhases {
+    double runMs = 0;
+    double sortedMs = 0;
+  };
+
+  // Run (Ctrl+G) until the Result page shows the lines sorted.
+  TPhases Run() {
     QElapsedTimer clock;
     clock.start();
+    TPhases phases;
     bool sorted = false;
     window->Results().Model().OnSorted = [&sorted] { sorted = true; };
     window->Commands()["GeneratorRun"]->trigger();
     // Blocks until something comes, as the window's own loop does (the overload with a time
     // limit returns at once when nothing is pending, which would make this loop spin).
     while (window->Run().Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const double ms = double(clock.elapsed());
+    phases.runMs = double(clock.nsecsElapsed()) / 1e6;
     // The Result page sorts the lines after the run, off the window's thread.
     while (!sorted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return ms;
+    phases.sortedMs = double(clock.nsecsElapsed()) / 1e6;
+    if (qEnvironmentVariableIsSet("GLOSSMITH_BENCH_GAPS"))
+      std::fprintf(stderr, "run monotonic %.3f to %.3f s, sorted at %.3f s\n", double(clock.msecsSinceReference()) / 1e3,
+                   (double(clock.msecsSinceReference()) + phases.runMs) / 1e3, (double(clock.msecsSinceReference()) + phases.sortedMs) / 1e3);
+    return phases;
   }
 };
 
-// Run (Ctrl+G) in the main window until the run has ended and the Result page holds the lines.
-// maxGapMs: the longest time the window's event loop went without serving a 10 ms timer.
-// Argument 1: on all cores.
+// The longest times the window's event loop went without serving a 10 ms timer, during the
+// run and after it until the lines show sorted. With GLOSSMITH_BENCH_GAPS set, every gap over
+// 20 ms is printed with its ends on the monotonic clock (to match a profile's samples).
+class TGapMeter {
+public:
+  TGapMeter() {
+    m_tick.setInterval(10);
+    QObject::connect(&m_tick, &QTimer::timeout, [this] { Tick(); });
+  }
+  void Start() {
+    m_since.start();
+    m_tick.start();
+  }
+  // The gap until now counts too; then the ones that follow count after the run.
+  void RunEnded() {
+    Tick();
+    m_afterRun = true;
+  }
+  void Stop() {
+    Tick();
+    m_tick.stop();
+  }
+  double maxRun = 0, maxAfter = 0;
+
+private:
+  void Tick() {
+    const double gap = double(m_since.nsecsElapsed()) / 1e6;
+    double& max = m_afterRun ? maxAfter : maxRun;
+    max = std::max(max, gap);
+    if (gap > 20 && m_print) {
+      const double end = double(m_since.msecsSinceReference()) + gap;
+      std::fprintf(stderr, "gap %.1f ms %s, monotonic %.3f to %.3f s\n", gap, m_afterRun ? "after" : "during",
+                   double(m_since.msecsSinceReference()) / 1e3, end / 1e3);
+    }
+    m_since.restart();
+  }
+  QTimer m_tick;
+  QElapsedTimer m_since;
+  bool m_afterRun = false;
+  const bool m_print = qEnvironmentVariableIsSet("GLOSSMITH_BENCH_GAPS");
+};
+
+// Run (Ctrl+G) in the main window until the run has ended and the Result page holds the lines
+// sorted. maxGapMs: the longest gap of the window's event loop (TGapMeter), of maxGapRunMs
+// during the run and maxGapAfterMs after it; runMs until the run ended, sortedMs until the
+// lines showed sorted. Argument 1: on all cores.
 void BM_WindowRun(benchmark::State& state) {
   QTemporaryDir home;
-  double maxGap = 0, runMs = 0;
+  double maxRun = 0, maxAfter = 0, runMs = 0, sortedMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto bench = std::make_unique<TBenchWindow>(home.path(), state.range(0) != 0);
-    QElapsedTimer sinceTick;
-    QTimer tick;
-    tick.setInterval(10);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-      const double gap = double(sinceTick.nsecsElapsed()) / 1e6;
-      maxGap = std::max(maxGap, gap);
-      sinceTick.restart();
-    });
+    TGapMeter gaps;
+    bench->window->Run().OnFinished = [&gaps, old = bench->window->Run().OnFinished] {
+      gaps.RunEnded();
+      if (old) old();
+    };
     state.ResumeTiming();
-    sinceTick.start();
-    tick.start();
-    runMs += bench->Run();
-    maxGap = std::max(maxGap, double(sinceTick.nsecsElapsed()) / 1e6);
-    tick.stop();
+    gaps.Start();
+    const TBenchWindow::TPhases phases = bench->Run();
+    gaps.Stop();
+    runMs += phases.runMs;
+    sortedMs += phases.sortedMs;
+    maxRun = std::max(maxRun, gaps.maxRun);
+    maxAfter = std::max(maxAfter, gaps.maxAfter);
     benchmark::DoNotOptimize(bench->shell->Session().ResultCount());
     state.PauseTiming();
     bench.reset();
     state.ResumeTiming();
   }
-  state.counters["maxGapMs"] = maxGap;
-  state.counters["runMs"] = runMs / double(state.iterations());  // until the run ended, before the sort
+  state.counters["maxGapMs"] = std::max(maxRun, maxAfter);
+  state.counters["maxGapRunMs"] = maxRun;
+  state.counters["maxGapAfterMs"] = maxAfter;
+  state.counters["runMs"] = runMs / double(state.iterations());
+  state.counters["sortedMs"] = sortedMs / double(state.iterations());
   state.counters["lines/s"] = benchmark::Counter(double(state.iterations()) * kLines, benchmark::Counter::kIsRate);
 }
 
