@@ -59,6 +59,13 @@ TResultList::TResultList(TResultModel& model, QWidget* parent) : QListView(paren
   setObjectName(QStringLiteral("Results"));
   setModel(&model);
   setUniformItemSizes(true);
+  // The list lays out every row again whenever rows come or go, at tens of ns a row: in
+  // batches between events, so that a million rows never hold the window.
+  setLayoutMode(QListView::Batched);
+  setBatchSize(kLayoutBatch);
+  // Scrolling by item counts the page's items over a copy of every row's position at each
+  // change of the scroll range; rows of one height scroll as well by pixel.
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setAlternatingRowColors(true);
@@ -167,7 +174,18 @@ void TResultList::contextMenuEvent(QContextMenuEvent* event) {
 
 void TResultList::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && OnSend) return OnSend();
+  // A key moves among the rows laid out: End reaches the last row even while the batches are
+  // under way.
+  FinishLayout();
   QListView::keyPressEvent(event);
+}
+
+void TResultList::FinishLayout() {
+  const int rows = m_model.rowCount();
+  if (rows == 0 || visualRect(m_model.index(rows - 1, 0)).isValid()) return;
+  setLayoutMode(QListView::SinglePass);
+  doItemsLayout();
+  setLayoutMode(QListView::Batched);
 }
 
 } // namespace gs

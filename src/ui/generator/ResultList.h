@@ -21,6 +21,9 @@ class TResultModel;
 class TResultList : public QListView {
   Q_OBJECT
 public:
+  // Rows laid out between two events: a few ms.
+  static constexpr int kLayoutBatch = 40000;
+
   TResultList(TResultModel& model, QWidget* parent);
 
   TResultModel& Model() { return m_model; }
@@ -55,6 +58,8 @@ protected:
 private:
   void BindCommands();
   void PaintProgress();
+  // Lays out at once the rows the batches have not reached yet.
+  void FinishLayout();
 
   TResultModel& m_model;
   TCommandContext m_commands;

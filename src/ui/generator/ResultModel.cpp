@@ -80,7 +80,7 @@ void TResultModel::Refresh() {
   if (count == int(m_rows.size())) return;
   ++m_generation;
   for (int i = int(m_rows.size()); i < count; ++i) m_rows.push_back(quint32(i));
-  if (!m_hold) ShowHeldRows();
+  if (!m_hold && (!m_running || m_rows.size() <= kFewRows || m_rows.size() >= 2 * m_shown)) ShowHeldRows();
   if (m_presort) m_sorter->Feed(m_rows);
 }
 
@@ -95,6 +95,11 @@ void TResultModel::ShowHeldRows() {
 void TResultModel::Hold(bool on) {
   m_hold = on;
   if (!on) ShowHeldRows();
+}
+
+void TResultModel::SetRunning(bool on) {
+  m_running = on;
+  if (!on && !m_hold) ShowHeldRows();
 }
 
 void TResultModel::Clear() {
@@ -122,15 +127,18 @@ QVariant TResultModel::headerData(int section, Qt::Orientation orientation, int 
 QVariant TResultModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
   const int line = LineAt(index.row());
-  const auto lock = m_session.Lock();
   if (index.column() == colSeed) {
     if (role == Qt::DisplayRole) {
+      const auto lock = m_session.Lock();
       const std::optional<quint32> seed = m_session.Origins().SeedOf(line);
       return seed ? QString::number(*seed) : QString();
     }
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
   }
+  // The text and the sent mark are read without the lock, which the session's writer may hold
+  // for a while: a line the page knows stays where it is until the page is cleared, and only
+  // this thread changes it (sending, re-rolling).
   switch (role) {
   case Qt::DisplayRole: return m_session.Results().Text(line).toString().remove(u'\t');
   case Qt::ForegroundRole:

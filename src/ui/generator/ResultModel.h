@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// TResultModel: the generator panel's Result page, one row a line of the session's results,
-// read under the session's lock. A line that was sent to a collection is drawn grey. Column 1
+// TResultModel: the generator panel's Result page, one row a line of the session's results.
+// It takes the count of lines under the session's lock and reads the lines below it without. A line that was sent to a collection is drawn grey. Column 1
 // holds the seed a line was drawn from, empty for a line without one; the page hides it unless
 // the user shows it.
 #pragma once
@@ -53,6 +53,11 @@ public:
   // million rows again at every refresh would take the job's time. Letting go shows them, or
   // leaves them to a SortLater under way, which shows them sorted.
   void Hold(bool on);
+  // During a run the view is told of new rows while there are few, and then each time they
+  // have doubled: it lays out every row again each time. The end of the run shows the rest (or
+  // leaves them to a SortLater under way).
+  static constexpr size_t kFewRows = 20000;
+  void SetRunning(bool on);
   // Before the session lets go of its lines.
   void Clear();
   // The index of the row's line among the session's results.
@@ -80,6 +85,7 @@ private:
   TResultSorter* m_sorter;    // owned as a child
   bool m_presort = false;
   bool m_hold = false;
+  bool m_running = false;
   bool m_sorted = false;
   Qt::SortOrder m_order = Qt::AscendingOrder;
 };

@@ -70,7 +70,8 @@ void SiftDown(std::vector<TCursor>& heap, size_t i, First first) {
 // from their back (largest first, writing backwards to out[-1]). Of equal keys the earlier
 // run's goes out first, so both ends make the one stable order and meet without overlap.
 template <bool kFront>
-void MergeEnd(const TResultStore& results, const std::vector<TResultSpan>& runs, int sign, TResultRow* out, size_t count) {
+void MergeEnd(const TResultStore& results, const std::vector<TResultSpan>& runs, int sign, TResultRow* out, size_t count,
+              const std::atomic<bool>* stop) {
   std::vector<TCursor> heap;
   for (size_t r = 0; r < runs.size(); ++r) {
     if (runs[r].empty()) continue;
@@ -84,6 +85,7 @@ void MergeEnd(const TResultStore& results, const std::vector<TResultSpan>& runs,
   };
   for (size_t i = heap.size() / 2; i-- > 0;) SiftDown(heap, i, first);
   for (size_t n = 0; n < count; ++n) {
+    if (stop && n % TResultSorter::kRun == 0 && stop->load(std::memory_order_relaxed)) return;
     TCursor& top = heap.front();
     if constexpr (kFront) {
       *out++ = top.at++->line;
@@ -117,6 +119,28 @@ std::vector<TResultSpan> SortInHalves(const TResultStore& results, TResultRun& k
 
 } // namespace
 
+std::vector<TResultRun> SortedRuns(const TResultStore& results, const TResultRow* rows, size_t count, Qt::SortOrder order,
+                                   const std::atomic<bool>& stop, bool twoThreads) {
+  const size_t runCount = (count + TResultSorter::kRun - 1) / TResultSorter::kRun;
+  std::vector<TResultRun> runs(runCount);
+  std::atomic<size_t> next{0};
+  const auto sortRuns = [&] {
+    for (size_t r; !stop.load(std::memory_order_relaxed) && (r = next.fetch_add(1, std::memory_order_relaxed)) < runCount;) {
+      const size_t from = r * TResultSorter::kRun;
+      runs[r] = ResultKeys(results, rows + from, std::min(TResultSorter::kRun, count - from));
+      SortResultRun(results, runs[r], order);
+    }
+  };
+  if (twoThreads && runCount > 1 && TwoThreads(count)) {
+    std::thread other = CleanThread(sortRuns);
+    sortRuns();
+    other.join();
+  } else {
+    sortRuns();
+  }
+  return runs;
+}
+
 bool ResultLess(const QString& a, const QString& b) {
   const std::optional<qint32> x = StrToIntOpt(a), y = StrToIntOpt(b);
   if (x.has_value() != y.has_value()) return x.has_value();
@@ -143,7 +167,8 @@ void SortResultRun(const TResultStore& results, TResultRun& run, Qt::SortOrder o
   std::stable_sort(run.begin(), run.end(), LessIn(results, order));
 }
 
-void MergeResultRuns(const TResultStore& results, const std::vector<TResultSpan>& runs, Qt::SortOrder order, TResultRow* out) {
+void MergeResultRuns(const TResultStore& results, const std::vector<TResultSpan>& runs, Qt::SortOrder order, TResultRow* out,
+                     const std::atomic<bool>* stop) {
   size_t total = 0;
   for (const TResultSpan& run : runs) total += run.size();
   const int sign = order == Qt::AscendingOrder ? 1 : -1;
@@ -151,11 +176,11 @@ void MergeResultRuns(const TResultStore& results, const std::vector<TResultSpan>
     for (size_t i = 0; i < total; ++i) out[i] = runs.front()[i].line;
   } else if (TwoThreads(total)) {
     const size_t front = total / 2;
-    std::thread back = CleanThread([&] { MergeEnd<false>(results, runs, sign, out + total, total - front); });
-    MergeEnd<true>(results, runs, sign, out, front);
+    std::thread back = CleanThread([&] { MergeEnd<false>(results, runs, sign, out + total, total - front, stop); });
+    MergeEnd<true>(results, runs, sign, out, front, stop);
     back.join();
   } else {
-    MergeEnd<true>(results, runs, sign, out, total);
+    MergeEnd<true>(results, runs, sign, out, total, stop);
   }
 }
 
@@ -176,7 +201,10 @@ void TResultSorter::Wait() {
 }
 
 void TResultSorter::Reset() {
+  // Whatever the worker does is of no more use: it stops at its next run.
+  m_stop.store(true, std::memory_order_relaxed);
   Wait();
+  m_stop.store(false, std::memory_order_relaxed);
   m_runs = std::make_shared<std::vector<TResultRun>>();
   m_pending = 0;
 }
@@ -187,7 +215,7 @@ void TResultSorter::Start(std::function<void()> work, std::function<void()> fini
   // dropped.
   m_worker = CleanThread([this, work = std::move(work), finished = std::move(finished)] {
     work();
-    if (finished) QMetaObject::invokeMethod(this, finished, Qt::QueuedConnection);
+    if (finished && !m_stop.load(std::memory_order_relaxed)) QMetaObject::invokeMethod(this, finished, Qt::QueuedConnection);
   });
 }
 
@@ -200,9 +228,8 @@ void TResultSorter::Feed(const std::vector<TResultRow>& rows) {
   m_pending = rows.size();
   // One thread: the other core is the job's.
   Start([this, runs = m_runs, lines] {
-    TResultRun keys = ResultKeys(m_results, lines->data(), lines->size());
-    SortResultRun(m_results, keys, Qt::AscendingOrder);
-    runs->push_back(std::move(keys));
+    for (TResultRun& run : SortedRuns(m_results, lines->data(), lines->size(), Qt::AscendingOrder, m_stop, false))
+      if (!run.empty()) runs->push_back(std::move(run));
     m_busy.store(false, std::memory_order_release);
   }, {});
 }
@@ -219,11 +246,11 @@ void TResultSorter::SortAll(std::vector<TResultRow> rows, Qt::SortOrder order, s
   Start([this, previous, runs = m_runs, result, covered, order]() mutable {
     if (previous->joinable()) previous->join();
     {
-      TResultRun rest = ResultKeys(m_results, result->data() + covered, result->size() - covered);
+      // In runs, so that Reset is never kept waiting long.
+      const std::vector<TResultRun> rest = SortedRuns(m_results, result->data() + covered, result->size() - covered, order, m_stop, true);
       std::vector<TResultSpan> spans(runs->begin(), runs->end());
-      const std::vector<TResultSpan> restRuns = SortInHalves(m_results, rest, order);
-      spans.insert(spans.end(), restRuns.begin(), restRuns.end());
-      MergeResultRuns(m_results, spans, order, result->data());
+      spans.insert(spans.end(), rest.begin(), rest.end());
+      if (!m_stop.load(std::memory_order_relaxed)) MergeResultRuns(m_results, spans, order, result->data(), &m_stop);
     }
     // The keys, as large as the rows' texts, are of no more use.
     runs.reset();

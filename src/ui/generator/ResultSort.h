@@ -42,8 +42,14 @@ TResultRun ResultKeys(const TResultStore& results, const TResultRow* rows, size_
 // Stable: equal texts keep their order.
 void SortResultRun(const TResultStore& results, TResultRun& run, Qt::SortOrder order);
 // Runs sorted in order, each holding lines that came before the next run's, merged into out
-// (as many places as the runs have keys): stable, one pass, two threads. The runs stay.
-void MergeResultRuns(const TResultStore& results, const std::vector<TResultSpan>& runs, Qt::SortOrder order, TResultRow* out);
+// (as many places as the runs have keys): stable, one pass, two threads. The runs stay. Once
+// stop is set it ends early, leaving out half written.
+void MergeResultRuns(const TResultStore& results, const std::vector<TResultSpan>& runs, Qt::SortOrder order, TResultRow* out,
+                     const std::atomic<bool>* stop = nullptr);
+// The rows in runs of TResultSorter::kRun, each sorted, two at once where there are many and
+// twoThreads allows. Once stop is set the runs not begun stay empty.
+std::vector<TResultRun> SortedRuns(const TResultStore& results, const TResultRow* rows, size_t count, Qt::SortOrder order,
+                                   const std::atomic<bool>& stop, bool twoThreads);
 // Stable.
 void SortResultLines(const TResultStore& results, std::vector<TResultRow>& rows, Qt::SortOrder order);
 
@@ -62,7 +68,8 @@ public:
   // Sorts rows on the worker, merging the runs sorted so far, and hands the order to done on
   // this object's thread.
   void SortAll(std::vector<TResultRow> rows, Qt::SortOrder order, std::function<void(std::vector<TResultRow>)> done);
-  // Waits for the worker and forgets the runs (the rows are about to change or go).
+  // Stops the worker, waits for it (a run of kRun lines at most) and forgets the runs (the rows
+  // are about to change or go). A sort under way is given up: its done is not called.
   void Reset();
   void Wait();
 
@@ -74,6 +81,7 @@ private:
   std::shared_ptr<std::vector<TResultRun>> m_runs;  // sorted, covering rows [0, m_pending)
   size_t m_pending = 0;  // rows the runs cover once the one under way is added
   std::atomic<bool> m_busy{false};  // a run is being sorted
+  std::atomic<bool> m_stop{false};  // set by Reset: the worker's work is of no more use
 };
 
 } // namespace gs

@@ -263,6 +263,7 @@ void TRunControl::Start(bool append) {
     m_window.statusBar()->showMessage(FormatLang(LangString(TLangSection::Strings, id), {front->Caption()}), 8000);
   }
   model.SetPresort(m_shell.Settings().sort);
+  model.SetRunning(true);
   // The job holds the session now: the pages take it on the next refresh.
   if (!append) m_parse->Model().Clear();
   m_commands["GeneratorTerminate"]->setVisible(true);
@@ -302,7 +303,8 @@ void TRunControl::Finished() {
   TResultModel& model = m_results->Model();
   model.Refresh();
   SortResults();
-  // After the sort has started: the rows held back under the display come sorted.
+  // After the sort has started: the rows held back come sorted.
+  model.SetRunning(false);
   m_results->HideProgress();
   RefreshPages(true);
   m_setPanel->RunEnded();

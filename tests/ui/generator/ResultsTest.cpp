@@ -16,6 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <algorithm>
+#include <atomic>
 #include <numeric>
 #include <gtest/gtest.h>
 
@@ -115,6 +119,102 @@ TEST(ResultSort, RunsMergedFromBothEndsMakeTheStableOrder) {
   }
 }
 
+// The sorter's runs: each sorted, merged into the stable order, on one thread or two; once
+// stop is set no run is begun and a merge writes nothing more.
+TEST(ResultSort, SortedRunsMergeIntoTheStableOrderAndAStopEndsThem) {
+  TResultStore results;
+  std::vector<TResultRow> lines;
+  const size_t run = TResultSorter::kRun;
+  for (size_t i = 0; i < 2 * run + 3; ++i) {
+    const size_t k = i * 7919 % 4001;
+    results.Add(TResultLine(k % 5 == 0 ? QString::number(int(k % 301) - 150) : QStringLiteral("n%1").arg(k % 1999)));
+    lines.push_back(TResultRow(i));
+  }
+  const std::atomic<bool> go{false}, stop{true};
+  for (const size_t count : {size_t(0), size_t(1), run - 1, run, 2 * run + 3}) {
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+      for (const bool two : {false, true}) {
+        const std::vector<TResultRun> runs = SortedRuns(results, lines.data(), count, order, go, two);
+        ASSERT_EQ(runs.size(), (count + run - 1) / run);
+        std::vector<TResultRow> expected(lines.begin(), lines.begin() + std::ptrdiff_t(count));
+        std::stable_sort(expected.begin(), expected.end(), [&results, order](TResultRow a, TResultRow b) {
+          const QString x = results.Text(int(a)).toString(), y = results.Text(int(b)).toString();
+          return order == Qt::AscendingOrder ? ResultLess(x, y) : ResultLess(y, x);
+        });
+        std::vector<TResultRow> merged(count);
+        MergeResultRuns(results, std::vector<TResultSpan>(runs.begin(), runs.end()), order, merged.data(), &go);
+        EXPECT_TRUE(merged == expected) << count << (two ? " on two threads" : "") << (order == Qt::AscendingOrder ? " up" : " down");
+        for (const TResultRun& stopped : SortedRuns(results, lines.data(), count, order, stop, two))
+          EXPECT_TRUE(stopped.empty()) << count;
+        if (runs.size() < 2) continue;
+        std::vector<TResultRow> untouched(count, 0xFFFFFFFFu);
+        MergeResultRuns(results, std::vector<TResultSpan>(runs.begin(), runs.end()), order, untouched.data(), &stop);
+        EXPECT_TRUE(std::all_of(untouched.begin(), untouched.end(), [](TResultRow r) { return r == 0xFFFFFFFFu; })) << count;
+      }
+    }
+  }
+}
+
+// A new run clears the page while a long sort is under way: the sort is given up (Clear does
+// not wait for it to end) and never shows, and the next run's lines sort right.
+TEST(ResultModel, ASortGivenUpForANewRunNeverShowsAndTheNextSortsRight) {
+  TSession session;
+  QStringList first, second;
+  for (int i = 0; i < 3 * int(TResultSorter::kRun) + 11; ++i) {
+    first << QStringLiteral("f%1").arg(i * 7919 % 5003);
+    if (i % 3 == 0) second << QStringLiteral("s%1").arg(i * 31 % 977);
+  }
+  AddResults(session, first);
+  TResultModel model(session);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  int sorts = 0;
+  model.OnSorted = [&sorts] { ++sorts; };
+  model.SortLater(Qt::AscendingOrder);
+  model.Clear();
+  session.Clear(TResultStore::TClear::Refill);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sorts, 0);
+  EXPECT_EQ(model.rowCount(), 0);
+  AddResults(session, second);
+  model.SetPresort(true);
+  model.Refresh();
+  model.SortLater(Qt::AscendingOrder);
+  model.WaitForSorter();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sorts, 1);
+  std::stable_sort(second.begin(), second.end(), ResultLess);
+  EXPECT_EQ(Shown(model), second);
+}
+
+// The list lays out a long list in batches between events: the first rows at once, the last
+// ones later, and in the end every row, which the keyboard reaches.
+TEST(ResultList, AListLongerThanALayoutBatchIsLaidOutInBatchesAndWhole) {
+  TSession session;
+  QStringList texts;
+  for (int i = 0; i < 2 * TResultList::kLayoutBatch + 7; ++i) texts << QStringLiteral("line %1").arg(i);
+  AddResults(session, texts);
+  TResultModel model(session);
+  TResultList list(model, nullptr);
+  list.resize(300, 200);
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  const QModelIndex last = model.index(model.rowCount() - 1, 0);
+  const auto laidOut = [&] { return list.visualRect(model.index(0, 0)).isValid() && list.visualRect(last).isValid(); };
+  ASSERT_TRUE(QTest::qWaitFor(laidOut));
+  // The rows anew, as after a sort: the first batch at once, the rest between events.
+  model.Reload();
+  list.doItemsLayout();
+  EXPECT_TRUE(list.visualRect(model.index(0, 0)).isValid());
+  EXPECT_FALSE(list.visualRect(last).isValid()) << "laid out in one go";
+  // The keyboard reaches every row meanwhile.
+  list.setFocus();
+  QTest::keyClick(&list, Qt::Key_Home);
+  QTest::keyClick(&list, Qt::Key_End);
+  EXPECT_EQ(list.currentIndex().row(), last.row());
+  EXPECT_TRUE(list.viewport()->rect().contains(list.visualRect(last))) << "the last row is scrolled into view";
+  EXPECT_EQ(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum());
+}
+
 TEST(ResultModel, LinesSortedInRunsDuringARunMergeIntoTheSameOrder) {
   TSession session;
   TResultModel model(session);
@@ -159,6 +259,35 @@ TEST(ResultModel, ASortOnTheWorkerIsDroppedWhenTheRowsChangedMeanwhile) {
   session.Clear();
   EXPECT_FALSE(FinishSort(model)) << "the order of freed lines is never shown";
   EXPECT_EQ(model.rowCount(), 0);
+}
+
+// During a run the view lays out every row again whenever it learns of new ones: it learns of
+// them while they are few, then as they double, and of all of them when the run ends.
+TEST(ResultModel, DuringARunTheViewLearnsOfRowsWhileFewThenAsTheyDouble) {
+  const int few = int(TResultModel::kFewRows);
+  const auto texts = [](int from, int count) {
+    QStringList list;
+    for (int i = from; i < from + count; ++i) list << QStringLiteral("r%1").arg(i);
+    return list;
+  };
+  TSession session;
+  TResultModel model(session);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.SetRunning(true);
+  // Each step: the lines added, and the rows the view knows of after the refresh.
+  const std::vector<std::pair<int, int>> steps{{few - 1, few - 1}, {1, few}, {few / 2, few}, {few / 2 - 1, few}, {1, 2 * few}, {7, 2 * few}};
+  int lines = 0;
+  for (const auto& [added, shown] : steps) {
+    AddResults(session, texts(lines, added));
+    lines += added;
+    model.Refresh();
+    EXPECT_EQ(model.rowCount(), shown) << lines << " lines";
+  }
+  model.SetRunning(false);
+  EXPECT_EQ(Shown(model), texts(0, lines)) << "the end of the run shows every line";
+  AddResults(session, texts(lines, 3));
+  model.Refresh();
+  EXPECT_EQ(model.rowCount(), lines + 3) << "out of a run, rows come at once";
 }
 
 TEST(ResultModel, RowsComingUnderTheProgressDisplayReachTheViewWhenItGoes) {
