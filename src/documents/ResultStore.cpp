@@ -151,20 +151,31 @@ std::size_t TResultStore::KeptBytes() const {
   return bytes;
 }
 
+void TResultStore::ReleaseSpare() {
+  // The smallest go first: what stays is a few large blocks, as after Clear.
+  std::sort(m_kept.begin(), m_kept.end(), [](const TBigBlock& a, const TBigBlock& b) { return a.Size() > b.Size(); });
+  std::size_t kept = KeptBytes();
+  while (kept > kKeptBytes) {
+    kept -= m_kept.back().Size();
+    m_kept.pop_back();
+  }
+}
+
 void TResultStore::Add(const TResultLine& line) {
   Stage(line.text, line.rating, line.group, line.checked, line.changed);
   Publish();
 }
 
-void TResultStore::Clear() {
+void TResultStore::Clear(TClear how) {
   m_count.store(0, std::memory_order_relaxed);
   m_pages.reset();
-  // The first blocks are kept, up to kKeptBytes: those the next lines would need first. A
-  // block larger than a chunk or a page (a long text's own) is not.
+  // The first blocks are kept, up to kKeptBytes (or kRefillBytes): those the next lines would
+  // need first. A block larger than a chunk or a page (a long text's own) is not.
+  const std::size_t limit = how == TClear::Refill ? kRefillBytes : kKeptBytes;
   std::size_t kept = KeptBytes();
   m_kept.reserve(m_kept.size() + m_blocks.size());  // no throw half-way
   for (TBigBlock& block : m_blocks) {
-    if (block.Size() > kMaxChunkBytes || kept + block.Size() > kKeptBytes) continue;
+    if (block.Size() > kMaxChunkBytes || kept + block.Size() > limit) continue;
     kept += block.Size();
     m_kept.push_back(std::move(block));
   }

@@ -64,6 +64,11 @@ public:
   // cleared and filled again (every run in the window) writes into memory it has already, where
   // new memory costs a fault and the system's zeroing for every page.
   static constexpr std::size_t kKeptBytes = std::size_t(8) << 20;
+  // Clear(Refill) keeps up to this much: as much as a run of several million lines fills.
+  static constexpr std::size_t kRefillBytes = std::size_t(1) << 30;
+  // Refill: lines as many as before are about to come (a run replacing the session), and
+  // ReleaseSpare follows once they came.
+  enum class TClear { Keep, Refill };
 
   TResultStore();
   ~TResultStore() override;
@@ -107,9 +112,11 @@ public:
   int StagedCount() const { return m_staged; }
   // Under the lock: the staged lines become the store's last lines.
   void Publish();
-  void Clear();
+  void Clear(TClear how = TClear::Keep);
   // The bytes of the blocks Clear kept, which no line uses yet.
   std::size_t KeptBytes() const;
+  // Gives back what Clear(Refill) kept beyond what Clear keeps and the lines did not take.
+  void ReleaseSpare();
 
   // Reading keeps the lines read before a fault, which it then raises.
   void LoadFromStream(TStreamReader& stream, const QString& baseFolder) override;

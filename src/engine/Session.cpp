@@ -73,16 +73,21 @@ void TSession::ResetStats() {
   Notify(OnReset);
 }
 
-void TSession::Clear() {
+void TSession::Clear(TResultStore::TClear how) {
   ResetStats();
   {
     std::lock_guard lock(m_mutex);
-    m_results.Clear();
+    m_results.Clear(how);
     ++m_clears;
     m_origins.Clear();
     m_parse.Clear();
   }
   Notify(OnClear);
+}
+
+void TSession::ReleaseSpare() {
+  std::lock_guard lock(m_mutex);
+  m_results.ReleaseSpare();
 }
 
 void TSession::TrimOrigins() {

@@ -111,7 +111,10 @@ public:
   int ResultCount() const;
   TVersion ReadVersion() const { return m_readVersion; }
 
-  void Clear();
+  // Refill: a run replaces the lines, and ReleaseSpare follows it.
+  void Clear(TResultStore::TClear how = TResultStore::TClear::Keep);
+  // After a run that Clear(Refill) began: the result store gives back what the run left unused.
+  void ReleaseSpare();
   // How often Clear emptied the session: a reader that kept a count of lines can tell whether
   // the lines there now are others. Read under the lock.
   quint64 Clears() const { return m_clears; }

@@ -124,6 +124,35 @@ TEST(ResultStore, AClearedStoreFilledAgainReadsAsANewOne) {
   EXPECT_LE(store.KeptBytes(), TResultStore::kKeptBytes) << "kept before and kept now";
 }
 
+// A store cleared for a refill keeps all its memory for the lines that come, reads as a new
+// store once filled, and gives back what they left unused.
+TEST(ResultStore, ARefillTakesTheMemoryOfTheLinesBeforeAndReleasesTheRest) {
+  const auto fill = [](TResultStore& store, int lines) {
+    for (int i = 0; i < lines; ++i)
+      store.Stage(QStringLiteral("line %1").arg(i), quint8(i % 6), i % 3 == 0 ? QStringLiteral("G") : QString(), i % 5 == 0, 46000.0 + i);
+    store.Publish();
+  };
+  const int many = 5 * TResultStore::kPageLines;
+  TResultStore store;
+  fill(store, many);
+  store.Clear(TResultStore::TClear::Refill);
+  const std::size_t kept = store.KeptBytes();
+  EXPECT_GT(kept, TResultStore::kKeptBytes) << "a refill keeps more than a plain clear";
+  fill(store, many);
+  EXPECT_LT(store.KeptBytes(), kept / 4) << "the new lines took the kept memory";
+  TResultStore fresh;
+  fill(fresh, many);
+  EXPECT_EQ(Fields(store), Fields(fresh));
+  store.Clear(TResultStore::TClear::Refill);
+  fill(store, 100);
+  EXPECT_GT(store.KeptBytes(), TResultStore::kKeptBytes);
+  store.ReleaseSpare();
+  EXPECT_LE(store.KeptBytes(), TResultStore::kKeptBytes);
+  TResultStore few;
+  fill(few, 100);
+  EXPECT_EQ(Fields(store), Fields(few)) << "releasing leaves the lines alone";
+}
+
 // The store writes the bytes of a collection with the same lines, reads them back, and reads
 // what a collection wrote.
 TEST(ResultStore, WritesAndReadsTheBytesOfACollection) {

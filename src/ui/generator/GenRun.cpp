@@ -75,8 +75,10 @@ bool TGenRun::Launch(bool append, TJobInputs inputs) {
     inputs.lineSeed = m_shell.NextRunSeed();
     inputs.workers = std::max(1, QThread::idealThreadCount());
   }
-  // The window has let go of the old lines (a million of them are a few large blocks).
-  if (!append) m_shell.Session().Clear();
+  // The window has let go of the old lines (a million of them are a few large blocks). Their
+  // memory takes the new ones: the pages are there already, where new ones cost the system a
+  // fault and zeroing each.
+  if (!append) m_shell.Session().Clear(TResultStore::TClear::Refill);
   m_thread = std::make_unique<TGenThread>(m_shell.Generator(), m_shell.Session(), std::move(inputs), append);
   m_thread->OnError = [this](TGenThread& job, const std::exception& error) {
     const TGenerator* active = job.FailedGenerator();
@@ -117,6 +119,7 @@ void TGenRun::Resume() {
 void TGenRun::Finished() {
   m_timer.stop();
   m_thread.reset();
+  m_shell.Session().ReleaseSpare();
   if (const std::optional<QString> master = std::exchange(m_restoreMaster, std::nullopt)) {
     // The master dictionary the untitled run stood in for, read again from its file.
     if (master->isEmpty()) m_shell.Generator().UseDictionary(nullptr, QString());
