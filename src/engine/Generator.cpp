@@ -32,6 +32,7 @@ private:
 
 // ---- Requests
 
+
 const TValue* TGenerator::Answer(int code, const QString& fallback) {
   return AnswerOf(code, &fallback, 0);
 }
@@ -52,7 +53,7 @@ TValue* TGenerator::AnswerOf(int code, const QString* fallback, qint32 integerFa
     // nesting stays below the limit, so that no recursion failure is skipped).
     const bool plain = entry.op >= 0 && Preconditions.empty() && Postconditions.empty() &&
                        m_depth + entry.depth < kMaxWalkDepth && (entry.depth < 64 || !StackRunningOut());
-    answer = plain ? RunProgramBlock(program, program.Op(quint32(entry.op))) : RunBlock(*entry.request);
+    answer = plain ? RunProgramRequest(program, program.Op(quint32(entry.op))) : RunBlock(*entry.request);
     if (answer) break;
   }
   m_defaultAnswer = savedDefault;
@@ -438,18 +439,28 @@ const TWalkProgram& TGenerator::Program() {
   return value;
 }
 
+// A Direct block (a request's node is one): the children in order until one answers. Inlined
+// into the request's walk too, a call less for every request.
+[[gnu::always_inline]] inline TValue* TGenerator::RunProgramDirect(const TWalkProgram& program, const TWalkOp& block) {
+  const quint32* children = program.Children(block);
+  TValue* v = nullptr;
+  for (quint32 i = 0; i < block.count; ++i) {
+    v = RunProgramOp(program, program.Op(children[i]));
+    if (v || IsStopped(false)) break;
+  }
+  return v;
+}
+
+[[gnu::always_inline]] inline TValue* TGenerator::RunProgramRequest(const TWalkProgram& program, const TWalkOp& request) {
+  return request.kind == TWalkOp::Direct ? RunProgramDirect(program, request) : RunProgramBlock(program, request);
+}
+
 TValue* TGenerator::RunProgramBlock(const TWalkProgram& program, const TWalkOp& block) {
   const quint32 count = block.count;
   if (count == 0) return nullptr;
+  if (block.kind == TWalkOp::Direct) return RunProgramDirect(program, block);
   const quint32* children = program.Children(block);
   TValue* v = nullptr;
-  if (block.kind == TWalkOp::Direct) {
-    for (quint32 i = 0; i < count; ++i) {
-      v = RunProgramOp(program, program.Op(children[i]));
-      if (v || IsStopped(false)) break;
-    }
-    return v;
-  }
   // Random: each child tried at most once, in random order, until one answers. The first pick
   // needs no list: most blocks answer at once.
   const quint32 first = RandomOf(count, dkPick);

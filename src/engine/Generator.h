@@ -85,7 +85,7 @@ public:
   // The value whose text answers the request, or null when the fallback stands.
   const TValue* Answer(int code, const QString& fallback);
   qint32 RaiseIntRequest(int code, qint32 fallback);
-  qint32 DrawChance() {
+  [[gnu::always_inline]] qint32 DrawChance() {
     const qint32 drawn = qint32(RandomOf(100000, dkChance) + 1);
     // Without a "Randomize" request the draw is the chance: nothing to set aside.
     if (!m_dictionary || !m_dictionary->HasRequest(rcRandomize)) return Chance = drawn;
@@ -174,6 +174,8 @@ private:
   // The program of the dictionary's revision, compiled when the tree has changed.
   const TWalkProgram& Program();
   void Recompile();
+  TValue* RunProgramRequest(const TWalkProgram& program, const TWalkOp& request);
+  TValue* RunProgramDirect(const TWalkProgram& program, const TWalkOp& block);
   TValue* RunProgramBlock(const TWalkProgram& program, const TWalkOp& block);
   TValue* RunProgramRetries(const TWalkProgram& program, const TWalkOp& block, quint32 first);
   TValue* RunProgramOp(const TWalkProgram& program, const TWalkOp& op);
