@@ -130,17 +130,23 @@ TEST(ResultSort, SortedRunsMergeIntoTheStableOrderAndAStopEndsThem) {
     results.Add(TResultLine(k % 5 == 0 ? QString::number(int(k % 301) - 150) : QStringLiteral("n%1").arg(k % 1999)));
     lines.push_back(TResultRow(i));
   }
+  // Each line's place among the distinct texts in the order of ResultLess, to sort by quickly.
+  QStringList distinct;
+  for (TResultRow line : lines) distinct << results.Text(int(line)).toString();
+  distinct.removeDuplicates();
+  std::sort(distinct.begin(), distinct.end(), ResultLess);
+  std::vector<qsizetype> rank;
+  for (TResultRow line : lines) rank.push_back(distinct.indexOf(results.Text(int(line)).toString()));
   const std::atomic<bool> go{false}, stop{true};
   for (const size_t count : {size_t(0), size_t(1), run - 1, run, 2 * run + 3}) {
     for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+      std::vector<TResultRow> expected(lines.begin(), lines.begin() + std::ptrdiff_t(count));
+      std::stable_sort(expected.begin(), expected.end(), [&rank, order](TResultRow a, TResultRow b) {
+        return order == Qt::AscendingOrder ? rank[a] < rank[b] : rank[b] < rank[a];
+      });
       for (const bool two : {false, true}) {
         const std::vector<TResultRun> runs = SortedRuns(results, lines.data(), count, order, go, two);
         ASSERT_EQ(runs.size(), (count + run - 1) / run);
-        std::vector<TResultRow> expected(lines.begin(), lines.begin() + std::ptrdiff_t(count));
-        std::stable_sort(expected.begin(), expected.end(), [&results, order](TResultRow a, TResultRow b) {
-          const QString x = results.Text(int(a)).toString(), y = results.Text(int(b)).toString();
-          return order == Qt::AscendingOrder ? ResultLess(x, y) : ResultLess(y, x);
-        });
         std::vector<TResultRow> merged(count);
         MergeResultRuns(results, std::vector<TResultSpan>(runs.begin(), runs.end()), order, merged.data(), &go);
         EXPECT_TRUE(merged == expected) << count << (two ? " on two threads" : "") << (order == Qt::AscendingOrder ? " up" : " down");
