@@ -15,6 +15,13 @@ const QString& Empty() {
   static const QString empty;
   return empty;
 }
+
+// Copies text into an element's own buffer. The elements serve line after line: a buffer shared
+// with text would be let go when the next line empties the element, and shared again, every line.
+void CopyOwned(QString& target, const QString& text) {
+  CopyInto(target, text);
+  if (!target.isEmpty() && !target.isDetached()) target.detach();
+}
 } // namespace
 
 const QString& TWords::GetWord(int index) const {
@@ -37,13 +44,13 @@ void TWords::Grow(int index) {
 void TWords::SetWord(int index, const QString& text) {
   if (index < 0) return;
   if (index >= m_count) Grow(index);
-  CopyInto(m_items[index].Word, text);
+  CopyOwned(m_items[index].Word, text);
 }
 
 void TWords::SetSpacer(int index, const QString& text) {
   if (index < 0) return;
   if (index >= m_count) Grow(index);
-  CopyInto(m_items[index].Spacer, text);
+  CopyOwned(m_items[index].Spacer, text);
 }
 
 QString TWords::Line() const {

@@ -128,3 +128,33 @@ TEST(Random, OneSeedOneSequence) {
   EXPECT_EQ(Random(0), 0u);
 }
 
+
+// The elements are reused line after line: each keeps a buffer of its own, filled in place,
+// never one shared with the text it was set from (which would be let go and shared again on
+// every line).
+TEST(Words, ElementsKeepTheirOwnBuffersFromLineToLine) {
+  const QString word = QString::fromLatin1("Orc");
+  const QString spacer = QString::fromLatin1(" ");
+  TWords w;
+  const QChar* wordBuffer = nullptr;
+  const QChar* spacerBuffer = nullptr;
+  for (int line = 0; line < 3; ++line) {
+    w.Clear();
+    w.SetSpacer(0, QString());
+    w.SetWord(1, word);
+    w.SetSpacer(1, spacer);
+    ASSERT_EQ(w.Line(), "Orc ");
+    EXPECT_FALSE(w.GetWord(1).isSharedWith(word));
+    EXPECT_FALSE(w.GetSpacer(1).isSharedWith(spacer));
+    EXPECT_TRUE(w.GetWord(1).isDetached());
+    EXPECT_TRUE(w.GetSpacer(1).isDetached());
+    if (line == 0) {
+      wordBuffer = w.GetWord(1).constData();
+      spacerBuffer = w.GetSpacer(1).constData();
+    }
+    EXPECT_EQ(w.GetWord(1).constData(), wordBuffer) << line;
+    EXPECT_EQ(w.GetSpacer(1).constData(), spacerBuffer) << line;
+  }
+  EXPECT_EQ(word, "Orc");
+  EXPECT_EQ(spacer, " ");
+}
