@@ -32,7 +32,6 @@ private:
 
 // ---- Requests
 
-
 const TValue* TGenerator::Answer(int code, const QString& fallback) {
   return AnswerOf(code, &fallback, 0);
 }

@@ -6,8 +6,9 @@
 // keeps only what its walk needs. Each block is an op whose enabled children are a run of op
 // indices; disabled nodes are left out at compile time. Requests of any other shape are walked
 // in the tree. An answer's conditions that each compare an integer measure of the line with a
-// constant are compiled too, as tests; other conditions are tested in the tree. The program belongs to one revision of one dictionary: any change of the tree
-// gives it a new revision, and the generator compiles again.
+// constant are compiled too, as tests; other conditions are tested in the tree. The program
+// belongs to one revision of one dictionary: any change of the tree gives it a new revision,
+// and the generator compiles again.
 #pragma once
 
 #include <QtGlobal>

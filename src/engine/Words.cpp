@@ -54,16 +54,19 @@ void TWords::SetSpacer(int index, const QString& text) {
 }
 
 QString TWords::Line() const {
-  if (m_count == 0) return {};
-  if (m_count == 2 && m_items[0].Spacer.isEmpty() && m_items[1].Spacer.isEmpty()) return m_items[1].Word;
   QString line;
   LineInto(line);
   return line;
 }
 
 void TWords::LineInto(QString& line) const {
-  if (m_count == 0 || (m_count == 2 && m_items[0].Spacer.isEmpty() && m_items[1].Spacer.isEmpty())) {
-    line = Line();  // nothing to copy: the word itself, shared
+  // Nothing to copy: no words, or one word alone, shared.
+  if (m_count == 0) {
+    line = QString();
+    return;
+  }
+  if (m_count == 2 && m_items[0].Spacer.isEmpty() && m_items[1].Spacer.isEmpty()) {
+    line = m_items[1].Word;
     return;
   }
   qsizetype size = m_items[0].Spacer.size();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // TResultModel: the generator panel's Result page, one row a line of the session's results.
-// It takes the count of lines under the session's lock and reads the lines below it without. A line that was sent to a collection is drawn grey. Column 1
-// holds the seed a line was drawn from, empty for a line without one; the page hides it unless
-// the user shows it.
+// It takes the count of lines under the session's lock and reads the lines below it without.
+// A line that was sent to a collection is drawn grey. Column 1 holds the seed a line was drawn
+// from, empty for a line without one; the page hides it unless the user shows it.
 #pragma once
 
 #include <QAbstractTableModel>
